@@ -1,0 +1,112 @@
+// The embedded engine: one SQLite file holds the whole database and the
+// module's Oracle-dialect SQL runs on it with Oracle's meaning.
+//
+// Stored code is C++ registered in a Routines catalogue under qualified
+// names ("BRAXO.PKG_BRAXO.GET_EMPRESA"); sessions opened with the catalogue
+// can call it from SQL and from anonymous blocks.
+#pragma once
+
+#include "Engine.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <functional>
+#include <map>
+
+namespace sql {
+
+class EmbeddedSession;
+
+// What a routine sees of its caller.
+class FISCAL_SQL_API CallContext {
+public:
+    virtual ~CallContext();
+    // The calling session (run statements on it, same transaction).
+    virtual Session &session() = 0;
+    // Package state of the calling session: variables live per session.
+    virtual QVariant packageValue(const QString &name) const = 0;
+    virtual void setPackageValue(const QString &name, const QVariant &value) = 0;
+    // SYSDATE of the calling session.
+    virtual QDateTime serverNow() const = 0;
+};
+
+struct TableFunctionColumn {
+    QString name;
+    ColumnKind kind = ColumnKind::Text;
+};
+
+class FISCAL_SQL_API Routines {
+public:
+    using Function = std::function<QVariant(CallContext &, const QVariantList &)>;
+    using Procedure = std::function<void(CallContext &, const QVariantList &)>;
+    using Rows = QList<QVariantList>;
+    using TableFunction = std::function<Rows(CallContext &, const QVariantList &)>;
+    // Handles "SET ROLE role IDENTIFIED BY password"; throws sql::Error to
+    // refuse.
+    using RoleCheck = std::function<void(CallContext &, const QString &role,
+                                         const QString &password)>;
+
+    // A scalar function.  argCount -1 accepts any number of arguments.
+    void addFunction(const QString &qualifiedName, int argCount, Function fn);
+    // A procedure with named parameters (for "p => value" calls); missing
+    // arguments are null.
+    void addProcedure(const QString &qualifiedName, const QStringList &paramNames,
+                      Procedure fn);
+    void addTableFunction(const QString &qualifiedName, const QStringList &paramNames,
+                          const QList<TableFunctionColumn> &columns, TableFunction fn);
+    void setRoleCheck(RoleCheck check);
+
+    struct FunctionEntry {
+        QString name;
+        int argCount;
+        Function fn;
+    };
+    struct ProcedureEntry {
+        QString name;
+        QStringList params;
+        Procedure fn;
+    };
+    struct TableFunctionEntry {
+        QString name;
+        QStringList params;
+        QList<TableFunctionColumn> columns;
+        TableFunction fn;
+    };
+    const std::map<QString, FunctionEntry> &functions() const { return functions_; }
+    const std::map<QString, ProcedureEntry> &procedures() const { return procedures_; }
+    const std::map<QString, TableFunctionEntry> &tableFunctions() const {
+        return tableFunctions_;
+    }
+    const RoleCheck &roleCheck() const { return roleCheck_; }
+    // Schemas named by the registered routines (first part of each name).
+    QStringList schemas() const;
+
+private:
+    std::map<QString, FunctionEntry> functions_;
+    std::map<QString, ProcedureEntry> procedures_;
+    std::map<QString, TableFunctionEntry> tableFunctions_;
+    RoleCheck roleCheck_;
+};
+
+struct OpenOptions {
+    bool create = true;          // create the file when missing
+    int busyTimeoutMs = 8000;    // wait for another session's lock
+};
+
+// The embedded session adds what only a stand-in database has.
+class FISCAL_SQL_API EmbeddedSession : public Session {
+public:
+    // Shifts this session's SYSDATE from the local clock (tests).
+    virtual void setClockOffset(qint64 seconds) = 0;
+    virtual qint64 clockOffset() const = 0;
+    virtual QString fileName() const = 0;
+};
+
+// Opens a session on a database file.  The catalogue must outlive the
+// session.  Throws sql::Error when the file cannot be opened.
+FISCAL_SQL_API std::unique_ptr<EmbeddedSession>
+openEmbedded(const QString &fileName, std::shared_ptr<const Routines> routines = {},
+             const OpenOptions &options = {});
+
+} // namespace sql
