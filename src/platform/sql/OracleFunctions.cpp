@@ -439,17 +439,37 @@ void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         sqlite3_result_null(ctx);
 }
 
-void fnUpper(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    if (isNull(argv[0]))
+// Upper or lower case of any text; plain ASCII takes a byte-wise path.
+void changeCase(sqlite3_context *ctx, sqlite3_value *v, bool upper) {
+    if (isNull(v))
         return sqlite3_result_null(ctx);
-    resultText(ctx, textOf(argv[0]).toUpper());
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const auto *p = reinterpret_cast<const unsigned char *>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        bool ascii = true;
+        for (int i = 0; i < n && ascii; ++i)
+            ascii = p[i] < 0x80;
+        if (ascii) {
+            if (n == 0)
+                return sqlite3_result_null(ctx);
+            char *out = static_cast<char *>(sqlite3_malloc(n + 1));
+            if (!out)
+                return sqlite3_result_error_nomem(ctx);
+            for (int i = 0; i < n; ++i) {
+                const unsigned char c = p[i];
+                out[i] = char(upper ? (c >= 'a' && c <= 'z' ? c - 32 : c)
+                                    : (c >= 'A' && c <= 'Z' ? c + 32 : c));
+            }
+            out[n] = 0;
+            return sqlite3_result_text(ctx, out, n, sqlite3_free);
+        }
+    }
+    const QString s = textOf(v);
+    resultText(ctx, upper ? s.toUpper() : s.toLower());
 }
 
-void fnLower(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    resultText(ctx, textOf(argv[0]).toLower());
-}
+void fnUpper(sqlite3_context *ctx, int, sqlite3_value **argv) { changeCase(ctx, argv[0], true); }
+void fnLower(sqlite3_context *ctx, int, sqlite3_value **argv) { changeCase(ctx, argv[0], false); }
 
 void fnSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     for (int k = 0; k < argc; ++k)
