@@ -1,0 +1,34 @@
+// Exceptions of the data components.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+namespace data {
+
+// A refused operation: thrown by a check (typically from a before-post or
+// before-delete handler) after it has told the user why.  It unwinds the
+// operation, writes nothing, and the application's event loop swallows it
+// without showing anything.
+class Abort : public std::exception {
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+// A misuse of a dataset or a connection (missing field or parameter, wrong
+// state, unknown alias).  Database errors stay sql::Error.
+class Error : public std::exception {
+public:
+    explicit Error(const QString &message)
+        : message_(message), what_(message.toStdString()) {}
+    const QString &message() const noexcept { return message_; }
+    const char *what() const noexcept override { return what_.c_str(); }
+
+private:
+    QString message_;
+    std::string what_;
+};
+
+} // namespace data

@@ -1,0 +1,284 @@
+#include "DataControls.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+
+namespace dataui {
+
+namespace {
+// Leaving a widget writes what was typed; a text that is no valid value
+// shows the field again and is reported.
+template <class W> void writeOnExit(W *w, FieldLink &link) {
+    try {
+        w->updateRecord();
+    } catch (const data::Error &e) {
+        link.reload();
+        emit w->writeFailed(e.message());
+    }
+}
+} // namespace
+
+// ---- DBEdit ------------------------------------------------------------------
+
+DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), link_([this] { showField(); }, this) {
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        link_.setModified(true);
+        link_.edit();
+    });
+    connect(this, &QLineEdit::returnPressed, this, [this] { writeOnExit(this, link_); });
+}
+
+void DBEdit::showField() {
+    const data::Field *f = link_.field();
+    if (!f) {
+        setMaxLength(32767);
+        clear();
+        return;
+    }
+    setMaxLength(f->kind() == data::FieldKind::Text && f->size() > 0 ? f->size() : 32767);
+    setText(hasFocus() ? f->text() : f->displayText());
+}
+
+void DBEdit::updateRecord() {
+    if (link_.isModified())
+        link_.write(text());
+}
+
+void DBEdit::focusInEvent(QFocusEvent *event) {
+    if (!link_.isModified())
+        showField();
+    QLineEdit::focusInEvent(event);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent *event) {
+    QLineEdit::focusOutEvent(event);
+    writeOnExit(this, link_);
+    if (!link_.isModified())
+        showField();
+}
+
+// ---- DBMemo ------------------------------------------------------------------
+
+DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), link_([this] { showField(); }, this) {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (loading_)
+            return;
+        link_.setModified(true);
+        link_.edit();
+    });
+}
+
+void DBMemo::showField() {
+    const QScopedValueRollback guard(loading_, true);
+    const data::Field *f = link_.field();
+    setPlainText(f ? f->text() : QString());
+}
+
+void DBMemo::updateRecord() {
+    if (link_.isModified())
+        link_.write(toPlainText());
+}
+
+void DBMemo::focusOutEvent(QFocusEvent *event) {
+    QPlainTextEdit::focusOutEvent(event);
+    try {
+        updateRecord();
+    } catch (const data::Error &) {
+        link_.reload();
+    }
+}
+
+// ---- DBLabel -----------------------------------------------------------------
+
+DBLabel::DBLabel(QWidget *parent)
+    : QLabel(parent), link_(
+                          [this] {
+                              const data::Field *f = link_.field();
+                              setText(f ? f->displayText() : QString());
+                          },
+                          this) {}
+
+// ---- DBCheckBox --------------------------------------------------------------
+
+DBCheckBox::DBCheckBox(QWidget *parent) : DBCheckBox(QString(), parent) {}
+
+DBCheckBox::DBCheckBox(const QString &text, QWidget *parent)
+    : QCheckBox(text, parent), link_([this] { showField(); }, this) {
+    connect(this, &QCheckBox::clicked, this, [this](bool on) {
+        try {
+            link_.write(on ? checked_ : unchecked_);
+        } catch (const data::Error &) {
+        }
+        showField();
+    });
+}
+
+void DBCheckBox::showField() {
+    const data::Field *f = link_.field();
+    setChecked(f && f->text() == checked_);
+}
+
+// ---- DBRadioGroup ------------------------------------------------------------
+
+DBRadioGroup::DBRadioGroup(QWidget *parent)
+    : QGroupBox(parent), link_([this] { showField(); }, this), group_(new QButtonGroup(this)) {
+    new QGridLayout(this);
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
+        try {
+            link_.write(values_.value(id));
+        } catch (const data::Error &) {
+        }
+        showField();
+        emit itemClicked(id);
+    });
+}
+
+void DBRadioGroup::setItems(const QStringList &captions, const QStringList &values) {
+    captions_ = captions;
+    values_ = values.isEmpty() ? captions : values;
+    rebuild();
+}
+
+void DBRadioGroup::setColumns(int columns) {
+    columns_ = std::max(1, columns);
+    rebuild();
+}
+
+void DBRadioGroup::rebuild() {
+    for (QAbstractButton *b : group_->buttons()) {
+        group_->removeButton(b);
+        delete b;
+    }
+    auto *grid = static_cast<QGridLayout *>(layout());
+    const int rows = int((captions_.size() + columns_ - 1) / columns_);
+    for (int i = 0; i < captions_.size(); ++i) {
+        auto *b = new QRadioButton(captions_[i], this);
+        group_->addButton(b, i);
+        grid->addWidget(b, i % std::max(rows, 1), i / std::max(rows, 1));
+    }
+    showField();
+}
+
+QAbstractButton *DBRadioGroup::button(int index) const { return group_->button(index); }
+
+int DBRadioGroup::itemIndex() const { return group_->checkedId(); }
+
+void DBRadioGroup::setItemIndex(int index) {
+    group_->setExclusive(false);
+    for (QAbstractButton *b : group_->buttons())
+        b->setChecked(group_->id(b) == index);
+    group_->setExclusive(true);
+}
+
+void DBRadioGroup::showField() {
+    const data::Field *f = link_.field();
+    setItemIndex(f && !f->isNull() ? int(values_.indexOf(f->text())) : -1);
+}
+
+// ---- DBDateEdit --------------------------------------------------------------
+
+DBDateEdit::DBDateEdit(QWidget *parent)
+    : QLineEdit(parent), link_([this] { showField(); }, this) {
+    setInputMask(QStringLiteral("99/99/9999;_"));
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        link_.setModified(true);
+        link_.edit();
+    });
+}
+
+void DBDateEdit::showField() {
+    const data::Field *f = link_.field();
+    if (!f || f->isNull())
+        setText(QString());
+    else
+        setText(f->toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+QDate DBDateEdit::date() const { return QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")); }
+
+void DBDateEdit::updateRecord() {
+    if (!link_.isModified())
+        return;
+    QString digits = text();
+    digits.remove(QLatin1Char('/'));
+    if (digits.trimmed().isEmpty()) {
+        link_.write(QVariant());
+        return;
+    }
+    const QDate d = date();
+    if (!d.isValid())
+        throw data::Error(QStringLiteral("'%1' não é uma data válida").arg(text()));
+    link_.write(QDateTime(d, QTime(0, 0)));
+}
+
+void DBDateEdit::focusOutEvent(QFocusEvent *event) {
+    QLineEdit::focusOutEvent(event);
+    writeOnExit(this, link_);
+}
+
+// ---- DBLookupComboBox --------------------------------------------------------
+
+DBLookupComboBox::DBLookupComboBox(QWidget *parent)
+    : QComboBox(parent), link_([this] { showField(); }, this) {
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (loading_)
+            return;
+        try {
+            link_.write(itemData(index));
+        } catch (const data::Error &) {
+        }
+        showField();
+    });
+}
+
+void DBLookupComboBox::setListSource(data::DataSource *source) {
+    disconnect(listConnection_);
+    listSource_ = source;
+    if (source)
+        listConnection_ =
+            connect(source, &data::DataSource::dataSetChanged, this, &DBLookupComboBox::fill);
+    fill();
+}
+
+void DBLookupComboBox::setKeyField(const QString &name) {
+    keyField_ = name;
+    fill();
+}
+
+void DBLookupComboBox::setListField(const QString &name) {
+    listField_ = name;
+    fill();
+}
+
+void DBLookupComboBox::fill() {
+    {
+        const QScopedValueRollback guard(loading_, true);
+        clear();
+        data::Query *q = listSource_ ? listSource_->dataSet() : nullptr;
+        const data::Field *key = q && q->isActive() ? q->findField(keyField_) : nullptr;
+        const data::Field *shown = q && q->isActive() ? q->findField(listField_) : nullptr;
+        if (key && shown)
+            for (int r = 0; r < q->rowCount(); ++r)
+                addItem(shown->displayTextOf(q->value(r, shown->index())),
+                        q->value(r, key->index()));
+    }
+    showField();
+}
+
+void DBLookupComboBox::showField() {
+    const QScopedValueRollback guard(loading_, true);
+    const data::Field *f = link_.field();
+    int found = -1;
+    if (f && !f->isNull()) {
+        // compare text forms, so 1 and 1.0 or "1" and 1 are the same key
+        const QString wanted = f->text();
+        for (int i = 0; i < count() && found < 0; ++i)
+            if (f->textOf(itemData(i)) == wanted)
+                found = i;
+    }
+    setCurrentIndex(found);
+}
+
+} // namespace dataui

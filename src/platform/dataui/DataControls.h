@@ -1,0 +1,187 @@
+// Data-aware widgets: each shows one field of its data source's current
+// record.  Typing puts the dataset into edit state; leaving the widget writes
+// what was typed into the field (an exit check then sees the new value).
+#pragma once
+
+#include "FieldLink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+class QButtonGroup;
+
+namespace dataui {
+
+// Members every data-aware widget has.
+#define DATAUI_BINDING                                                                      \
+public:                                                                                     \
+    data::DataSource *dataSource() const { return link_.dataSource(); }                    \
+    void setDataSource(data::DataSource *source) { link_.setDataSource(source); }          \
+    QString dataField() const { return link_.fieldName(); }                                \
+    void setDataField(const QString &name) { link_.setFieldName(name); }                   \
+    data::Field *field() const { return link_.field(); }                                   \
+    FieldLink &link() override { return link_; }                                           \
+                                                                                            \
+private:                                                                                    \
+    FieldLink link_
+
+// A one-line edit.  While focused it shows the field's text, otherwise its
+// display text (display format applied).
+class DBEdit : public QLineEdit, public DataAware {
+    Q_OBJECT
+    DATAUI_BINDING;
+
+public:
+    explicit DBEdit(QWidget *parent = nullptr);
+    void updateRecord() override;
+
+signals:
+    // Leaving the widget could not write its text (no valid value); the
+    // field's value is shown again.
+    void writeFailed(const QString &message);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void showField();
+};
+
+// A multi-line edit (Enter is a new line).
+class DBMemo : public QPlainTextEdit, public DataAware {
+    Q_OBJECT
+    DATAUI_BINDING;
+
+public:
+    explicit DBMemo(QWidget *parent = nullptr);
+    void updateRecord() override;
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void showField();
+    bool loading_ = false;
+};
+
+// A read-only text: the field's display text.
+class DBLabel : public QLabel, public DataAware {
+    Q_OBJECT
+    DATAUI_BINDING;
+
+public:
+    explicit DBLabel(QWidget *parent = nullptr);
+    void updateRecord() override {}
+};
+
+// A check box that stores "1" when checked and "0" when not (other values
+// configurable); anything else, null included, shows unchecked.  A click
+// writes at once.
+class DBCheckBox : public QCheckBox, public DataAware {
+    Q_OBJECT
+    DATAUI_BINDING;
+
+public:
+    explicit DBCheckBox(QWidget *parent = nullptr);
+    explicit DBCheckBox(const QString &text, QWidget *parent = nullptr);
+    void updateRecord() override {}
+    QString valueChecked() const { return checked_; }
+    QString valueUnchecked() const { return unchecked_; }
+    void setValueChecked(const QString &v) { checked_ = v; }
+    void setValueUnchecked(const QString &v) { unchecked_ = v; }
+
+private:
+    void showField();
+    QString checked_ = QStringLiteral("1");
+    QString unchecked_ = QStringLiteral("0");
+};
+
+// A group of radio buttons, one per item, each storing its value (the
+// caption when no values are given).  A click writes at once; a field value
+// that no item has checks none.
+class DBRadioGroup : public QGroupBox, public DataAware {
+    Q_OBJECT
+    DATAUI_BINDING;
+
+public:
+    explicit DBRadioGroup(QWidget *parent = nullptr);
+    void updateRecord() override {}
+
+    void setItems(const QStringList &captions, const QStringList &values = {});
+    QStringList items() const { return captions_; }
+    QStringList values() const { return values_; }
+    void setColumns(int columns);
+    // Index of the checked item, -1 for none.
+    int itemIndex() const;
+    void setItemIndex(int index);
+    QAbstractButton *button(int index) const;
+
+signals:
+    void itemClicked(int index);
+
+private:
+    void rebuild();
+    void showField();
+    QStringList captions_, values_;
+    int columns_ = 1;
+    QButtonGroup *group_;
+};
+
+// A date typed as dd/mm/yyyy; an empty box is null.
+class DBDateEdit : public QLineEdit, public DataAware {
+    Q_OBJECT
+    DATAUI_BINDING;
+
+public:
+    explicit DBDateEdit(QWidget *parent = nullptr);
+    void updateRecord() override;
+    // The date typed (invalid when empty or incomplete).
+    QDate date() const;
+
+signals:
+    void writeFailed(const QString &message);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void showField();
+};
+
+// A drop-down list of the rows of another query: shows listField, stores
+// keyField into the bound field.
+class DBLookupComboBox : public QComboBox, public DataAware {
+    Q_OBJECT
+    DATAUI_BINDING;
+
+public:
+    explicit DBLookupComboBox(QWidget *parent = nullptr);
+    void updateRecord() override {}
+
+    data::DataSource *listSource() const { return listSource_; }
+    void setListSource(data::DataSource *source);
+    QString keyField() const { return keyField_; }
+    void setKeyField(const QString &name);
+    QString listField() const { return listField_; }
+    void setListField(const QString &name);
+    // Key of the chosen row (null for none).
+    QVariant keyValue() const { return currentIndex() < 0 ? QVariant() : currentData(); }
+
+private:
+    void fill();
+    void showField();
+    QPointer<data::DataSource> listSource_;
+    QMetaObject::Connection listConnection_;
+    QString keyField_, listField_;
+    bool loading_ = false;
+};
+
+#undef DATAUI_BINDING
+
+} // namespace dataui

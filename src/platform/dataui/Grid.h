@@ -1,0 +1,166 @@
+// A read-only table over a data source: columns with title, field, width,
+// alignment and visibility; whole-row selection that follows the dataset's
+// current row and moves it; check-box and button columns; per-row colours; a
+// banded header and a footer with the row count.
+#pragma once
+
+#include <data/DataSource.h>
+
+#include <QColor>
+#include <QPointer>
+#include <QTableView>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace dataui {
+
+class Grid;
+class GridModel;
+
+enum class ColumnKind {
+    Text,
+    CheckBox, // stores checkedValue / uncheckedValue ("1" / "0")
+    Button    // text with an ellipsis button at its right
+};
+
+class GridColumn {
+public:
+    GridColumn(Grid &grid, const QString &fieldName, const QString &title);
+
+    Grid &grid() const { return grid_; }
+    int index() const;
+    QString fieldName() const { return fieldName_; }
+    void setFieldName(const QString &name);
+    QString title() const { return title_; }
+    void setTitle(const QString &title);
+    // -1: the view's default width
+    int width() const { return width_; }
+    void setWidth(int pixels);
+    Qt::Alignment titleAlignment() const { return titleAlignment_; }
+    void setTitleAlignment(Qt::Alignment a);
+    // Empty: numbers to the right, everything else to the left.
+    Qt::Alignment alignment() const { return alignment_; }
+    void setAlignment(Qt::Alignment a);
+    bool isVisible() const { return visible_; }
+    void setVisible(bool visible);
+    // Only a column that is not read-only, in a grid that is not read-only,
+    // takes input.
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly);
+    ColumnKind kind() const { return kind_; }
+    void setKind(ColumnKind kind);
+    QString checkedValue() const { return checked_; }
+    QString uncheckedValue() const { return unchecked_; }
+    void setCheckValues(const QString &checked, const QString &unchecked);
+
+    // The column's field and dataset (none while the dataset is closed).
+    data::Field *field() const;
+    data::Query *dataSet() const;
+
+private:
+    void changed();
+
+    Grid &grid_;
+    QString fieldName_, title_;
+    int width_ = -1;
+    Qt::Alignment titleAlignment_ = Qt::AlignCenter;
+    Qt::Alignment alignment_;
+    bool visible_ = true;
+    bool readOnly_ = true;
+    ColumnKind kind_ = ColumnKind::Text;
+    QString checked_ = QStringLiteral("1"), unchecked_ = QStringLiteral("0");
+};
+
+struct GridBand {
+    QString caption;
+    int firstColumn = 0;
+    int columnCount = 1;
+};
+
+struct RowStyle {
+    QColor background; // invalid: the view's own
+    QColor foreground;
+};
+
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget *parent = nullptr);
+    ~Grid() override;
+
+    data::DataSource *dataSource() const { return source_; }
+    void setDataSource(data::DataSource *source);
+    data::Query *dataSet() const { return source_ ? source_->dataSet() : nullptr; }
+
+    // Without columns of its own the grid shows every field under its name.
+    GridColumn &addColumn(const QString &fieldName, const QString &title = {}, int width = -1);
+    void clearColumns();
+    int columnCount() const { return int(columns_.size()); }
+    GridColumn &column(int index) const { return *columns_.at(std::size_t(index)); }
+    GridColumn *findColumn(const QString &fieldName) const;
+    // Column of the current cell.
+    int currentColumn() const;
+
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly);
+
+    void setRowStyle(std::function<RowStyle(int row)> style);
+    void setBands(const QList<GridBand> &bands);
+    QList<GridBand> bands() const { return bands_; }
+    // Shows the number of rows in a footer under that column; -1 hides it.
+    void setFooterCountColumn(int column);
+    int footerCountColumn() const { return footerColumn_; }
+    QString footerText() const;
+
+    // Enter in a grid: the next visible column of the same row, from the last
+    // back to the first.
+    void moveToNextColumn();
+
+    // Receives an error of a move or a write started from the grid (Qt must
+    // not see it); a data::Abort is dropped before it gets here.  Default: a
+    // warning in the log.
+    void setErrorHandler(std::function<void(std::exception_ptr)> handler);
+
+signals:
+    void titleClicked(dataui::GridColumn *column);
+    void rowDoubleClicked(int row);
+    void buttonClicked(dataui::GridColumn *column, int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    friend class GridColumn;
+    friend class GridModel;
+    void columnChanged(int index);
+    void applyColumns();
+    void followDataSet(int row);
+    void dataSetReset();
+    void report(std::exception_ptr error);
+    QRect buttonRect(const QModelIndex &index) const;
+    void updateEditTriggers();
+
+    QPointer<data::DataSource> source_;
+    QList<QMetaObject::Connection> connections_;
+    std::vector<std::unique_ptr<GridColumn>> columns_;
+    bool ownColumns_ = false;
+    GridModel *model_;
+    bool readOnly_ = true;
+    bool syncing_ = false;
+    bool inGeometry_ = false;
+    std::function<RowStyle(int)> rowStyle_;
+    std::function<void(std::exception_ptr)> errorHandler_;
+    QList<GridBand> bands_;
+    int footerColumn_ = -1;
+    QWidget *footer_ = nullptr;
+};
+
+} // namespace dataui
