@@ -1,9 +1,9 @@
 // Exit checks: refusing keeps the focus, a box does not restart the check,
 // and the run-once before a save.
-#include "ExitChecks.h"
-#include "Guarded.h"
-#include "Prompts.h"
-#include "ScriptedPrompts.h"
+#include "ui/ExitChecks.h"
+#include "ui/Guarded.h"
+#include "ui/Prompts.h"
+#include "ui/ScriptedPrompts.h"
 #include "UiTestSupport.h"
 
 #include <QAbstractButton>

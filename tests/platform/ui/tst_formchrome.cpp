@@ -1,6 +1,6 @@
 // The tool-bar strip and its look, the context menu, edit colours, the wait
 // cursor and the modal run.
-#include "FormChrome.h"
+#include "ui/FormChrome.h"
 
 #include <QApplication>
 #include <QDialog>

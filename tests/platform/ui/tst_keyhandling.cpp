@@ -1,8 +1,8 @@
 // Key preview (Enter as Tab, form shortcuts anywhere), the digits filter and
 // F3 on a code box.
-#include "FormChrome.h"
-#include "Guarded.h"
-#include "KeyHandling.h"
+#include "ui/FormChrome.h"
+#include "ui/Guarded.h"
+#include "ui/KeyHandling.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 // Switching the language retranslates open forms, with Qt's own texts.
-#include "Languages.h"
-#include "Prompts.h"
+#include "ui/Languages.h"
+#include "ui/Prompts.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,5 +1,5 @@
 // The numeric edit: Brazilian format, decimals, separators while unfocused.
-#include "NumEdit.h"
+#include "ui/NumEdit.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

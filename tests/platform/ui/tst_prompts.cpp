@@ -1,8 +1,8 @@
 // Prompts (scripted and real boxes) and the handler of unhandled errors.
-#include "Guarded.h"
-#include "Languages.h"
-#include "Prompts.h"
-#include "ScriptedPrompts.h"
+#include "ui/Guarded.h"
+#include "ui/Languages.h"
+#include "ui/Prompts.h"
+#include "ui/ScriptedPrompts.h"
 #include "UiTestSupport.h"
 
 #include <QInputDialog>
