@@ -1,0 +1,129 @@
+// Cost of the engine over SQLite itself: each statement is prepared, bound
+// and run to its end, through the engine (Oracle dialect) and through SQLite
+// directly (the same statement written for SQLite), and the ratio printed.
+#include "Embedded.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Case {
+    const char *name;
+    const char *oracle;
+    const char *native;
+    int iterations;
+    bool writes;
+};
+
+const Case kCases[] = {
+    {"point lookup", "select nome, valor from braxo_fis.pai where id = :id",
+     "select nome, valor from \"BRAXO_FIS.PAI\" where id = ?1", 20000, false},
+    {"nvl and decode", "select nvl(nome, '-'), decode(codigo, 1, 'um', 'outro') from braxo_fis.pai where id = :id",
+     "select ifnull(nome, '-'), case codigo when 1 then 'um' else 'outro' end from \"BRAXO_FIS.PAI\" where id = ?1",
+     20000, false},
+    {"concat", "select nome || ' - ' || codigo from braxo_fis.pai where id = :id",
+     "select nome || ' - ' || codigo from \"BRAXO_FIS.PAI\" where id = ?1", 20000, false},
+    {"function in package", "select braxo.pkg_bench.get_empresa from dual where :id > 0",
+     "select 1 from dual where ?1 > 0", 20000, false},
+    {"scan and sort", "select id, nome from braxo_fis.pai where codigo between 100 and 600 and :id > 0 order by nome",
+     "select id, nome from \"BRAXO_FIS.PAI\" where codigo between 100 and 600 and ?1 > 0 order by nome", 50, false},
+    {"join", "select p.id, f.nome from braxo_fis.pai p left join braxo_fis.filho f on f.id_pai = p.id "
+             "where p.id between :id and :id + 500",
+     "select p.id, f.nome from \"BRAXO_FIS.PAI\" p left join \"BRAXO_FIS.FILHO\" f on f.id_pai = p.id "
+     "where p.id between ?1 and ?1 + 500", 500, false},
+    {"upper like", "select count(*) from braxo_fis.pai where upper(nome) like :id",
+     "select count(*) from \"BRAXO_FIS.PAI\" where upper(nome) like ?1", 50, false},
+    {"update", "update braxo_fis.pai set valor = valor where id = :id",
+     "update \"BRAXO_FIS.PAI\" set valor = valor where id = ?1", 20000, true},
+};
+
+double timeIt(int iterations, const std::function<void(int)> &body) {
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < iterations; ++i)
+        body(i);
+    return double(t.nsecsElapsed()) / iterations;
+}
+
+} // namespace
+
+int main() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.db"));
+    auto routines = std::make_shared<sql::Routines>();
+    routines->addFunction(QStringLiteral("braxo.pkg_bench.get_empresa"), 0,
+                          [](sql::CallContext &, const QVariantList &) { return QVariant(1); });
+    auto s = sql::openEmbedded(file, routines);
+    sql::exec(*s, QStringLiteral("create table braxo_fis.pai (id number(10) primary key, nome varchar2(60), "
+                                 "codigo number(6), valor number(15,2))"));
+    sql::exec(*s, QStringLiteral("create table braxo_fis.filho (id number(10) primary key, id_pai number(10) "
+                                 "references braxo_fis.pai (id), nome varchar2(60))"));
+    s->begin();
+    auto ins = s->prepare(QStringLiteral("insert into braxo_fis.pai values (:id, :nome, :codigo, :valor)"));
+    auto insf = s->prepare(QStringLiteral("insert into braxo_fis.filho values (:id, :pai, :nome)"));
+    for (int i = 1; i <= 10000; ++i) {
+        ins->bind(QStringLiteral("id"), i);
+        ins->bind(QStringLiteral("nome"), QStringLiteral("Classificação %1").arg(i * 7919 % 10007));
+        ins->bind(QStringLiteral("codigo"), i % 1000);
+        ins->bind(QStringLiteral("valor"), i * 0.25);
+        ins->execute();
+        if (i % 3 == 0) {
+            insf->bind(QStringLiteral("id"), i);
+            insf->bind(QStringLiteral("pai"), i);
+            insf->bind(QStringLiteral("nome"), QStringLiteral("filho %1").arg(i));
+            insf->execute();
+        }
+    }
+    s->commit();
+
+    sqlite3 *db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db, "create temp table dual (dummy text); insert into dual values ('X');", nullptr,
+                 nullptr, nullptr);
+
+    std::printf("%-22s %14s %14s %8s\n", "statement", "engine ns/run", "sqlite ns/run", "ratio");
+    for (const Case &c : kCases) {
+        const QString oracle = QString::fromUtf8(c.oracle);
+        const bool like = QByteArray(c.name) == "upper like";
+        auto param = [&](int i) -> QVariant {
+            return like ? QVariant(QStringLiteral("CLASSIFICA%1%").arg(i % 10)) : QVariant(1 + i % 9000);
+        };
+        if (c.writes)
+            s->begin();
+        const double engine = timeIt(c.iterations, [&](int i) {
+            auto st = s->prepare(oracle);
+            st->bind(QStringLiteral("id"), param(i));
+            while (st->next())
+                st->value(0);
+        });
+        if (c.writes)
+            s->commit();
+        if (c.writes)
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const double native = timeIt(c.iterations, [&](int i) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v3(db, c.native, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+            const QVariant p = param(i);
+            if (like) {
+                const QByteArray u = p.toString().toUtf8();
+                sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int(st, 1, p.toInt());
+            }
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sqlite3_column_text(st, 0);
+            sqlite3_finalize(st);
+        });
+        if (c.writes)
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        std::printf("%-22s %14.0f %14.0f %8.2f\n", c.name, engine, native, engine / native);
+    }
+    sqlite3_close(db);
+    return 0;
+}

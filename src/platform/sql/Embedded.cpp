@@ -1,0 +1,1141 @@
+// The embedded engine: sessions on an SQLite file that run the Oracle
+// dialect (see Translator) with Oracle's meaning.
+#include "Embedded.h"
+
+#include "Internal.h"
+#include "Translator.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace sql {
+
+CallContext::~CallContext() = default;
+
+namespace {
+QString upperTrim(const QString &s) { return s.trimmed().toUpper(); }
+} // namespace
+
+void Routines::addFunction(const QString &name, int argCount, Function fn) {
+    const QString key = upperTrim(name);
+    functions_[key] = FunctionEntry{key, argCount, std::move(fn)};
+}
+
+void Routines::addProcedure(const QString &name, const QStringList &params, Procedure fn) {
+    const QString key = upperTrim(name);
+    QStringList up;
+    for (const QString &p : params)
+        up << upperTrim(p);
+    procedures_[key] = ProcedureEntry{key, up, std::move(fn)};
+}
+
+void Routines::addTableFunction(const QString &name, const QStringList &params,
+                                const QList<TableFunctionColumn> &columns, TableFunction fn) {
+    const QString key = upperTrim(name);
+    QStringList up;
+    for (const QString &p : params)
+        up << upperTrim(p);
+    tableFunctions_[key] = TableFunctionEntry{key, up, columns, std::move(fn)};
+}
+
+void Routines::setRoleCheck(RoleCheck check) { roleCheck_ = std::move(check); }
+
+QStringList Routines::schemas() const {
+    QStringList out;
+    auto add = [&](const QString &n) {
+        const qsizetype dot = n.indexOf(u'.');
+        if (dot > 0 && !out.contains(n.left(dot)))
+            out << n.left(dot);
+    };
+    for (const auto &[k, v] : functions_)
+        add(k);
+    for (const auto &[k, v] : procedures_)
+        add(k);
+    for (const auto &[k, v] : tableFunctions_)
+        add(k);
+    return out;
+}
+
+namespace {
+
+using namespace detail;
+
+const char *kCatalogDdl = R"(
+CREATE TABLE IF NOT EXISTS "ORA$SEQUENCES" (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, INCREMENT INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS "ORA$TEMP_TABLES" (NAME TEXT PRIMARY KEY, DDL TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS "ORA$SCHEMAS" (NAME TEXT PRIMARY KEY);
+)";
+
+ColumnKind kindOfDecl(const QString &decl, int *size, int *scale) {
+    const QString d = decl.toUpper();
+    static const QRegularExpression args(QStringLiteral("\\((\\d+)(?:\\s*,\\s*(-?\\d+))?"));
+    const auto m = args.match(d);
+    if (m.hasMatch()) {
+        *size = m.captured(1).toInt();
+        *scale = m.captured(2).toInt();
+    }
+    if (d.startsWith(QLatin1String("DATE")) || d.startsWith(QLatin1String("TIMESTAMP")))
+        return ColumnKind::DateTime;
+    if (d.startsWith(QLatin1String("BLOB")) || d.startsWith(QLatin1String("RAW")) ||
+        d.startsWith(QLatin1String("LONG RAW")))
+        return ColumnKind::Bytes;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("CLOB")) ||
+        d.contains(QLatin1String("TEXT")) || d.startsWith(QLatin1String("LONG")))
+        return ColumnKind::Text;
+    return ColumnKind::Number;
+}
+
+class SessionImpl;
+
+// Turns an SQLite failure into the error Oracle would raise.
+Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
+    static const QRegularExpression ora(QStringLiteral("^ORA-(\\d{5}): (.*)$"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    const auto m = ora.match(msg);
+    if (m.hasMatch())
+        return Error(m.captured(1).toInt(), m.captured(2));
+    const int base = rc & 0xff;
+    if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
+        return Error(54, QStringLiteral("resource busy and acquire with NOWAIT specified or "
+                                        "timeout expired"));
+    auto after = [&](const char *prefix) { return msg.mid(int(std::strlen(prefix))).trimmed(); };
+    auto oraName = [](const QString &qualified) {
+        QStringList parts = qualified.split(u'.');
+        for (QString &p : parts)
+            p = u'"' + p.toUpper() + u'"';
+        return parts.join(u'.');
+    };
+    if (msg.startsWith(QLatin1String("no such table")) ||
+        msg.startsWith(QLatin1String("no such view")))
+        return Error(942, QStringLiteral("table or view does not exist"));
+    if (msg.startsWith(QLatin1String("no such column:")))
+        return Error(904, QStringLiteral("\"%1\": invalid identifier")
+                              .arg(after("no such column:").toUpper()));
+    if (msg.startsWith(QLatin1String("no such function:")))
+        return Error(904, QStringLiteral("\"%1\": invalid identifier")
+                              .arg(after("no such function:").toUpper()));
+    if (msg.startsWith(QLatin1String("wrong number of arguments")))
+        return Error(909, QStringLiteral("invalid number of arguments"));
+    if (msg.startsWith(QLatin1String("ambiguous column name")))
+        return Error(918, QStringLiteral("column ambiguously defined"));
+    if (msg.startsWith(QLatin1String("UNIQUE constraint failed:")))
+        return Error(1, QStringLiteral("unique constraint (%1) violated")
+                            .arg(after("UNIQUE constraint failed:").toUpper()));
+    if (msg.startsWith(QLatin1String("NOT NULL constraint failed:"))) {
+        const QString what = after("NOT NULL constraint failed:");
+        if (tr && tr->kind == Kind::Update)
+            return Error(1407, QStringLiteral("cannot update (%1) to NULL").arg(oraName(what)));
+        return Error(1400, QStringLiteral("cannot insert NULL into (%1)").arg(oraName(what)));
+    }
+    if (msg.startsWith(QLatin1String("FOREIGN KEY constraint failed"))) {
+        bool child = tr && tr->kind == Kind::Insert;
+        if (tr && tr->kind == Kind::Update && db) {
+            // An update breaks a parent key when the table references none.
+            sqlite3_stmt *st = nullptr;
+            const QByteArray q = QStringLiteral("PRAGMA foreign_key_list(\"%1\")")
+                                     .arg(tr->target)
+                                     .toUtf8();
+            if (sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr) == SQLITE_OK)
+                child = sqlite3_step(st) == SQLITE_ROW;
+            sqlite3_finalize(st);
+        }
+        const QString target = tr ? tr->target : QString();
+        if (child)
+            return Error(2291, QStringLiteral("integrity constraint (%1) violated - parent key "
+                                              "not found")
+                                   .arg(target));
+        return Error(2292,
+                     QStringLiteral("integrity constraint (%1) violated - child record found")
+                         .arg(target));
+    }
+    if (msg.startsWith(QLatin1String("CHECK constraint failed:"))) {
+        const QString name = after("CHECK constraint failed:");
+        const QStringList parts = name.split(u':');
+        if (parts.size() >= 2) {
+            const QString where = oraName(parts[1]);
+            if (parts[0] == QLatin1String("ORA12899"))
+                return Error(12899, QStringLiteral("value too large for column %1 (maximum: %2)")
+                                        .arg(where, parts.value(2)));
+            if (parts[0] == QLatin1String("ORA01438"))
+                return Error(1438, QStringLiteral("value larger than specified precision "
+                                                  "allowed for this column"));
+            if (parts[0] == QLatin1String("ORA01722"))
+                return Error(1722, QStringLiteral("invalid number"));
+            if (parts[0] == QLatin1String("ORA01861"))
+                return Error(1861, QStringLiteral("literal does not match format string"));
+        }
+        return Error(2290, QStringLiteral("check constraint (%1) violated").arg(name.toUpper()));
+    }
+    if (msg.contains(QLatin1String("already exists")))
+        return Error(955, QStringLiteral("name is already used by an existing object"));
+    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))
+        return Error(900, QStringLiteral("invalid SQL statement (%1)").arg(msg));
+    return Error(600, QStringLiteral("internal error code, arguments: [%1]").arg(msg));
+}
+
+// ---- table functions as eponymous virtual tables -----------------------------
+
+struct TableFunctionBinding {
+    SessionImpl *session;
+    const Routines::TableFunctionEntry *entry;
+};
+
+struct TfVtab {
+    sqlite3_vtab base;
+    TableFunctionBinding *binding;
+};
+
+struct TfCursor {
+    sqlite3_vtab_cursor base;
+    Routines::Rows rows;
+    QVariantList args;
+    qsizetype row = 0;
+};
+
+const char *declType(ColumnKind k) {
+    switch (k) {
+    case ColumnKind::Number:
+        return "NUMBER";
+    case ColumnKind::DateTime:
+        return "DATE";
+    case ColumnKind::Bytes:
+        return "BLOB";
+    case ColumnKind::Text:
+        break;
+    }
+    return "VARCHAR2(4000)";
+}
+
+int tfConnect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out, char **) {
+    auto *b = static_cast<TableFunctionBinding *>(aux);
+    QStringList cols;
+    for (const auto &c : b->entry->columns)
+        cols << QStringLiteral("\"%1\" %2").arg(c.name, QLatin1String(declType(c.kind)));
+    for (const QString &p : b->entry->params)
+        cols << QStringLiteral("\"%1\" HIDDEN").arg(p);
+    const QByteArray ddl = QStringLiteral("CREATE TABLE x(%1)").arg(cols.join(u',')).toUtf8();
+    const int rc = sqlite3_declare_vtab(db, ddl.constData());
+    if (rc != SQLITE_OK)
+        return rc;
+    auto *v = new TfVtab{};
+    v->binding = b;
+    *out = &v->base;
+    return SQLITE_OK;
+}
+
+int tfDisconnect(sqlite3_vtab *v) {
+    delete reinterpret_cast<TfVtab *>(v);
+    return SQLITE_OK;
+}
+
+int tfBestIndex(sqlite3_vtab *vt, sqlite3_index_info *info) {
+    auto *v = reinterpret_cast<TfVtab *>(vt);
+    const int ncols = int(v->binding->entry->columns.size());
+    const int nparams = int(v->binding->entry->params.size());
+    int mask = 0;
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto &c = info->aConstraint[i];
+        const int p = c.iColumn - ncols;
+        if (p < 0 || p >= nparams)
+            continue;
+        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ)
+            return SQLITE_CONSTRAINT;
+        mask |= 1 << p;
+    }
+    // Arguments go to xFilter in parameter order.
+    int next = 1;
+    for (int p = 0; p < nparams; ++p) {
+        if (!(mask & (1 << p)))
+            continue;
+        for (int i = 0; i < info->nConstraint; ++i) {
+            const auto &c = info->aConstraint[i];
+            if (c.iColumn - ncols == p && c.usable && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+                info->aConstraintUsage[i].argvIndex = next++;
+                info->aConstraintUsage[i].omit = 1;
+                break;
+            }
+        }
+    }
+    info->idxNum = mask;
+    info->estimatedCost = 10;
+    info->estimatedRows = 100;
+    return SQLITE_OK;
+}
+
+int tfOpen(sqlite3_vtab *, sqlite3_vtab_cursor **out) {
+    auto *c = new TfCursor{};
+    *out = &c->base;
+    return SQLITE_OK;
+}
+
+int tfClose(sqlite3_vtab_cursor *c) {
+    delete reinterpret_cast<TfCursor *>(c);
+    return SQLITE_OK;
+}
+
+int tfFilter(sqlite3_vtab_cursor *cur, int mask, const char *, int argc, sqlite3_value **argv);
+
+int tfNext(sqlite3_vtab_cursor *cur) {
+    ++reinterpret_cast<TfCursor *>(cur)->row;
+    return SQLITE_OK;
+}
+
+int tfEof(sqlite3_vtab_cursor *cur) {
+    auto *c = reinterpret_cast<TfCursor *>(cur);
+    return c->row >= c->rows.size();
+}
+
+int tfColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col) {
+    auto *c = reinterpret_cast<TfCursor *>(cur);
+    auto *v = reinterpret_cast<TfVtab *>(cur->pVtab);
+    const int ncols = int(v->binding->entry->columns.size());
+    if (col >= ncols) {
+        setResult(ctx, c->args.value(col - ncols));
+        return SQLITE_OK;
+    }
+    setResult(ctx, c->rows[c->row].value(col));
+    return SQLITE_OK;
+}
+
+int tfRowid(sqlite3_vtab_cursor *cur, sqlite3_int64 *rowid) {
+    *rowid = reinterpret_cast<TfCursor *>(cur)->row + 1;
+    return SQLITE_OK;
+}
+
+sqlite3_module makeTfModule() {
+    sqlite3_module m{};
+    m.iVersion = 0;
+    m.xCreate = nullptr; // eponymous only
+    m.xConnect = tfConnect;
+    m.xBestIndex = tfBestIndex;
+    m.xDisconnect = tfDisconnect;
+    m.xDestroy = tfDisconnect;
+    m.xOpen = tfOpen;
+    m.xClose = tfClose;
+    m.xFilter = tfFilter;
+    m.xNext = tfNext;
+    m.xEof = tfEof;
+    m.xColumn = tfColumn;
+    m.xRowid = tfRowid;
+    return m;
+}
+
+const sqlite3_module kTfModule = makeTfModule();
+
+struct FunctionBinding {
+    SessionImpl *session;
+    const Routines::FunctionEntry *entry;
+};
+
+void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv);
+
+// ---- the session ---------------------------------------------------------------
+
+class SqlStatement;
+
+class SessionImpl final : public EmbeddedSession,
+                          public CallContext,
+                          public SessionCore,
+                          public NameCatalog {
+public:
+    SessionImpl(const QString &file, std::shared_ptr<const Routines> routines,
+                const OpenOptions &opt)
+        : file_(file)
+        , routines_(routines ? std::move(routines) : std::make_shared<Routines>()) {
+        const QByteArray path = file.toUtf8();
+        const int flags =
+            SQLITE_OPEN_READWRITE | (opt.create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+            const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw Error(12154, QStringLiteral("TNS:could not resolve the connect identifier "
+                                              "specified (%1: %2)")
+                                   .arg(file, msg));
+        }
+        sqlite3_busy_timeout(db_, opt.busyTimeoutMs);
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        try {
+            run("PRAGMA journal_mode=WAL");
+            run("PRAGMA foreign_keys=ON");
+            run("PRAGMA case_sensitive_like=ON");
+            run("PRAGMA synchronous=NORMAL");
+            runScript(kCatalogDdl);
+            run("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1))");
+            run("INSERT INTO temp.DUAL VALUES ('X')");
+            registerOracleFunctions(db_, this);
+            registerRoutines();
+            loadCatalog();
+        } catch (...) {
+            sqlite3_close_v2(db_);
+            throw;
+        }
+    }
+
+    ~SessionImpl() override {
+        if (db_)
+            sqlite3_close_v2(db_);
+    }
+
+    // Session
+    std::unique_ptr<Statement> prepare(const QString &text) override;
+    void begin() override {
+        if (!inTransaction())
+            run("BEGIN IMMEDIATE");
+    }
+    void commit() override {
+        if (inTransaction())
+            run("COMMIT");
+    }
+    void rollback() override {
+        if (inTransaction())
+            run("ROLLBACK");
+    }
+    bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+
+    // EmbeddedSession
+    void setClockOffset(qint64 seconds) override { clockOffset_ = seconds; }
+    qint64 clockOffset() const override { return clockOffset_; }
+    QString fileName() const override { return file_; }
+
+    // CallContext
+    Session &session() override { return *this; }
+    QVariant packageValue(const QString &name) const override {
+        return package_.value(name.toUpper());
+    }
+    void setPackageValue(const QString &name, const QVariant &value) override {
+        package_.insert(name.toUpper(), value);
+    }
+    QDateTime serverNow() const override { return now(); }
+
+    // SessionCore
+    QDateTime now() const override {
+        QDateTime t = QDateTime::currentDateTime().addSecs(clockOffset_);
+        t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+        return t;
+    }
+    qint64 nextVal(const QString &seq) override {
+        const QString name = seq.toUpper();
+        sqlite3_stmt *st = nullptr;
+        const char *q = "UPDATE \"ORA$SEQUENCES\" SET NEXT_VALUE = NEXT_VALUE + INCREMENT "
+                        "WHERE NAME = ?1 RETURNING NEXT_VALUE - INCREMENT";
+        check(sqlite3_prepare_v2(db_, q, -1, &st, nullptr));
+        const QByteArray n = name.toUtf8();
+        sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        qint64 v = 0;
+        const bool found = rc == SQLITE_ROW;
+        if (found)
+            v = sqlite3_column_int64(st, 0);
+        const int done = found ? sqlite3_step(st) : rc;
+        const QString err = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(st);
+        if (done != SQLITE_DONE)
+            throw mapError(done, err, nullptr, nullptr);
+        if (!found)
+            throw Error(2289, QStringLiteral("sequence does not exist"));
+        currVals_[name] = v;
+        return v;
+    }
+    qint64 currVal(const QString &seq) override {
+        const auto it = currVals_.constFind(seq.toUpper());
+        if (it == currVals_.constEnd())
+            throw Error(8002, QStringLiteral("sequence %1.CURRVAL is not yet defined in this "
+                                             "session")
+                                  .arg(seq.toUpper()));
+        return it.value();
+    }
+
+    // NameCatalog
+    bool isSchema(const QString &n) const override { return schemas_.contains(n); }
+    bool isFunction(const QString &n) const override {
+        return routines_->functions().count(n) || routines_->tableFunctions().count(n);
+    }
+
+    sqlite3 *db() const { return db_; }
+    const Routines &routines() const { return *routines_; }
+
+    void check(int rc, const Translation *tr = nullptr) const {
+        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throw mapError(rc, QString::fromUtf8(sqlite3_errmsg(db_)), tr, db_);
+    }
+    void run(const char *sqlText, const Translation *tr = nullptr) {
+        runText(QString::fromUtf8(sqlText), tr);
+    }
+    void runText(const QString &sqlText, const Translation *tr = nullptr) {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray u = sqlText.toUtf8();
+        check(sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &st, nullptr), tr);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        const QString err = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            throw mapError(rc, err, tr, db_);
+    }
+    void runScript(const char *script) {
+        char *err = nullptr;
+        if (sqlite3_exec(db_, script, nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err);
+            sqlite3_free(err);
+            throw mapError(SQLITE_ERROR, msg, nullptr, nullptr);
+        }
+    }
+
+    // Reads the schemas and this session's private tables from the catalogue.
+    void loadCatalog() {
+        schemas_.clear();
+        for (const QString &s : routines_->schemas())
+            schemas_.insert(s);
+        sqlite3_stmt *st = nullptr;
+        check(sqlite3_prepare_v2(db_, "SELECT NAME FROM \"ORA$SCHEMAS\"", -1, &st, nullptr));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            schemas_.insert(QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        sqlite3_finalize(st);
+        QList<QPair<QString, QString>> temps;
+        check(sqlite3_prepare_v2(db_, "SELECT NAME, DDL FROM \"ORA$TEMP_TABLES\"", -1, &st,
+                                 nullptr));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            temps.append({QString::fromUtf8(reinterpret_cast<const char *>(
+                              sqlite3_column_text(st, 0))),
+                          QString::fromUtf8(reinterpret_cast<const char *>(
+                              sqlite3_column_text(st, 1)))});
+        sqlite3_finalize(st);
+        for (const auto &[name, ddl] : temps) {
+            if (!tempTables_.contains(name)) {
+                runText(ddl);
+                tempTables_.insert(name);
+            }
+        }
+        cache_.clear();
+    }
+
+    std::shared_ptr<const Translation> translation(const QString &text) {
+        auto it = cache_.constFind(text);
+        if (it != cache_.constEnd())
+            return it.value();
+        auto tr = std::make_shared<const Translation>(translate(text, *this));
+        if (cache_.size() > 2000)
+            cache_.clear();
+        if (tr->kind == Kind::Query || tr->kind == Kind::Insert || tr->kind == Kind::Update ||
+            tr->kind == Kind::Delete || tr->kind == Kind::Block)
+            cache_.insert(text, tr);
+        return tr;
+    }
+
+    // Prepares translated text; on a table unknown to this session, reads the
+    // catalogue again (another session may have created it) and retries once.
+    sqlite3_stmt *prepareNative(const Translation &tr, const QString &text,
+                                std::shared_ptr<const Translation> *retranslated) {
+        for (int attempt = 0;; ++attempt) {
+            const Translation &t = attempt == 0 ? tr : **retranslated;
+            sqlite3_stmt *st = nullptr;
+            const QByteArray u = t.sql.toUtf8();
+            const int rc = sqlite3_prepare_v3(db_, u.constData(), int(u.size()),
+                                              SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+            if (rc == SQLITE_OK)
+                return st;
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+            sqlite3_finalize(st);
+            if (attempt == 0 && (msg.startsWith(QLatin1String("no such table")) ||
+                                 msg.startsWith(QLatin1String("no such function")))) {
+                loadCatalog();
+                *retranslated = translation(text);
+                continue;
+            }
+            throw mapError(rc, msg, &t, db_);
+        }
+    }
+
+    void noteSchemas(const QStringList &schemas) {
+        bool added = false;
+        for (const QString &s : schemas) {
+            if (schemas_.contains(s))
+                continue;
+            sqlite3_stmt *st = nullptr;
+            check(sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO \"ORA$SCHEMAS\" VALUES (?1)", -1,
+                                     &st, nullptr));
+            const QByteArray u = s.toUtf8();
+            sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(st);
+            sqlite3_finalize(st);
+            check(rc);
+            schemas_.insert(s);
+            added = true;
+        }
+        if (added)
+            cache_.clear();
+    }
+
+    void runDdl(const Translation &tr);
+    void runBlock(const Translation &tr, const QHash<QString, QVariant> &params);
+
+private:
+    void registerRoutines() {
+        for (const auto &[name, entry] : routines_->functions()) {
+            auto b = std::make_unique<FunctionBinding>(FunctionBinding{this, &entry});
+            const QByteArray n = name.toUtf8();
+            sqlite3_create_function_v2(db_, n.constData(), entry.argCount, SQLITE_UTF8, b.get(),
+                                       callRoutine, nullptr, nullptr, nullptr);
+            functionBindings_.push_back(std::move(b));
+        }
+        for (const auto &[name, entry] : routines_->tableFunctions()) {
+            auto b = std::make_unique<TableFunctionBinding>(TableFunctionBinding{this, &entry});
+            const QByteArray n = name.toUtf8();
+            sqlite3_create_module_v2(db_, n.constData(), &kTfModule, b.get(), nullptr);
+            tableBindings_.push_back(std::move(b));
+        }
+    }
+
+    void execBlockBody(const BlockBody &body, const QHash<QString, QVariant> &params,
+                       const std::function<void()> &afterTxnEnd);
+    QVariantList evalExpressions(const QStringList &exprs, const QHash<QString, QVariant> &params);
+
+    sqlite3 *db_ = nullptr;
+    QString file_;
+    std::shared_ptr<const Routines> routines_;
+    qint64 clockOffset_ = 0;
+    QHash<QString, QVariant> package_;
+    QHash<QString, qint64> currVals_;
+    QSet<QString> schemas_;
+    QSet<QString> tempTables_;
+    QHash<QString, std::shared_ptr<const Translation>> cache_;
+    std::vector<std::unique_ptr<FunctionBinding>> functionBindings_;
+    std::vector<std::unique_ptr<TableFunctionBinding>> tableBindings_;
+};
+
+void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    auto *b = static_cast<FunctionBinding *>(sqlite3_user_data(ctx));
+    try {
+        QVariantList args;
+        args.reserve(argc);
+        for (int i = 0; i < argc; ++i)
+            args << valueOf(argv[i]);
+        setResult(ctx, b->entry->fn(*b->session, args));
+    } catch (const Error &e) {
+        setError(ctx, e.code(), e.message());
+    } catch (const std::exception &e) {
+        setError(ctx, 600, QString::fromUtf8(e.what()));
+    }
+}
+
+int tfFilter(sqlite3_vtab_cursor *cur, int mask, const char *, int argc, sqlite3_value **argv) {
+    auto *c = reinterpret_cast<TfCursor *>(cur);
+    auto *v = reinterpret_cast<TfVtab *>(cur->pVtab);
+    const int nparams = int(v->binding->entry->params.size());
+    c->args.clear();
+    int k = 0;
+    for (int p = 0; p < nparams; ++p)
+        c->args << ((mask & (1 << p)) && k < argc ? valueOf(argv[k++]) : QVariant());
+    c->row = 0;
+    try {
+        c->rows = v->binding->entry->fn(*v->binding->session, c->args);
+    } catch (const Error &e) {
+        sqlite3_free(cur->pVtab->zErrMsg);
+        cur->pVtab->zErrMsg = sqlite3_mprintf("%s", e.text().toUtf8().constData());
+        return SQLITE_ERROR;
+    } catch (const std::exception &e) {
+        sqlite3_free(cur->pVtab->zErrMsg);
+        cur->pVtab->zErrMsg = sqlite3_mprintf("ORA-00600: %s", e.what());
+        return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
+// A statement that SQLite runs.
+class SqlStatement final : public Statement {
+public:
+    SqlStatement(SessionImpl &s, std::shared_ptr<const Translation> tr, const QString &text)
+        : s_(s)
+        , tr_(std::move(tr)) {
+        st_ = s_.prepareNative(*tr_, text, &tr_);
+        const int n = sqlite3_column_count(st_);
+        columns_.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo c;
+            const QString name = QString::fromUtf8(sqlite3_column_name(st_, i));
+            c.name = tr_->quotedNames.contains(name) ? name : name.toUpper();
+            const char *decl = sqlite3_column_decltype(st_, i);
+            if (decl) {
+                c.declared = true;
+                c.kind = kindOfDecl(QString::fromUtf8(decl), &c.size, &c.scale);
+            }
+            columns_.push_back(c);
+        }
+    }
+    ~SqlStatement() override {
+        finishSequenceTxn(true);
+        sqlite3_finalize(st_);
+    }
+
+    QStringList parameterNames() const override { return tr_->params; }
+    void bind(const QString &name, const QVariant &value) override {
+        QString n = name.trimmed().toUpper();
+        if (n.startsWith(u':'))
+            n.remove(0, 1);
+        const qsizetype idx = tr_->params.indexOf(n);
+        if (idx < 0)
+            throw Error(1036, QStringLiteral("illegal variable name/number"));
+        if (started_)
+            reset();
+        bindValue(st_, int(idx + 1), value);
+    }
+    void clearBindings() override {
+        reset();
+        sqlite3_clear_bindings(st_);
+    }
+    bool isQuery() const override { return tr_->kind == Kind::Query; }
+
+    bool next() override {
+        if (done_)
+            return false;
+        if (!started_) {
+            started_ = true;
+            if (tr_->usesSequence && !s_.inTransaction()) {
+                s_.run("BEGIN IMMEDIATE");
+                ownTxn_ = true;
+            }
+        }
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) {
+            onRow_ = true;
+            return true;
+        }
+        onRow_ = false;
+        done_ = true;
+        if (rc == SQLITE_DONE) {
+            affected_ = isQuery() ? 0 : sqlite3_changes(s_.db());
+            sqlite3_reset(st_);
+            finishSequenceTxn(true);
+            return false;
+        }
+        const Error e = mapError(rc, QString::fromUtf8(sqlite3_errmsg(s_.db())), tr_.get(),
+                                 s_.db());
+        sqlite3_reset(st_);
+        finishSequenceTxn(false);
+        throw e;
+    }
+    int execute() override {
+        reset();
+        while (next()) {
+        }
+        return affected_;
+    }
+    void reset() override {
+        if (started_ && !done_) {
+            sqlite3_reset(st_);
+            finishSequenceTxn(true);
+        }
+        started_ = done_ = onRow_ = false;
+    }
+    int columnCount() const override { return int(columns_.size()); }
+    ColumnInfo column(int i) const override {
+        ColumnInfo c = columns_.at(i);
+        if (!c.declared && onRow_) {
+            switch (sqlite3_column_type(st_, i)) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                c.kind = ColumnKind::Number;
+                break;
+            case SQLITE_BLOB:
+                c.kind = ColumnKind::Bytes;
+                break;
+            case SQLITE_TEXT:
+                c.kind = looksLikeDate(textAt(i)) ? ColumnKind::DateTime : ColumnKind::Text;
+                break;
+            default:
+                break;
+            }
+        }
+        return c;
+    }
+    QVariant value(int i) const override {
+        if (!onRow_ || i < 0 || i >= int(columns_.size()))
+            return {};
+        const int t = sqlite3_column_type(st_, i);
+        if (t == SQLITE_NULL)
+            return {};
+        const ColumnInfo &c = columns_[i];
+        if (!c.declared) {
+            switch (t) {
+            case SQLITE_INTEGER:
+                return qlonglong(sqlite3_column_int64(st_, i));
+            case SQLITE_FLOAT:
+                return sqlite3_column_double(st_, i);
+            case SQLITE_BLOB:
+                return blobAt(i);
+            default: {
+                const QString s = textAt(i);
+                return looksLikeDate(s) ? QVariant(parseStoredDate(s)) : QVariant(s);
+            }
+            }
+        }
+        switch (c.kind) {
+        case ColumnKind::Number:
+            if (t == SQLITE_INTEGER)
+                return qlonglong(sqlite3_column_int64(st_, i));
+            if (t == SQLITE_FLOAT)
+                return sqlite3_column_double(st_, i);
+            return textAt(i);
+        case ColumnKind::Text:
+            if (t == SQLITE_INTEGER)
+                return QString::number(sqlite3_column_int64(st_, i));
+            if (t == SQLITE_FLOAT)
+                return oracleNumberText(sqlite3_column_double(st_, i));
+            return textAt(i);
+        case ColumnKind::DateTime: {
+            const QString s = textAt(i);
+            const QDateTime d = parseStoredDate(s);
+            return d.isValid() ? QVariant(d) : QVariant(s);
+        }
+        case ColumnKind::Bytes:
+            return blobAt(i);
+        }
+        return {};
+    }
+    int rowsAffected() const override { return affected_; }
+
+private:
+    QString textAt(int i) const {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st_, i)),
+                                 sqlite3_column_bytes(st_, i));
+    }
+    QByteArray blobAt(int i) const {
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(st_, i)),
+                          sqlite3_column_bytes(st_, i));
+    }
+    void finishSequenceTxn(bool ok) {
+        if (!ownTxn_)
+            return;
+        ownTxn_ = false;
+        if (s_.inTransaction())
+            sqlite3_exec(s_.db(), ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    SessionImpl &s_;
+    std::shared_ptr<const Translation> tr_;
+    sqlite3_stmt *st_ = nullptr;
+    std::vector<ColumnInfo> columns_;
+    bool started_ = false;
+    bool done_ = false;
+    bool onRow_ = false;
+    bool ownTxn_ = false;
+    int affected_ = 0;
+};
+
+// A statement the engine carries out itself: blocks, transaction control,
+// sequences, DDL with catalogue work.
+class CommandStatement final : public Statement {
+public:
+    CommandStatement(SessionImpl &s, std::shared_ptr<const Translation> tr)
+        : s_(s)
+        , tr_(std::move(tr)) {}
+
+    QStringList parameterNames() const override { return tr_->params; }
+    void bind(const QString &name, const QVariant &value) override {
+        QString n = name.trimmed().toUpper();
+        if (n.startsWith(u':'))
+            n.remove(0, 1);
+        if (!tr_->params.contains(n))
+            throw Error(1036, QStringLiteral("illegal variable name/number"));
+        values_.insert(n, value);
+        done_ = false;
+    }
+    void clearBindings() override {
+        values_.clear();
+        done_ = false;
+    }
+    bool isQuery() const override { return false; }
+    bool next() override {
+        if (!done_) {
+            done_ = true;
+            run();
+        }
+        return false;
+    }
+    int execute() override {
+        done_ = false;
+        return next(), affected_;
+    }
+    void reset() override { done_ = false; }
+    int columnCount() const override { return 0; }
+    ColumnInfo column(int) const override { return {}; }
+    QVariant value(int) const override { return {}; }
+    int rowsAffected() const override { return affected_; }
+
+private:
+    void run() {
+        switch (tr_->kind) {
+        case Kind::Commit:
+            s_.commit();
+            return;
+        case Kind::Rollback:
+            s_.rollback();
+            return;
+        case Kind::NoOp:
+            return;
+        case Kind::SetRole:
+            if (s_.routines().roleCheck())
+                s_.routines().roleCheck()(s_, tr_->role, tr_->password);
+            return;
+        case Kind::Block:
+            s_.runBlock(*tr_, values_);
+            return;
+        default:
+            s_.runDdl(*tr_);
+            return;
+        }
+    }
+
+    SessionImpl &s_;
+    std::shared_ptr<const Translation> tr_;
+    QHash<QString, QVariant> values_;
+    bool done_ = false;
+    int affected_ = 0;
+};
+
+std::unique_ptr<Statement> SessionImpl::prepare(const QString &text) {
+    auto tr = translation(text);
+    switch (tr->kind) {
+    case Kind::Query:
+    case Kind::Insert:
+    case Kind::Update:
+    case Kind::Delete:
+        return std::make_unique<SqlStatement>(*this, std::move(tr), text);
+    default:
+        return std::make_unique<CommandStatement>(*this, std::move(tr));
+    }
+}
+
+void SessionImpl::runDdl(const Translation &tr) {
+    auto bindText = [](sqlite3_stmt *st, int i, const QString &s) {
+        const QByteArray u = s.toUtf8();
+        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    };
+    switch (tr.kind) {
+    case Kind::CreateSequence: {
+        sqlite3_stmt *st = nullptr;
+        check(sqlite3_prepare_v2(db_,
+                                 "INSERT INTO \"ORA$SEQUENCES\"(NAME, NEXT_VALUE, INCREMENT) "
+                                 "VALUES (?1, ?2, ?3)",
+                                 -1, &st, nullptr));
+        bindText(st, 1, tr.target);
+        sqlite3_bind_int64(st, 2, tr.seqStart);
+        sqlite3_bind_int64(st, 3, tr.seqIncrement);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if ((rc & 0xff) == SQLITE_CONSTRAINT)
+            throw Error(955, QStringLiteral("name is already used by an existing object"));
+        check(rc);
+        noteSchemas(tr.schemas);
+        return;
+    }
+    case Kind::DropSequence: {
+        sqlite3_stmt *st = nullptr;
+        check(sqlite3_prepare_v2(db_, "DELETE FROM \"ORA$SEQUENCES\" WHERE NAME = ?1", -1, &st,
+                                 nullptr));
+        bindText(st, 1, tr.target);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        check(rc);
+        if (sqlite3_changes(db_) == 0)
+            throw Error(2289, QStringLiteral("sequence does not exist"));
+        currVals_.remove(tr.target);
+        return;
+    }
+    case Kind::CreateTempTable: {
+        sqlite3_stmt *st = nullptr;
+        check(sqlite3_prepare_v2(db_, "INSERT INTO \"ORA$TEMP_TABLES\"(NAME, DDL) VALUES (?1, ?2)",
+                                 -1, &st, nullptr));
+        bindText(st, 1, tr.target);
+        bindText(st, 2, tr.sql);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if ((rc & 0xff) == SQLITE_CONSTRAINT)
+            throw Error(955, QStringLiteral("name is already used by an existing object"));
+        check(rc);
+        noteSchemas(tr.schemas);
+        if (!tempTables_.contains(tr.target)) {
+            runText(tr.sql, &tr);
+            tempTables_.insert(tr.target);
+        }
+        return;
+    }
+    case Kind::DropTable: {
+        sqlite3_stmt *st = nullptr;
+        check(sqlite3_prepare_v2(db_, "DELETE FROM \"ORA$TEMP_TABLES\" WHERE NAME = ?1", -1, &st,
+                                 nullptr));
+        bindText(st, 1, tr.target);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        check(rc);
+        if (sqlite3_changes(db_) > 0 || tempTables_.contains(tr.target)) {
+            runText(QStringLiteral("DROP TABLE IF EXISTS temp.\"%1\"").arg(tr.target), &tr);
+            tempTables_.remove(tr.target);
+            return;
+        }
+        runText(tr.sql, &tr);
+        return;
+    }
+    default:
+        noteSchemas(tr.schemas);
+        if (!tr.preSql.isEmpty())
+            runText(tr.preSql, &tr);
+        runText(tr.sql, &tr);
+        return;
+    }
+}
+
+// ---- anonymous blocks ------------------------------------------------------------
+
+QVariantList SessionImpl::evalExpressions(const QStringList &exprs,
+                                          const QHash<QString, QVariant> &params) {
+    if (exprs.isEmpty())
+        return {};
+    auto st = prepare(QStringLiteral("SELECT ") + exprs.join(QLatin1String(", ")) +
+                      QStringLiteral(" FROM DUAL"));
+    for (const QString &p : st->parameterNames())
+        st->bind(p, params.value(p));
+    QVariantList out;
+    if (st->next())
+        for (int i = 0; i < st->columnCount(); ++i)
+            out << st->value(i);
+    return out;
+}
+
+void SessionImpl::execBlockBody(const BlockBody &body, const QHash<QString, QVariant> &params,
+                                const std::function<void()> &afterTxnEnd) {
+    for (const auto &stp : body) {
+        const BlockStmt &st = *stp;
+        switch (st.type) {
+        case BlockStmt::Null:
+            break;
+        case BlockStmt::Commit:
+            commit();
+            afterTxnEnd();
+            break;
+        case BlockStmt::Rollback:
+            rollback();
+            afterTxnEnd();
+            break;
+        case BlockStmt::Nested:
+            execBlockBody(st.body, params, afterTxnEnd);
+            break;
+        case BlockStmt::Sql: {
+            auto s = prepare(st.text);
+            for (const QString &p : s->parameterNames())
+                s->bind(p, params.value(p));
+            s->execute();
+            break;
+        }
+        case BlockStmt::If: {
+            size_t k = 0;
+            for (; k < st.conditions.size(); ++k) {
+                const QVariantList v = evalExpressions(
+                    {QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(st.conditions[k])},
+                    params);
+                if (v.value(0).toInt() == 1)
+                    break;
+            }
+            if (k < st.branches.size())
+                execBlockBody(st.branches[k], params, afterTxnEnd);
+            break;
+        }
+        case BlockStmt::Call: {
+            const auto &procs = routines_->procedures();
+            const auto it = procs.find(st.name);
+            if (it == procs.end()) {
+                if (isFunction(st.name))
+                    throw Error(6550, QStringLiteral("line 1: PLS-00221: '%1' is not a procedure "
+                                                     "or is undefined")
+                                          .arg(st.name));
+                throw Error(6550, QStringLiteral("line 1: PLS-00201: identifier '%1' must be "
+                                                 "declared")
+                                      .arg(st.name));
+            }
+            const Routines::ProcedureEntry &proc = it->second;
+            const auto wrongArgs = [&] {
+                return Error(6550, QStringLiteral("line 1: PLS-00306: wrong number or types of "
+                                                  "arguments in call to '%1'")
+                                       .arg(st.name));
+            };
+            if (st.args.size() > size_t(proc.params.size()))
+                throw wrongArgs();
+            QVariantList args;
+            for (qsizetype i = 0; i < proc.params.size(); ++i)
+                args << QVariant();
+            QStringList exprs;
+            QList<int> exprSlots;
+            for (size_t i = 0; i < st.args.size(); ++i) {
+                const BlockArg &a = st.args[i];
+                int slot = int(i);
+                if (!a.name.isEmpty()) {
+                    slot = int(proc.params.indexOf(a.name));
+                    if (slot < 0)
+                        throw wrongArgs();
+                }
+                if (!a.paramName.isEmpty()) {
+                    args[slot] = params.value(a.paramName);
+                } else {
+                    exprs << a.exprText;
+                    exprSlots << slot;
+                }
+            }
+            const QVariantList vals = evalExpressions(exprs, params);
+            for (qsizetype i = 0; i < exprSlots.size(); ++i)
+                args[exprSlots[i]] = vals.value(i);
+            // Values arrive as an SQL expression would give them: empty text is null.
+            for (QVariant &v : args)
+                if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+                    v = QVariant();
+            proc.fn(*this, args);
+            if (!inTransaction())
+                afterTxnEnd();
+            break;
+        }
+        }
+    }
+}
+
+void SessionImpl::runBlock(const Translation &tr, const QHash<QString, QVariant> &params) {
+    // The block is one statement: it succeeds or leaves nothing behind.
+    const bool autocommit = !inTransaction();
+    const auto open = [&] {
+        if (!inTransaction())
+            run("BEGIN IMMEDIATE");
+        run("SAVEPOINT \"ORA$BLOCK\"");
+    };
+    open();
+    try {
+        execBlockBody(tr.block, params, open);
+        run("RELEASE \"ORA$BLOCK\"");
+        if (autocommit && inTransaction())
+            run("COMMIT");
+    } catch (...) {
+        if (inTransaction()) {
+            sqlite3_exec(db_, "ROLLBACK TO \"ORA$BLOCK\"; RELEASE \"ORA$BLOCK\"", nullptr,
+                         nullptr, nullptr);
+            if (autocommit)
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<EmbeddedSession> openEmbedded(const QString &fileName,
+                                              std::shared_ptr<const Routines> routines,
+                                              const OpenOptions &options) {
+    return std::make_unique<SessionImpl>(fileName, std::move(routines), options);
+}
+
+} // namespace sql

@@ -1,0 +1,1065 @@
+#include "Translator.h"
+
+#include "Engine.h"
+
+#include <QHash>
+
+namespace sql::detail {
+
+namespace {
+
+// Words that never name a function or start an operand.
+const QSet<QString> &reservedWords() {
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"),   QStringLiteral("FROM"),      QStringLiteral("WHERE"),
+        QStringLiteral("AND"),      QStringLiteral("OR"),        QStringLiteral("NOT"),
+        QStringLiteral("IN"),       QStringLiteral("IS"),        QStringLiteral("LIKE"),
+        QStringLiteral("BETWEEN"),  QStringLiteral("EXISTS"),    QStringLiteral("THEN"),
+        QStringLiteral("ELSE"),     QStringLiteral("WHEN"),      QStringLiteral("CASE"),
+        QStringLiteral("END"),      QStringLiteral("ON"),        QStringLiteral("AS"),
+        QStringLiteral("BY"),       QStringLiteral("ORDER"),     QStringLiteral("GROUP"),
+        QStringLiteral("HAVING"),   QStringLiteral("UNION"),     QStringLiteral("ALL"),
+        QStringLiteral("DISTINCT"), QStringLiteral("JOIN"),      QStringLiteral("LEFT"),
+        QStringLiteral("RIGHT"),    QStringLiteral("INNER"),     QStringLiteral("OUTER"),
+        QStringLiteral("FULL"),     QStringLiteral("CROSS"),     QStringLiteral("INTO"),
+        QStringLiteral("VALUES"),   QStringLiteral("SET"),       QStringLiteral("UPDATE"),
+        QStringLiteral("DELETE"),   QStringLiteral("INSERT"),    QStringLiteral("ESCAPE"),
+        QStringLiteral("ASC"),      QStringLiteral("DESC"),      QStringLiteral("NULLS"),
+        QStringLiteral("WITH"),     QStringLiteral("OVER"),      QStringLiteral("PARTITION"),
+        QStringLiteral("EXCEPT"),   QStringLiteral("INTERSECT"), QStringLiteral("MINUS"),
+        QStringLiteral("USING"),    QStringLiteral("NULL"),      QStringLiteral("TABLE"),
+    };
+    return words;
+}
+
+bool isReserved(const QString &word) { return reservedWords().contains(word.toUpper()); }
+
+struct Node {
+    enum Type { Atom, Group, Case, Name, Raw } type = Atom;
+    Token tok;               // Atom
+    std::vector<Node> kids;  // Group, Case
+    QStringList parts;       // Name: parts (unquoted ones upper case)
+    QList<bool> quoted;      // Name: which parts were quoted
+    QString raw;             // Raw: text to emit as is
+    bool callable = false;   // Raw/Name: may be followed by an argument group
+
+    bool isWord(const char *w) const { return type == Atom && tok.isWord(w); }
+    bool isOp(const char *op) const { return type == Atom && tok.isOp(op); }
+    bool isNameLike() const {
+        if (type == Name)
+            return true;
+        if (type == Raw)
+            return callable;
+        return type == Atom && (tok.type == Tok::Quoted ||
+                                (tok.type == Tok::Ident && !isReserved(tok.text)));
+    }
+};
+
+Node rawNode(const QString &text, bool callable = false) {
+    Node n;
+    n.type = Node::Raw;
+    n.raw = text;
+    n.callable = callable;
+    return n;
+}
+
+Node atomNode(Tok t, const QString &text) {
+    Node n;
+    n.type = Node::Atom;
+    n.tok.type = t;
+    n.tok.text = text;
+    return n;
+}
+
+[[noreturn]] void syntaxError(int code, const char *what) {
+    throw Error(code, QString::fromLatin1(what));
+}
+
+// Builds the tree of parentheses and CASE ... END over [i, end).
+std::vector<Node> buildLevel(const std::vector<Token> &toks, size_t &i, size_t end, bool inGroup,
+                             bool inCase) {
+    std::vector<Node> out;
+    while (i < end) {
+        const Token &t = toks[i];
+        if (t.type == Tok::RParen) {
+            if (!inGroup)
+                syntaxError(933, "SQL command not properly ended");
+            return out;
+        }
+        if (inCase && t.isWord("END"))
+            return out;
+        if (t.type == Tok::LParen) {
+            ++i;
+            Node g;
+            g.type = Node::Group;
+            g.kids = buildLevel(toks, i, end, true, false);
+            if (i >= end || toks[i].type != Tok::RParen)
+                syntaxError(907, "missing right parenthesis");
+            ++i;
+            out.push_back(std::move(g));
+            continue;
+        }
+        if (t.isWord("CASE")) {
+            ++i;
+            Node c;
+            c.type = Node::Case;
+            c.kids = buildLevel(toks, i, end, false, true);
+            if (i >= end || !toks[i].isWord("END"))
+                syntaxError(905, "missing keyword");
+            ++i;
+            out.push_back(std::move(c));
+            continue;
+        }
+        Node a;
+        a.tok = t;
+        out.push_back(std::move(a));
+        ++i;
+    }
+    if (inGroup)
+        syntaxError(907, "missing right parenthesis");
+    return out;
+}
+
+class Rewriter {
+public:
+    Rewriter(const NameCatalog &names, Translation &tr, bool query)
+        : names_(names)
+        , tr_(tr)
+        , query_(query) {}
+
+    void run(std::vector<Node> &level) { rewriteLevel(level); }
+
+    // Turns a dotted chain into a name known to the engine: schema objects
+    // become one quoted name, routines a function call, NEXTVAL a call.
+    Node resolveName(const Node &name, const Node *next) const {
+        const QStringList &p = name.parts;
+        const QString last = p.last();
+        if (p.size() >= 2 && !name.quoted.last() &&
+            (last == QLatin1String("NEXTVAL") || last == QLatin1String("CURRVAL"))) {
+            tr_.usesSequence = tr_.usesSequence || last == QLatin1String("NEXTVAL");
+            QString seq = p.mid(0, p.size() - 1).join(u'.');
+            seq.replace(u'\'', QLatin1String("''"));
+            return rawNode(QStringLiteral("\"__ora_%1\"('%2')").arg(last.toLower(), seq));
+        }
+        const QString full = p.join(u'.');
+        if (names_.isFunction(full)) {
+            Node r = rawNode(quote(full), true);
+            if (!next || next->type != Node::Group)
+                r.raw += QLatin1String("()");
+            return r;
+        }
+        if (p.size() >= 2 && !name.quoted.first() && names_.isSchema(p.first())) {
+            QString text = quote(p[0] + u'.' + p[1]);
+            for (int k = 2; k < p.size(); ++k)
+                text += u'.' + quote(p[k]);
+            return rawNode(text, true);
+        }
+        QStringList q;
+        for (int k = 0; k < p.size(); ++k)
+            q << (name.quoted[k] ? quote(p[k]) : p[k]);
+        return rawNode(q.join(u'.'), true);
+    }
+
+    static QString quote(const QString &s) {
+        QString q = s;
+        q.replace(u'"', QLatin1String("\"\""));
+        return u'"' + q + u'"';
+    }
+
+private:
+    void mergeChains(std::vector<Node> &level) {
+        std::vector<Node> out;
+        for (size_t i = 0; i < level.size(); ++i) {
+            Node &n = level[i];
+            const bool nameTok = n.type == Node::Atom &&
+                                 (n.tok.type == Tok::Ident || n.tok.type == Tok::Quoted);
+            if (nameTok && i + 2 < level.size() && level[i + 1].type == Node::Atom &&
+                level[i + 1].tok.type == Tok::Dot && level[i + 2].type == Node::Atom &&
+                (level[i + 2].tok.type == Tok::Ident || level[i + 2].tok.type == Tok::Quoted)) {
+                Node name;
+                name.type = Node::Name;
+                auto add = [&](const Token &t) {
+                    const bool q = t.type == Tok::Quoted;
+                    name.parts << (q ? t.text : t.text.toUpper());
+                    name.quoted << q;
+                };
+                add(n.tok);
+                size_t j = i;
+                while (j + 2 < level.size() && level[j + 1].type == Node::Atom &&
+                       level[j + 1].tok.type == Tok::Dot && level[j + 2].type == Node::Atom &&
+                       (level[j + 2].tok.type == Tok::Ident ||
+                        level[j + 2].tok.type == Tok::Quoted)) {
+                    add(level[j + 2].tok);
+                    j += 2;
+                }
+                out.push_back(std::move(name));
+                i = j;
+                continue;
+            }
+            if (nameTok && n.tok.type == Tok::Ident) {
+                // A lone name may be a registered routine called without schema,
+                // or SYSDATE.
+                const QString up = n.tok.text.toUpper();
+                const Node *next = i + 1 < level.size() ? &level[i + 1] : nullptr;
+                if ((up == QLatin1String("SYSDATE") || up == QLatin1String("SYSTIMESTAMP")) &&
+                    !(next && next->type == Node::Group)) {
+                    out.push_back(rawNode(QStringLiteral("sysdate()")));
+                    continue;
+                }
+                if (!isReserved(up) && names_.isFunction(up)) {
+                    Node name;
+                    name.type = Node::Name;
+                    name.parts << up;
+                    name.quoted << false;
+                    out.push_back(std::move(name));
+                    continue;
+                }
+            }
+            out.push_back(std::move(n));
+        }
+        level = std::move(out);
+    }
+
+    void rewriteLevel(std::vector<Node> &level) {
+        for (Node &n : level)
+            if (n.type == Node::Group || n.type == Node::Case)
+                rewriteLevel(n.kids);
+        mergeChains(level);
+        for (size_t i = 0; i < level.size(); ++i) {
+            if (level[i].type == Node::Name) {
+                const Node *next = i + 1 < level.size() ? &level[i + 1] : nullptr;
+                level[i] = resolveName(level[i], next);
+            }
+        }
+        if (!query_)
+            return;
+        // TABLE(fn(...)) -> fn(...)
+        for (size_t i = 0; i + 1 < level.size(); ++i) {
+            if (level[i].isWord("TABLE") && level[i + 1].type == Node::Group) {
+                std::vector<Node> inner = std::move(level[i + 1].kids);
+                level.erase(level.begin() + long(i), level.begin() + long(i) + 2);
+                level.insert(level.begin() + long(i), std::make_move_iterator(inner.begin()),
+                             std::make_move_iterator(inner.end()));
+            }
+        }
+        std::vector<Node> out;
+        out.reserve(level.size());
+        for (size_t i = 0; i < level.size(); ++i) {
+            Node &n = level[i];
+            if (n.type == Node::Atom && n.tok.type == Tok::String && n.tok.text.isEmpty()) {
+                out.push_back(rawNode(QStringLiteral("NULL")));
+            } else if (n.isWord("MINUS")) {
+                out.push_back(rawNode(QStringLiteral("EXCEPT")));
+            } else if (n.isOp("/")) {
+                // Oracle divides in decimals; keep SQLite from dividing integers.
+                out.push_back(atomNode(Tok::Op, QStringLiteral("*")));
+                out.push_back(atomNode(Tok::Number, QStringLiteral("1.0")));
+                out.push_back(std::move(n));
+            } else {
+                out.push_back(std::move(n));
+            }
+        }
+        level = std::move(out);
+        rewriteConcat(level);
+        rewriteOrderBy(level);
+    }
+
+    // Length of the operand that starts at level[i] (a primary expression).
+    static size_t operandLength(const std::vector<Node> &level, size_t i) {
+        if (i >= level.size())
+            return 0;
+        size_t k = i;
+        if (level[k].isOp("-") || level[k].isOp("+"))
+            ++k;
+        if (k >= level.size())
+            return 0;
+        if (level[k].isNameLike() && k + 1 < level.size() && level[k + 1].type == Node::Group)
+            return k + 2 - i;
+        return k + 1 - i;
+    }
+
+    // a || b || c  ->  "__ora_concat"(a, b, c): null counts as empty text.
+    void rewriteConcat(std::vector<Node> &level) {
+        bool any = false;
+        for (const Node &n : level)
+            any = any || n.isOp("||");
+        if (!any)
+            return;
+        std::vector<Node> out;
+        long primaryStart = -1;
+        for (size_t i = 0; i < level.size(); ++i) {
+            Node &n = level[i];
+            if (n.isOp("||") && primaryStart >= 0) {
+                Node call;
+                call.type = Node::Group;
+                std::vector<std::vector<Node>> operands;
+                operands.emplace_back(std::make_move_iterator(out.begin() + primaryStart),
+                                      std::make_move_iterator(out.end()));
+                out.erase(out.begin() + primaryStart, out.end());
+                size_t j = i;
+                while (j < level.size() && level[j].isOp("||")) {
+                    const size_t len = operandLength(level, j + 1);
+                    if (len == 0)
+                        syntaxError(936, "missing expression");
+                    operands.emplace_back(std::make_move_iterator(level.begin() + long(j) + 1),
+                                          std::make_move_iterator(level.begin() + long(j + 1 + len)));
+                    j += 1 + len;
+                }
+                for (size_t k = 0; k < operands.size(); ++k) {
+                    if (k)
+                        call.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+                    for (Node &x : operands[k])
+                        call.kids.push_back(std::move(x));
+                }
+                primaryStart = long(out.size());
+                out.push_back(rawNode(QStringLiteral("\"__ora_concat\""), true));
+                out.push_back(std::move(call));
+                i = j - 1;
+                continue;
+            }
+            const bool continues = n.type == Node::Group && !out.empty() &&
+                                   out.back().isNameLike() && primaryStart >= 0;
+            if (!continues) {
+                const bool operand =
+                    n.type != Node::Atom || n.tok.type == Tok::String ||
+                    n.tok.type == Tok::Number || n.tok.type == Tok::Param ||
+                    n.tok.type == Tok::Quoted || (n.tok.type == Tok::Ident && !isReserved(n.tok.text));
+                primaryStart = operand ? long(out.size()) : -1;
+                if (n.type == Node::Atom && n.tok.type == Tok::Dot)
+                    primaryStart = -1;
+            }
+            out.push_back(std::move(n));
+        }
+        level = std::move(out);
+    }
+
+    // Oracle sorts nulls last ascending and first descending.
+    static void rewriteOrderBy(std::vector<Node> &level) {
+        static const char *enders[] = {"LIMIT", "OFFSET", "FETCH", "FOR", "ROWS", "RANGE",
+                                       "GROUPS", "UNION", "EXCEPT", "INTERSECT", "MINUS"};
+        for (size_t i = 0; i + 1 < level.size(); ++i) {
+            if (!(level[i].isWord("ORDER") && level[i + 1].isWord("BY")))
+                continue;
+            size_t j = i + 2;
+            size_t termStart = j;
+            auto finishTerm = [&](size_t termEnd) {
+                if (termEnd == termStart)
+                    return size_t(0);
+                const Node &last = level[termEnd - 1];
+                if (termEnd - termStart >= 2 && level[termEnd - 2].isWord("NULLS"))
+                    return size_t(0);
+                const bool desc = last.isWord("DESC");
+                level.insert(level.begin() + long(termEnd),
+                             {rawNode(QStringLiteral("NULLS")),
+                              rawNode(desc ? QStringLiteral("FIRST") : QStringLiteral("LAST"))});
+                return size_t(2);
+            };
+            while (j < level.size()) {
+                const Node &n = level[j];
+                bool ends = n.type == Node::Atom && n.tok.type == Tok::Semicolon;
+                for (const char *w : enders)
+                    ends = ends || n.isWord(w);
+                if (ends)
+                    break;
+                if (n.type == Node::Atom && n.tok.type == Tok::Comma) {
+                    j += finishTerm(j);
+                    termStart = j + 1;
+                }
+                ++j;
+            }
+            j += finishTerm(j);
+            i = j;
+        }
+    }
+
+    const NameCatalog &names_;
+    Translation &tr_;
+    bool query_;
+};
+
+// Writes the tree back as text; parameters become ?N.
+class Emitter {
+public:
+    explicit Emitter(Translation &tr)
+        : tr_(tr) {}
+
+    void write(const std::vector<Node> &level) {
+        for (const Node &n : level)
+            emitNode(n);
+    }
+    QString take() { return std::move(out_); }
+
+private:
+    void put(const QString &s, bool spaceBefore = true) {
+        if (spaceBefore && !out_.isEmpty() && !out_.endsWith(u'(') && !out_.endsWith(u'.') &&
+            !out_.endsWith(u' '))
+            out_ += u' ';
+        out_ += s;
+    }
+
+    void emitNode(const Node &n) {
+        switch (n.type) {
+        case Node::Group:
+            put(QStringLiteral("("), !(!out_.isEmpty() && lastCallable_));
+            lastCallable_ = false;
+            write(n.kids);
+            out_ += u')';
+            lastCallable_ = false;
+            return;
+        case Node::Case:
+            put(QStringLiteral("CASE"));
+            lastCallable_ = false;
+            write(n.kids);
+            put(QStringLiteral("END"));
+            return;
+        case Node::Raw:
+            put(n.raw);
+            lastCallable_ = n.callable;
+            return;
+        case Node::Name:
+            put(n.parts.join(u'.'));
+            lastCallable_ = true;
+            return;
+        case Node::Atom:
+            break;
+        }
+        const Token &t = n.tok;
+        lastCallable_ = false;
+        switch (t.type) {
+        case Tok::Ident:
+            put(t.text);
+            lastCallable_ = !isReserved(t.text);
+            return;
+        case Tok::Quoted:
+            tr_.quotedNames.insert(t.text);
+            put(Rewriter::quote(t.text));
+            lastCallable_ = true;
+            return;
+        case Tok::String: {
+            QString s = t.text;
+            s.replace(u'\'', QLatin1String("''"));
+            put(u'\'' + s + u'\'');
+            return;
+        }
+        case Tok::Number:
+            put(t.text);
+            return;
+        case Tok::Param: {
+            qsizetype idx = tr_.params.indexOf(t.text);
+            if (idx < 0) {
+                tr_.params << t.text;
+                idx = tr_.params.size() - 1;
+            }
+            put(u'?' + QString::number(idx + 1));
+            return;
+        }
+        case Tok::Comma:
+            out_ += u',';
+            return;
+        case Tok::Dot:
+            out_ += u'.';
+            return;
+        case Tok::Semicolon:
+            return;
+        case Tok::Op:
+            put(t.text == QLatin1String("!=") ? QStringLiteral("<>") : t.text);
+            return;
+        case Tok::LParen:
+        case Tok::RParen:
+            put(t.text);
+            return;
+        }
+    }
+
+    Translation &tr_;
+    QString out_;
+    bool lastCallable_ = false;
+};
+
+// Drops one trailing ";" and refuses any text after the first statement.
+size_t statementEnd(const std::vector<Token> &toks) {
+    int depth = 0;
+    for (size_t i = 0; i < toks.size(); ++i) {
+        if (toks[i].type == Tok::LParen)
+            ++depth;
+        else if (toks[i].type == Tok::RParen)
+            --depth;
+        else if (toks[i].type == Tok::Semicolon && depth == 0) {
+            if (i + 1 != toks.size())
+                syntaxError(933, "SQL command not properly ended");
+            return i;
+        }
+    }
+    return toks.size();
+}
+
+QString translateTokens(const std::vector<Token> &toks, size_t begin, size_t end,
+                        const NameCatalog &names, Translation &tr, bool query) {
+    size_t i = begin;
+    std::vector<Node> tree = buildLevel(toks, i, end, false, false);
+    Rewriter(names, tr, query).run(tree);
+    Emitter e(tr);
+    e.write(tree);
+    return e.take();
+}
+
+QString upperName(const Node &n) {
+    if (n.type == Node::Name)
+        return n.parts.join(u'.');
+    if (n.type == Node::Atom)
+        return n.tok.type == Tok::Quoted ? n.tok.text : n.tok.text.toUpper();
+    return {};
+}
+
+// Reads a possibly qualified object name at toks[i]; advances i.
+QString readObjectName(const std::vector<Token> &toks, size_t &i, size_t end) {
+    QStringList parts;
+    while (i < end && (toks[i].type == Tok::Ident || toks[i].type == Tok::Quoted)) {
+        parts << (toks[i].type == Tok::Quoted ? toks[i].text : toks[i].text.toUpper());
+        ++i;
+        if (i < end && toks[i].type == Tok::Dot)
+            ++i;
+        else
+            break;
+    }
+    if (parts.isEmpty())
+        syntaxError(903, "invalid table name");
+    return parts.join(u'.');
+}
+
+void noteSchema(Translation &tr, const QString &objectName) {
+    const qsizetype dot = objectName.indexOf(u'.');
+    if (dot > 0 && !tr.schemas.contains(objectName.left(dot)))
+        tr.schemas << objectName.left(dot);
+}
+
+// A catalogue that also knows the schemas a DDL statement is about to create.
+class DdlNames : public NameCatalog {
+public:
+    DdlNames(const NameCatalog &base, const QStringList &extra)
+        : base_(base)
+        , extra_(extra) {}
+    bool isSchema(const QString &n) const override {
+        return extra_.contains(n) || base_.isSchema(n);
+    }
+    bool isFunction(const QString &n) const override { return base_.isFunction(n); }
+
+private:
+    const NameCatalog &base_;
+    const QStringList &extra_;
+};
+
+// CREATE [GLOBAL TEMPORARY] TABLE name (columns and constraints)
+void translateCreateTable(const std::vector<Token> &toks, size_t i, size_t end, bool temporary,
+                          const NameCatalog &baseNames, Translation &tr) {
+    const QString name = readObjectName(toks, i, end);
+    tr.target = name;
+    noteSchema(tr, name);
+    DdlNames names(baseNames, tr.schemas);
+    if (i >= end || toks[i].type != Tok::LParen)
+        syntaxError(906, "missing left parenthesis");
+    size_t k = i + 1;
+    std::vector<Node> body = buildLevel(toks, k, end, true, false);
+    // Anything after the column list (ON COMMIT ..., TABLESPACE ...) is storage detail.
+
+    std::vector<std::vector<Node>> elements(1);
+    for (Node &n : body) {
+        if (n.type == Node::Atom && n.tok.type == Tok::Comma)
+            elements.emplace_back();
+        else
+            elements.back().push_back(std::move(n));
+    }
+
+    static const char *constraintStarts[] = {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN",
+                                             "CHECK"};
+    static const char *columnClauses[] = {"DEFAULT", "NOT",   "NULL",       "PRIMARY",
+                                          "UNIQUE",  "CHECK", "REFERENCES", "CONSTRAINT",
+                                          "COLLATE"};
+    QSet<QString> tablePk;
+    for (auto &el : elements) {
+        if (el.empty())
+            syntaxError(904, "invalid identifier");
+        if (el[0].isWord("PRIMARY") && el.size() >= 3 && el[2].type == Node::Group) {
+            for (const Node &c : el[2].kids)
+                if (c.type == Node::Atom && c.tok.type != Tok::Comma)
+                    tablePk.insert(upperName(c));
+        }
+        if (el[0].isWord("CONSTRAINT") && el.size() >= 5 && el[2].isWord("PRIMARY") &&
+            el[4].type == Node::Group) {
+            for (const Node &c : el[4].kids)
+                if (c.type == Node::Atom && c.tok.type != Tok::Comma)
+                    tablePk.insert(upperName(c));
+        }
+    }
+
+    QStringList defs;
+    QStringList checks;
+    const QString table = name;
+    for (auto &el : elements) {
+        bool isConstraint = false;
+        for (const char *w : constraintStarts)
+            isConstraint = isConstraint || el[0].isWord(w);
+        if (isConstraint) {
+            Rewriter(names, tr, false).run(el);
+            Emitter e(tr);
+            e.write(el);
+            defs << e.take();
+            continue;
+        }
+        const QString col = upperName(el[0]);
+        size_t p = 1;
+        QString type;
+        QString typeArgs;
+        while (p < el.size()) {
+            bool clause = false;
+            for (const char *w : columnClauses)
+                clause = clause || el[p].isWord(w);
+            if (clause)
+                break;
+            if (el[p].type == Node::Group) {
+                QStringList args;
+                for (const Node &a : el[p].kids)
+                    if (a.type == Node::Atom && a.tok.type == Tok::Number)
+                        args << a.tok.text;
+                typeArgs = args.join(u',');
+            } else if (el[p].type == Node::Atom && el[p].tok.type == Tok::Ident) {
+                type += (type.isEmpty() ? QString() : QStringLiteral(" ")) + el[p].tok.text.toUpper();
+            }
+            ++p;
+        }
+        if (type.isEmpty())
+            syntaxError(902, "invalid datatype");
+        const QString declared = typeArgs.isEmpty() ? type : type + u'(' + typeArgs + u')';
+        std::vector<Node> rest(std::make_move_iterator(el.begin() + long(p)),
+                               std::make_move_iterator(el.end()));
+        bool notNull = false;
+        bool pk = tablePk.contains(col);
+        for (size_t r = 0; r < rest.size(); ++r) {
+            if (rest[r].isWord("NOT") && r + 1 < rest.size() && rest[r + 1].isWord("NULL"))
+                notNull = true;
+            if (rest[r].isWord("PRIMARY"))
+                pk = true;
+        }
+        // DEFAULT SYSDATE: the local date and time at insert.
+        for (size_t r = 0; r + 1 < rest.size(); ++r) {
+            if (rest[r].isWord("DEFAULT") &&
+                (rest[r + 1].isWord("SYSDATE") || rest[r + 1].isWord("SYSTIMESTAMP")))
+                rest[r + 1] = rawNode(
+                    QStringLiteral("(strftime('%Y-%m-%d %H:%M:%S','now','localtime'))"));
+        }
+        Rewriter(names, tr, false).run(rest);
+        Emitter e(tr);
+        e.write(rest);
+        QString def = Rewriter::quote(col) + u' ' + declared;
+        const QString tail = e.take();
+        if (!tail.isEmpty())
+            def += u' ' + tail;
+        if (pk && !notNull)
+            def += QLatin1String(" NOT NULL");
+        defs << def;
+
+        // Oracle's column rules that SQLite does not keep by itself.
+        const QString qc = Rewriter::quote(col);
+        const QString where = table + u'.' + col;
+        auto check = [&](const QString &code, const QString &extra, const QString &expr) {
+            checks << QStringLiteral("CONSTRAINT \"%1:%2%3\" CHECK (%4)")
+                          .arg(code, where, extra, expr);
+        };
+        const int n1 = typeArgs.section(u',', 0, 0).toInt();
+        const int n2 = typeArgs.section(u',', 1, 1).toInt();
+        if (type.contains(QLatin1String("CHAR")) && n1 > 0) {
+            check(QStringLiteral("ORA12899"), u':' + QString::number(n1),
+                  QStringLiteral("%1 IS NULL OR length(%1) <= %2").arg(qc).arg(n1));
+        } else if (type == QLatin1String("NUMBER") || type == QLatin1String("INTEGER") ||
+                   type == QLatin1String("FLOAT") || type == QLatin1String("DECIMAL")) {
+            check(QStringLiteral("ORA01722"), QString(),
+                  QStringLiteral("typeof(%1) IN ('integer','real','null')").arg(qc));
+            if (type == QLatin1String("NUMBER") && n1 > 0 && n1 - n2 >= 0)
+                check(QStringLiteral("ORA01438"), QString(),
+                      QStringLiteral("%1 IS NULL OR abs(%1) < 1e%2").arg(qc).arg(n1 - n2));
+        } else if (type == QLatin1String("DATE")) {
+            check(QStringLiteral("ORA01861"), QString(),
+                  QStringLiteral("%1 IS NULL OR (typeof(%1) = 'text' AND %1 GLOB "
+                                 "'[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] "
+                                 "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]')")
+                      .arg(qc));
+        }
+    }
+    defs += checks;
+    tr.sql = QStringLiteral("CREATE %1TABLE %2 (%3)")
+                 .arg(temporary ? QStringLiteral("TEMP ") : QString(), Rewriter::quote(name),
+                      defs.join(QLatin1String(", ")));
+    tr.kind = temporary ? Kind::CreateTempTable : Kind::Ddl;
+}
+
+void translateSequence(const std::vector<Token> &toks, size_t i, size_t end, Translation &tr) {
+    tr.kind = Kind::CreateSequence;
+    tr.target = readObjectName(toks, i, end);
+    noteSchema(tr, tr.target);
+    while (i < end) {
+        auto number = [&](size_t at) -> qint64 {
+            bool neg = false;
+            if (at < end && toks[at].isOp("-")) {
+                neg = true;
+                ++at;
+            }
+            if (at >= end || toks[at].type != Tok::Number)
+                syntaxError(2283, "cannot alter starting sequence number");
+            const qint64 v = toks[at].text.toLongLong();
+            return neg ? -v : v;
+        };
+        if (toks[i].isWord("START") && i + 1 < end && toks[i + 1].isWord("WITH")) {
+            const bool neg = i + 2 < end && toks[i + 2].isOp("-");
+            tr.seqStart = number(i + 2);
+            i += neg ? 4 : 3;
+        } else if (toks[i].isWord("INCREMENT") && i + 1 < end && toks[i + 1].isWord("BY")) {
+            const bool neg = i + 2 < end && toks[i + 2].isOp("-");
+            tr.seqIncrement = number(i + 2);
+            i += neg ? 4 : 3;
+        } else {
+            ++i; // MINVALUE, MAXVALUE, CACHE n, NOCACHE, ORDER, CYCLE: no meaning here
+        }
+    }
+    if (tr.seqIncrement == 0)
+        syntaxError(4002, "INCREMENT must be a non-zero integer");
+}
+
+// ---- anonymous blocks ------------------------------------------------------
+
+class BlockParser {
+public:
+    BlockParser(const QString &text, const std::vector<Token> &toks)
+        : text_(text)
+        , toks_(toks) {}
+
+    BlockBody parseBlock() {
+        size_t i = 0;
+        if (!toks_[i].isWord("BEGIN"))
+            plsError("BEGIN expected");
+        ++i;
+        BlockBody body = parseStatements(i, {"END"});
+        expectWord(i, "END");
+        if (i < toks_.size() && toks_[i].type == Tok::Ident)
+            ++i; // END label
+        if (i < toks_.size() && toks_[i].type == Tok::Semicolon)
+            ++i;
+        if (i != toks_.size())
+            syntaxError(933, "SQL command not properly ended");
+        return body;
+    }
+
+private:
+    [[noreturn]] void plsError(const QString &what) const {
+        throw Error(6550, QStringLiteral("line 1: PLS-00103: %1").arg(what));
+    }
+    void expectWord(size_t &i, const char *w) const {
+        if (i >= toks_.size() || !toks_[i].isWord(w))
+            plsError(QStringLiteral("%1 expected").arg(QLatin1String(w)));
+        ++i;
+    }
+    bool atAny(size_t i, std::initializer_list<const char *> words) const {
+        if (i >= toks_.size())
+            return true;
+        for (const char *w : words)
+            if (toks_[i].isWord(w))
+                return true;
+        return false;
+    }
+    // Index of the ";" that ends the statement starting at i.
+    size_t findSemicolon(size_t i) const {
+        int depth = 0;
+        for (; i < toks_.size(); ++i) {
+            if (toks_[i].type == Tok::LParen)
+                ++depth;
+            else if (toks_[i].type == Tok::RParen)
+                --depth;
+            else if (toks_[i].type == Tok::Semicolon && depth == 0)
+                return i;
+        }
+        plsError(QStringLiteral("\";\" expected"));
+    }
+    QString source(size_t from, size_t to) const {
+        if (from >= to)
+            return {};
+        return text_.mid(toks_[from].pos, toks_[to - 1].end - toks_[from].pos);
+    }
+
+    BlockBody parseStatements(size_t &i, std::initializer_list<const char *> enders) {
+        BlockBody body;
+        while (!atAny(i, enders)) {
+            body.push_back(parseStatement(i));
+        }
+        if (body.empty())
+            plsError(QStringLiteral("a statement expected"));
+        return body;
+    }
+
+    std::shared_ptr<BlockStmt> parseStatement(size_t &i) {
+        auto st = std::make_shared<BlockStmt>();
+        const Token &t = toks_[i];
+        if (t.isWord("NULL") || t.isWord("COMMIT") || t.isWord("ROLLBACK")) {
+            st->type = t.isWord("NULL")     ? BlockStmt::Null
+                       : t.isWord("COMMIT") ? BlockStmt::Commit
+                                            : BlockStmt::Rollback;
+            i = findSemicolon(i) + 1;
+            return st;
+        }
+        if (t.isWord("BEGIN")) {
+            ++i;
+            st->type = BlockStmt::Nested;
+            st->body = parseStatements(i, {"END"});
+            expectWord(i, "END");
+            if (i >= toks_.size() || toks_[i].type != Tok::Semicolon)
+                plsError(QStringLiteral("\";\" expected"));
+            ++i;
+            return st;
+        }
+        if (t.isWord("IF")) {
+            st->type = BlockStmt::If;
+            ++i;
+            for (;;) {
+                const size_t condStart = i;
+                while (i < toks_.size() && !toks_[i].isWord("THEN"))
+                    ++i;
+                if (i >= toks_.size())
+                    plsError(QStringLiteral("THEN expected"));
+                st->conditions.push_back(source(condStart, i));
+                ++i;
+                st->branches.push_back(parseStatements(i, {"ELSIF", "ELSE", "END"}));
+                if (toks_[i].isWord("ELSIF")) {
+                    ++i;
+                    continue;
+                }
+                if (toks_[i].isWord("ELSE")) {
+                    ++i;
+                    st->branches.push_back(parseStatements(i, {"END"}));
+                }
+                break;
+            }
+            expectWord(i, "END");
+            expectWord(i, "IF");
+            if (i >= toks_.size() || toks_[i].type != Tok::Semicolon)
+                plsError(QStringLiteral("\";\" expected"));
+            ++i;
+            return st;
+        }
+        if (t.isWord("INSERT") || t.isWord("UPDATE") || t.isWord("DELETE") ||
+            t.isWord("SELECT") || t.isWord("MERGE")) {
+            const size_t semi = findSemicolon(i);
+            st->type = BlockStmt::Sql;
+            st->text = source(i, semi);
+            i = semi + 1;
+            return st;
+        }
+        if (t.type == Tok::Ident || t.type == Tok::Quoted) {
+            st->type = BlockStmt::Call;
+            QStringList parts;
+            while (i < toks_.size() && (toks_[i].type == Tok::Ident || toks_[i].type == Tok::Quoted)) {
+                parts << (toks_[i].type == Tok::Quoted ? toks_[i].text : toks_[i].text.toUpper());
+                ++i;
+                if (i < toks_.size() && toks_[i].type == Tok::Dot)
+                    ++i;
+                else
+                    break;
+            }
+            st->name = parts.join(u'.');
+            if (i < toks_.size() && toks_[i].type == Tok::LParen) {
+                const size_t semi = findSemicolon(i);
+                // the argument list ends at the ")" just before ";"
+                if (toks_[semi - 1].type != Tok::RParen)
+                    plsError(QStringLiteral("\")\" expected"));
+                size_t a = i + 1;
+                const size_t close = semi - 1;
+                while (a < close) {
+                    size_t b = a;
+                    int depth = 0;
+                    while (b < close) {
+                        if (toks_[b].type == Tok::LParen)
+                            ++depth;
+                        else if (toks_[b].type == Tok::RParen)
+                            --depth;
+                        else if (toks_[b].type == Tok::Comma && depth == 0)
+                            break;
+                        ++b;
+                    }
+                    BlockArg arg;
+                    size_t e = a;
+                    if (b - a >= 2 && toks_[a].type == Tok::Ident && toks_[a + 1].isOp("=>")) {
+                        arg.name = toks_[a].text.toUpper();
+                        e = a + 2;
+                    }
+                    if (e >= b)
+                        plsError(QStringLiteral("an argument expected"));
+                    arg.exprText = source(e, b);
+                    if (b - e == 1 && toks_[e].type == Tok::Param)
+                        arg.paramName = toks_[e].text;
+                    st->args.push_back(arg);
+                    a = b + 1;
+                }
+                i = semi + 1;
+            } else {
+                if (i >= toks_.size() || toks_[i].type != Tok::Semicolon)
+                    plsError(QStringLiteral("\";\" expected"));
+                ++i;
+            }
+            return st;
+        }
+        plsError(QStringLiteral("unexpected symbol \"%1\"").arg(t.text));
+    }
+
+    const QString &text_;
+    const std::vector<Token> &toks_;
+};
+
+} // namespace
+
+Translation translate(const QString &text, const NameCatalog &names) {
+    Translation tr;
+    std::vector<Token> toks = lex(text);
+    if (toks.empty())
+        syntaxError(900, "invalid SQL statement");
+    const Token &first = toks[0];
+
+    if (first.isWord("BEGIN") || first.isWord("DECLARE")) {
+        if (first.isWord("DECLARE"))
+            throw Error(6550, QStringLiteral("line 1: PLS-00103: declarations are not supported"));
+        tr.kind = Kind::Block;
+        for (const Token &t : toks)
+            if (t.type == Tok::Param && !tr.params.contains(t.text))
+                tr.params << t.text;
+        tr.block = BlockParser(text, toks).parseBlock();
+        return tr;
+    }
+
+    const size_t end = statementEnd(toks);
+    if (end == 0)
+        syntaxError(900, "invalid SQL statement");
+
+    if (first.isWord("COMMIT")) {
+        tr.kind = Kind::Commit;
+        return tr;
+    }
+    if (first.isWord("ROLLBACK")) {
+        if (end > 1 && !toks[1].isWord("WORK"))
+            syntaxError(900, "invalid SQL statement");
+        tr.kind = Kind::Rollback;
+        return tr;
+    }
+    if (first.isWord("SET") && end >= 2 && toks[1].isWord("ROLE")) {
+        tr.kind = Kind::SetRole;
+        if (end < 3)
+            syntaxError(1919, "role does not exist");
+        tr.role = toks[2].type == Tok::Quoted ? toks[2].text : toks[2].text.toUpper();
+        if (end >= 6 && toks[3].isWord("IDENTIFIED") && toks[4].isWord("BY"))
+            tr.password = text.mid(toks[5].pos, toks[end - 1].end - toks[5].pos);
+        return tr;
+    }
+    if (first.isWord("ALTER") && end >= 2 && toks[1].isWord("SESSION")) {
+        tr.kind = Kind::NoOp;
+        return tr;
+    }
+    if (first.isWord("GRANT") || first.isWord("REVOKE") || first.isWord("COMMENT")) {
+        tr.kind = Kind::NoOp;
+        return tr;
+    }
+    if (first.isWord("SELECT") || first.isWord("WITH") ||
+        (first.type == Tok::LParen && end > 1 && toks[1].isWord("SELECT"))) {
+        tr.kind = Kind::Query;
+        // SELECT ... FOR UPDATE: rows are locked by the write transaction anyway.
+        size_t e = end;
+        int depth = 0;
+        for (size_t k = 0; k < end; ++k) {
+            if (toks[k].type == Tok::LParen)
+                ++depth;
+            else if (toks[k].type == Tok::RParen)
+                --depth;
+            else if (depth == 0 && toks[k].isWord("FOR") && k + 1 < end &&
+                     toks[k + 1].isWord("UPDATE")) {
+                e = k;
+                break;
+            }
+        }
+        tr.sql = translateTokens(toks, 0, e, names, tr, true);
+        return tr;
+    }
+    if (first.isWord("INSERT") || first.isWord("UPDATE") || first.isWord("DELETE") ||
+        first.isWord("TRUNCATE")) {
+        size_t k = 1;
+        if (first.isWord("TRUNCATE")) {
+            if (end < 3 || !toks[1].isWord("TABLE"))
+                syntaxError(900, "invalid SQL statement");
+            k = 2;
+            tr.kind = Kind::Delete;
+            tr.target = readObjectName(toks, k, end);
+            tr.sql = QStringLiteral("DELETE FROM ") +
+                     translateTokens(toks, 2, end, names, tr, true);
+            return tr;
+        }
+        tr.kind = first.isWord("INSERT")   ? Kind::Insert
+                  : first.isWord("UPDATE") ? Kind::Update
+                                           : Kind::Delete;
+        if ((tr.kind == Kind::Insert && k < end && toks[k].isWord("INTO")) ||
+            (tr.kind == Kind::Delete && k < end && toks[k].isWord("FROM")))
+            ++k;
+        size_t nameAt = k;
+        tr.target = readObjectName(toks, nameAt, end);
+        QString body = translateTokens(toks, k, end, names, tr, true);
+        tr.sql = (tr.kind == Kind::Insert   ? QStringLiteral("INSERT INTO ")
+                  : tr.kind == Kind::Update ? QStringLiteral("UPDATE ")
+                                            : QStringLiteral("DELETE FROM ")) +
+                 body;
+        return tr;
+    }
+    if (first.isWord("CREATE") || first.isWord("DROP")) {
+        size_t k = 1;
+        const bool create = first.isWord("CREATE");
+        bool orReplace = false;
+        if (create && k + 1 < end && toks[k].isWord("OR") && toks[k + 1].isWord("REPLACE")) {
+            orReplace = true;
+            k += 2;
+        }
+        if (create && k + 2 < end && toks[k].isWord("GLOBAL") && toks[k + 1].isWord("TEMPORARY") &&
+            toks[k + 2].isWord("TABLE")) {
+            translateCreateTable(toks, k + 3, end, true, names, tr);
+            return tr;
+        }
+        if (k < end && toks[k].isWord("TABLE")) {
+            if (create) {
+                translateCreateTable(toks, k + 1, end, false, names, tr);
+                return tr;
+            }
+            ++k;
+            tr.kind = Kind::DropTable;
+            tr.target = readObjectName(toks, k, end);
+            tr.sql = QStringLiteral("DROP TABLE ") + Rewriter::quote(tr.target);
+            return tr;
+        }
+        if (k < end && toks[k].isWord("SEQUENCE")) {
+            ++k;
+            if (create) {
+                translateSequence(toks, k, end, tr);
+            } else {
+                tr.kind = Kind::DropSequence;
+                tr.target = readObjectName(toks, k, end);
+            }
+            return tr;
+        }
+        // Indexes and views: names resolved like any statement.
+        size_t nameAt = k;
+        while (nameAt < end && (toks[nameAt].isWord("UNIQUE") || toks[nameAt].isWord("INDEX") ||
+                                toks[nameAt].isWord("VIEW") || toks[nameAt].isWord("FORCE")))
+            ++nameAt;
+        tr.target = readObjectName(toks, nameAt, end);
+        noteSchema(tr, tr.target);
+        tr.kind = Kind::Ddl;
+        DdlNames ddlNames(names, tr.schemas);
+        QString body = translateTokens(toks, k, end, ddlNames, tr, true);
+        tr.sql = (create ? QStringLiteral("CREATE ") : QStringLiteral("DROP ")) + body;
+        if (orReplace && k < end && toks[k].isWord("VIEW"))
+            tr.preSql = QStringLiteral("DROP VIEW IF EXISTS %1").arg(Rewriter::quote(tr.target));
+        return tr;
+    }
+    syntaxError(900, "invalid SQL statement");
+}
+
+} // namespace sql::detail

@@ -1,0 +1,76 @@
+// Translation of Oracle-dialect statements into what the embedded engine runs.
+#pragma once
+
+#include "Lexer.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+
+namespace sql::detail {
+
+// What the translator must know of the database's names.
+class NameCatalog {
+public:
+    virtual ~NameCatalog() = default;
+    virtual bool isSchema(const QString &upperName) const = 0;
+    // A registered scalar or table function ("BRAXO.PKG_BRAXO.GET_EMPRESA").
+    virtual bool isFunction(const QString &upperQualifiedName) const = 0;
+};
+
+enum class Kind {
+    Query,
+    Insert,
+    Update,
+    Delete,
+    Ddl,            // runs as translated
+    CreateSequence,
+    DropSequence,
+    CreateTempTable, // global temporary table: sql is the per-session DDL
+    DropTable,
+    Block,
+    Commit,
+    Rollback,
+    SetRole,
+    NoOp,           // accepted and ignored (ALTER SESSION, GRANT, COMMENT)
+};
+
+struct BlockStmt;
+using BlockBody = std::vector<std::shared_ptr<BlockStmt>>;
+
+struct BlockArg {
+    QString name;       // for "name => expr", upper case; empty for positional
+    QString exprText;   // the expression as written
+    QString paramName;  // set when the expression is just ":param"
+};
+
+struct BlockStmt {
+    enum Type { Call, Sql, If, Null, Commit, Rollback, Nested } type = Null;
+    QString name;                 // Call: qualified upper-case name
+    std::vector<BlockArg> args;   // Call
+    QString text;                 // Sql: statement text
+    std::vector<QString> conditions;  // If: one per IF/ELSIF branch
+    std::vector<BlockBody> branches;  // If: one per condition, plus ELSE if present
+    BlockBody body;               // Nested
+};
+
+struct Translation {
+    Kind kind = Kind::NoOp;
+    QString sql;                // statement text for SQLite (Query/DML/DDL)
+    QString preSql;             // DDL to run first (CREATE OR REPLACE VIEW)
+    QStringList params;         // upper-case names; ?1, ?2 ... in this order
+    bool usesSequence = false;
+    QSet<QString> quotedNames;  // quoted identifiers as written (keep their case)
+    QString target;             // DML target / DDL object, upper case, qualified
+    QStringList schemas;        // schemas named by a DDL statement's object names
+    qint64 seqStart = 1;
+    qint64 seqIncrement = 1;
+    QString role;
+    QString password;
+    BlockBody block;
+};
+
+Translation translate(const QString &text, const NameCatalog &names);
+
+} // namespace sql::detail

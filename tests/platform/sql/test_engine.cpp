@@ -1,0 +1,354 @@
+// The embedded engine runs Oracle-dialect SQL with Oracle's meaning.
+#include "Embedded.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Renders every row as "a|b" and rows joined by ";" (null as empty).
+QString render(sql::Statement &st) {
+    QStringList rows;
+    while (st.next()) {
+        QStringList cells;
+        for (int i = 0; i < st.columnCount(); ++i) {
+            const QVariant v = st.value(i);
+            if (!v.isValid() || v.isNull())
+                cells << QString();
+            else if (v.typeId() == QMetaType::QDateTime)
+                cells << v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            else if (v.typeId() == QMetaType::Double)
+                cells << QString::number(v.toDouble(), 'g', 15);
+            else
+                cells << v.toString();
+        }
+        rows << cells.join(u'|');
+    }
+    return rows.join(u';');
+}
+
+std::shared_ptr<sql::Routines> testRoutines() {
+    auto r = std::make_shared<sql::Routines>();
+    r->addFunction(QStringLiteral("braxo.pkg_teste.get_valor"), 0, [](sql::CallContext &c, const QVariantList &) {
+        return c.packageValue(QStringLiteral("valor"));
+    });
+    r->addFunction(QStringLiteral("braxo.so_numero"), 1, [](sql::CallContext &, const QVariantList &a) {
+        QString out;
+        for (QChar ch : a.value(0).toString())
+            if (ch.isDigit())
+                out += ch;
+        return QVariant(out);
+    });
+    r->addProcedure(QStringLiteral("braxo.pkg_teste.registra"), {QStringLiteral("p_valor"), QStringLiteral("p_extra")},
+                    [](sql::CallContext &c, const QVariantList &a) {
+                        c.setPackageValue(QStringLiteral("valor"), a.value(0));
+                        c.setPackageValue(QStringLiteral("extra"), a.value(1));
+                    });
+    r->addProcedure(QStringLiteral("braxo.pkg_teste.falha"), {}, [](sql::CallContext &, const QVariantList &) {
+        throw sql::Error(20001, QStringLiteral("Falha provocada pelo teste"));
+    });
+    r->addProcedure(QStringLiteral("braxo.pkg_teste.grava"), {QStringLiteral("p_nome")},
+                    [](sql::CallContext &c, const QVariantList &a) {
+                        sql::exec(c.session(), QStringLiteral("insert into braxo_fis.filho (id, id_pai, nome) values (99, 1, :n)"),
+                                  {{QStringLiteral("n"), a.value(0)}});
+                    });
+    r->addTableFunction(QStringLiteral("braxo_fis.pkg_teste.linhas"), {QStringLiteral("p_de"), QStringLiteral("p_ate")},
+                        {{QStringLiteral("N"), sql::ColumnKind::Number}, {QStringLiteral("TEXTO"), sql::ColumnKind::Text}},
+                        [](sql::CallContext &, const QVariantList &a) {
+                            sql::Routines::Rows rows;
+                            for (qlonglong i = a.value(0).toLongLong(); i <= a.value(1).toLongLong(); ++i)
+                                rows.append({i, QStringLiteral("linha %1").arg(i)});
+                            return rows;
+                        });
+    return r;
+}
+
+} // namespace
+
+class TestEngine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::shared_ptr<sql::Routines> routines_ = testRoutines();
+    std::unique_ptr<sql::EmbeddedSession> a_;
+
+    QString file() const { return dir_.filePath(QStringLiteral("engine.db")); }
+    std::unique_ptr<sql::EmbeddedSession> open() { return sql::openEmbedded(file(), routines_); }
+    QString query(sql::Session &s, const QString &text, const QVariantMap &params = {}) {
+        auto st = s.prepare(text);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            st->bind(it.key(), it.value());
+        return render(*st);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        a_ = open();
+        const char *ddl[] = {
+            "CREATE TABLE BRAXO_FIS.PAI (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(10) NOT NULL, "
+            "CODIGO NUMBER(6), VALOR NUMBER(7,2), DATA DATE)",
+            "CREATE TABLE braxo_fis.filho (id NUMBER(10), id_pai NUMBER(10) NOT NULL "
+            "REFERENCES braxo_fis.pai (id), nome VARCHAR2(20), CONSTRAINT pk_filho PRIMARY KEY (id))",
+            "CREATE INDEX braxo_fis.ix_filho_pai ON braxo_fis.filho (id_pai)",
+            "CREATE SEQUENCE BRAXO_FIS.SQ_PAI START WITH 1 INCREMENT BY 1 NOCACHE",
+            "CREATE GLOBAL TEMPORARY TABLE braxo.braxo_session (name VARCHAR2(100), c_value "
+            "VARCHAR2(4000), n_value NUMBER) ON COMMIT PRESERVE ROWS",
+            "CREATE VIEW braxo_fis.v_pai AS SELECT id, nome || '-' || codigo rotulo FROM braxo_fis.pai",
+            "INSERT INTO braxo_fis.pai (id, nome, codigo, valor) VALUES (1, 'Um', 5102, 1.65)",
+            "INSERT INTO braxo_fis.pai (id, nome, codigo, valor) VALUES (2, 'dois', NULL, -0.5)",
+            "INSERT INTO braxo_fis.pai (id, nome, codigo, valor) VALUES (3, 'Três', 1102, 18)",
+            "INSERT INTO braxo_fis.filho (id, id_pai, nome) VALUES (10, 1, 'filho')",
+        };
+        for (const char *s : ddl)
+            sql::exec(*a_, QString::fromUtf8(s));
+    }
+
+    void statements_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char *name, const char *s, const char *e) {
+            QTest::newRow(name) << QString::fromUtf8(s) << QString::fromUtf8(e);
+        };
+        row("dual", "select dummy from dual", "X");
+        row("nvl", "select nvl(null, 'x'), nvl(1, 2) from dual", "x|1");
+        row("empty text is null", "select nvl('', 'vazio'), decode('', null, 'nulo', 'nao') from dual", "vazio|nulo");
+        row("decode nulls match", "select decode(null, null, 'igual', 'diferente') from dual", "igual");
+        row("decode number/text", "select decode(1, '1', 'um', 'outro'), decode(3, 1, 'a', 2, 'b') from dual", "um|");
+        row("decode default", "select decode(9, 1, 'a', 'outro') from dual", "outro");
+        row("upper accents", "select upper('ação é'), lower('ÇÃO') from dual", "AÇÃO É|ção");
+        row("substr zero", "select substr('abcdef', 0, 2), substr('abcdef', 1, 2) from dual", "ab|ab");
+        row("substr negative", "select substr('abcdef', -3), substr('abcdef', -3, 2) from dual", "def|de");
+        row("substr out of range", "select substr('abc', 5), substr('abc', 2, 0), substr('abc', -9) from dual", "||");
+        row("like case-sensitive", "select count(*) from dual where 'Abc' like 'a%'", "0");
+        row("like matches", "select count(*) from dual where 'Abc' like 'A_c'", "1");
+        row("concat null", "select 'a' || null || 'b', null || null from dual", "ab|");
+        row("concat number", "select 'v=' || 0.5 || '/' || 18 from dual", "v=.5/18");
+        row("concat function operand", "select upper('a') || substr('xyz', 2) from dual", "Ayz");
+        row("division is decimal", "select 7/2, 1/4*2 from dual", "3.5|0.5");
+        row("trunc number", "select trunc(5102.99), trunc(-1.5), trunc(1.239, 2) from dual", "5102|-1|1.23");
+        row("to_date", "select to_date('05-03-2024', 'DD-MM-YYYY') from dual", "2024-03-05 00:00:00");
+        row("trunc date", "select trunc(to_date('05-03-2024 13:14:15', 'DD-MM-YYYY HH24:MI:SS')) from dual",
+            "2024-03-05 00:00:00");
+        row("to_char date", "select to_char(to_date('2024-03-05', 'YYYY-MM-DD'), 'DD/MM/YYYY') from dual", "05/03/2024");
+        row("schema names", "select c.nome from BRAXO_FIS.pai c where c.id = 1", "Um");
+        row("text vs number column", "select id from braxo_fis.pai where codigo = '0005102'", "1");
+        row("order nulls last asc", "select id from braxo_fis.pai order by codigo", "3;1;2");
+        row("order nulls first desc", "select id from braxo_fis.pai order by codigo desc", "2;1;3");
+        row("order by two terms", "select id from braxo_fis.pai order by codigo desc, id", "2;1;3");
+        row("row_number", "select id, row_number() over (order by id desc) rn from braxo_fis.pai order by id",
+            "1|3;2|2;3|1");
+        row("union", "select 'a' x from dual union select 'b' from dual union select 'a' from dual", "a;b");
+        row("minus", "select id from braxo_fis.pai minus select id_pai from braxo_fis.filho", "2;3");
+        row("not exists", "select p.id from braxo_fis.pai p where not exists "
+                          "(select 1 from braxo_fis.filho f where f.id_pai = p.id) order by 1", "2;3");
+        row("between max count", "select max(id), count(*) from braxo_fis.pai where id between 2 and 3", "3|2");
+        row("left join", "select p.id, f.nome from braxo_fis.pai p left join braxo_fis.filho f on f.id_pai = p.id "
+                         "order by p.id", "1|filho;2|;3|");
+        row("comments anywhere", "select /*PRG #1500*/ id from braxo_fis.pai\n/* Clausula WHERE */\nwhere id = 2\n"
+                                 "/* Clausula ORDER BY */", "2");
+        row("view", "select rotulo from braxo_fis.v_pai where id = 2", "dois-");
+        row("function without parens", "select braxo.so_numero('12.34-5') from dual", "12345");
+        row("table function", "select n, texto from table(braxo_fis.pkg_teste.linhas(1, 2))", "1|linha 1;2|linha 2");
+        row("table function in from", "select count(*) from braxo_fis.pkg_teste.linhas(1, 5) t", "5");
+        row("numbers shortest", "select valor from braxo_fis.pai order by id", "1.65;-0.5;18");
+        row("greatest least", "select greatest(1, 3, 2), least('b', 'a'), greatest(1, null) from dual", "3|a|");
+        row("lpad instr replace", "select lpad('7', 3, '0'), instr('a.b.c', '.', 1, 2), replace('a.b', '.') from dual",
+            "007|4|ab");
+        row("case", "select case when 1 = 1 then 'sim' else 'nao' end || '!' from dual", "sim!");
+        row("in list and or", "select count(*) from braxo_fis.pai where id in (1, 2) and (nome = 'Um' or nome = 'x')", "1");
+    }
+    void statements() {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(query(*a_, sql), expected);
+    }
+
+    void errors_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("code");
+        auto row = [](const char *name, const char *s, int code) {
+            QTest::newRow(name) << QString::fromUtf8(s) << code;
+        };
+        row("duplicate key", "insert into braxo_fis.pai (id, nome) values (1, 'x')", 1);
+        row("no table", "select * from braxo_fis.nao_existe", 942);
+        row("no column", "select nada from dual", 904);
+        row("null into not null", "insert into braxo_fis.pai (id) values (50)", 1400);
+        row("update to null", "update braxo_fis.pai set nome = null where id = 1", 1407);
+        row("parent missing", "insert into braxo_fis.filho (id, id_pai) values (50, 777)", 2291);
+        row("child found", "delete braxo_fis.pai where id = 1", 2292);
+        row("value too large", "update braxo_fis.pai set nome = 'muito comprido' where id = 1", 12899);
+        row("precision", "update braxo_fis.pai set valor = 123456 where id = 1", 1438);
+        row("invalid number", "update braxo_fis.pai set codigo = 'abc' where id = 1", 1722);
+        row("second statement", "select 1 from dual; delete braxo_fis.filho", 933);
+        row("no sequence", "select braxo_fis.sq_nao.nextval from dual", 2289);
+        row("raised by stored code", "begin braxo.pkg_teste.falha; end;", 20001);
+        row("unknown procedure", "begin braxo.pkg_teste.nada(1); end;", 6550);
+        row("bad date", "select to_date('31-02-2024', 'DD-MM-YYYY') from dual", 1847);
+        row("unterminated", "select 'abc from dual", 1756);
+    }
+    void errors() {
+        QFETCH(QString, sql);
+        QFETCH(int, code);
+        try {
+            auto st = a_->prepare(sql);
+            st->execute();
+            QFAIL("no error");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.code(), code);
+            QVERIFY2(e.text().startsWith(QStringLiteral("ORA-%1: ").arg(code, 5, 10, QLatin1Char('0'))),
+                     qPrintable(e.text()));
+            if (code == 20001)
+                QCOMPARE(e.message(), QStringLiteral("Falha provocada pelo teste"));
+        }
+        QVERIFY(!a_->inTransaction());
+    }
+
+    void columnsAndKinds() {
+        auto st = a_->prepare(QStringLiteral("SELECT SYSDATE \"Data\", nome, id Codigo, valor, data, "
+                                             "count(*) over () total FROM braxo_fis.pai WHERE id = 1"));
+        QVERIFY(st->next());
+        QCOMPARE(st->column(0).name, QStringLiteral("Data"));
+        QCOMPARE(st->column(0).kind, sql::ColumnKind::DateTime);
+        QCOMPARE(st->column(1).name, QStringLiteral("NOME"));
+        QCOMPARE(st->column(1).kind, sql::ColumnKind::Text);
+        QCOMPARE(st->column(1).size, 10);
+        QCOMPARE(st->column(2).name, QStringLiteral("CODIGO"));
+        QCOMPARE(st->column(2).kind, sql::ColumnKind::Number);
+        QCOMPARE(st->column(3).scale, 2);
+        QCOMPARE(st->column(4).kind, sql::ColumnKind::DateTime);
+        QVERIFY(st->value(4).isNull());
+        QCOMPARE(st->value(0).typeId(), QMetaType::QDateTime);
+        QVERIFY(qAbs(st->value(0).toDateTime().secsTo(QDateTime::currentDateTime())) < 5);
+    }
+
+    void bindingsAndDates() {
+        const QDateTime when(QDate(2024, 12, 31), QTime(23, 59, 58));
+        auto up = a_->prepare(QStringLiteral("update braxo_fis.pai set data = :d, nome = :n where id = :id or id = :ID + 100"));
+        QCOMPARE(up->parameterNames(), (QStringList{QStringLiteral("D"), QStringLiteral("N"), QStringLiteral("ID")}));
+        up->bind(QStringLiteral(":d"), when);
+        up->bind(QStringLiteral("n"), QStringLiteral("Três"));
+        up->bind(QStringLiteral("id"), 3);
+        QCOMPARE(up->execute(), 1);
+        auto st = a_->prepare(QStringLiteral("select data, nome from braxo_fis.pai where id = 3"));
+        QVERIFY(st->next());
+        QCOMPARE(st->value(0).toDateTime(), when);
+        // binding an empty text binds null
+        auto nul = a_->prepare(QStringLiteral("select count(*) from dual where :v is null"));
+        nul->bind(QStringLiteral("v"), QString());
+        QCOMPARE(render(*nul), QStringLiteral("1"));
+        nul->bind(QStringLiteral("v"), QStringLiteral("x"));
+        QCOMPARE(render(*nul), QStringLiteral("0"));
+        QVERIFY_THROWS_EXCEPTION(sql::Error, nul->bind(QStringLiteral("outro"), 1));
+        // comparing dates stored as text and a bound date
+        QCOMPARE(query(*a_, QStringLiteral("select id from braxo_fis.pai where data >= :d"),
+                       {{QStringLiteral("d"), QDateTime(QDate(2024, 12, 31), QTime(0, 0))}}),
+                 QStringLiteral("3"));
+    }
+
+    void deleteWithoutFromAndRowsAffected() {
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.pai (id, nome) values (40, 'a')"));
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.pai (id, nome) values (41, 'b')"));
+        QCOMPARE(sql::exec(*a_, QStringLiteral("DELETE braxo_fis.pai WHERE id >= 40")), 2);
+    }
+
+    void sequencesAcrossSessions() {
+        auto b = open();
+        const QString next = QStringLiteral("SELECT BRAXO_FIS.SQ_PAI.NEXTVAL SEQUENCIAL FROM DUAL");
+        const qlonglong first = sql::scalar(*a_, next).toLongLong();
+        QCOMPARE(sql::scalar(*b, next).toLongLong(), first + 1);
+        QCOMPARE(sql::scalar(*a_, next).toLongLong(), first + 2);
+        QCOMPARE(sql::scalar(*a_, QStringLiteral("select braxo_fis.sq_pai.currval from dual")).toLongLong(), first + 2);
+        // kept in the file
+        b.reset();
+        auto c = open();
+        QCOMPARE(sql::scalar(*c, next).toLongLong(), first + 3);
+    }
+
+    void transactionsIsolateSessions() {
+        auto b = open();
+        a_->begin();
+        QVERIFY(a_->inTransaction());
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.pai (id, nome) values (60, 'novo')"));
+        const QString count = QStringLiteral("select count(*) from braxo_fis.pai where id = 60");
+        QCOMPARE(sql::scalar(*b, count).toInt(), 0);
+        QCOMPARE(sql::scalar(*a_, count).toInt(), 1);
+        a_->rollback();
+        QCOMPARE(sql::scalar(*a_, count).toInt(), 0);
+        a_->begin();
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.pai (id, nome) values (60, 'novo')"));
+        sql::exec(*a_, QStringLiteral("COMMIT"));
+        QVERIFY(!a_->inTransaction());
+        QCOMPARE(sql::scalar(*b, count).toInt(), 1);
+        sql::exec(*a_, QStringLiteral("delete braxo_fis.pai where id = 60"));
+    }
+
+    void temporaryTableIsPrivate() {
+        auto b = open();
+        sql::exec(*a_, QStringLiteral("insert into braxo.braxo_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)"));
+        const QString q = QStringLiteral("select c_value from braxo.braxo_session where name like '*BDE*%' order by n_value");
+        QCOMPARE(query(*a_, q), QStringLiteral("3"));
+        QCOMPARE(query(*b, q), QString());
+        sql::exec(*a_, QStringLiteral("delete braxo.braxo_session where name like '*BDE*%'"));
+        QCOMPARE(query(*a_, q), QString());
+    }
+
+    void packageStatePerSession() {
+        auto b = open();
+        auto call = a_->prepare(QStringLiteral("BEGIN braxo.pkg_teste.registra(p_extra => 'x', p_valor => :v); END;"));
+        call->bind(QStringLiteral("v"), 7);
+        call->execute();
+        QCOMPARE(sql::scalar(*a_, QStringLiteral("select braxo.pkg_teste.get_valor from dual")).toInt(), 7);
+        QVERIFY(sql::scalar(*b, QStringLiteral("select braxo.pkg_teste.get_valor() from dual")).isNull());
+    }
+
+    void blocks() {
+        // a procedure, then an update, sharing the block's parameters
+        auto st = a_->prepare(QStringLiteral(
+            "BEGIN\n  braxo.pkg_teste.registra(:v);\n  UPDATE braxo_fis.pai SET nome = :n WHERE id = :v;\n"
+            "  IF :n IS NULL THEN braxo.pkg_teste.falha; ELSIF :v = 2 THEN NULL; ELSE braxo.pkg_teste.falha; END IF;\nEND;"));
+        st->bind(QStringLiteral("v"), 2);
+        st->bind(QStringLiteral("n"), QStringLiteral("Dois"));
+        st->execute();
+        QCOMPARE(query(*a_, QStringLiteral("select nome from braxo_fis.pai where id = 2")), QStringLiteral("Dois"));
+        QVERIFY(!a_->inTransaction());
+
+        // an error inside the block undoes the whole block
+        const QString before = query(*a_, QStringLiteral("select count(*) from braxo_fis.filho"));
+        QVERIFY_THROWS_EXCEPTION(sql::Error, sql::exec(*a_, QStringLiteral(
+            "BEGIN braxo.pkg_teste.grava('x'); UPDATE braxo_fis.pai SET nome = 'z' WHERE id = 2; braxo.pkg_teste.falha; END;")));
+        QCOMPARE(query(*a_, QStringLiteral("select count(*) from braxo_fis.filho")), before);
+        QCOMPARE(query(*a_, QStringLiteral("select nome from braxo_fis.pai where id = 2")), QStringLiteral("Dois"));
+
+        // inside an open transaction the block leaves it open
+        a_->begin();
+        sql::exec(*a_, QStringLiteral("BEGIN  braxo.pkg_teste.grava('y');END;"));
+        QVERIFY(a_->inTransaction());
+        a_->rollback();
+        QCOMPARE(query(*a_, QStringLiteral("select count(*) from braxo_fis.filho")), before);
+
+        // COMMIT inside a block, and DELETE without FROM
+        sql::exec(*a_, QStringLiteral("BEGIN braxo.pkg_teste.grava('w'); COMMIT; DELETE braxo_fis.filho WHERE id = 99; END;"));
+        QCOMPARE(query(*a_, QStringLiteral("select count(*) from braxo_fis.filho")), before);
+    }
+
+    void handles() {
+        void *h = a_->handle();
+        QCOMPARE(sql::Session::fromHandle(h), static_cast<sql::Session *>(a_.get()));
+        int notASession = 0;
+        QVERIFY_THROWS_EXCEPTION(sql::Error, sql::Session::fromHandle(&notASession));
+        QVERIFY_THROWS_EXCEPTION(sql::Error, sql::Session::fromHandle(nullptr));
+    }
+
+    void clockOffset() {
+        a_->setClockOffset(3 * 3600);
+        const QDateTime server = sql::scalar(*a_, QStringLiteral("select sysdate from dual")).toDateTime();
+        a_->setClockOffset(0);
+        QVERIFY(qAbs(QDateTime::currentDateTime().secsTo(server) - 3 * 3600) < 5);
+    }
+
+    void cleanupTestCase() { a_.reset(); }
+};
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "test_engine.moc"
