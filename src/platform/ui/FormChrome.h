@@ -87,6 +87,12 @@ private:
     QWidget *target_;
 };
 
+// The type of the module's forms: "MS Sans Serif", 11 pixels (the system's
+// sans-serif face stands in where that face is missing).
+QFont formFont();
+// Centres a top-level form on its screen (the primary screen when it has none yet).
+void centreOnScreen(QWidget *form);
+
 // Edit colours: an enabled edit box has the window colour, a disabled one
 // the menu colour.
 QColor windowColour();

@@ -56,8 +56,7 @@ bool KeyPreview::formShortcut(QKeyEvent *event) const
     const QKeySequence pressed(
         QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
     for (QAction *a : form_->actions()) {
-        if (a->isEnabled() && a->shortcutContext() != Qt::WindowShortcut
-            && a->shortcuts().contains(pressed))
+        if (a->isEnabled() && a->shortcuts().contains(pressed))
             return true;
     }
     return false;

@@ -8,6 +8,36 @@
 
 namespace ui {
 
+namespace {
+
+class LanguageWatch : public QObject {
+public:
+    LanguageWatch(QObject *object, std::function<void()> retranslate)
+        : QObject(object)
+        , retranslate_(std::move(retranslate))
+    {
+        object->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            retranslate_();
+        return false;
+    }
+
+private:
+    std::function<void()> retranslate_;
+};
+
+} // namespace
+
+void onLanguageChange(QObject *object, std::function<void()> retranslate)
+{
+    new LanguageWatch(object, std::move(retranslate));
+}
+
 LanguageDispatcher::LanguageDispatcher(QObject *parent)
     : QObject(parent)
 {

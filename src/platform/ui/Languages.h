@@ -9,9 +9,15 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QTranslator;
 
 namespace ui {
+
+// Calls retranslate whenever object gets QEvent::LanguageChange (for a form
+// that sets its texts in a function rather than in changeEvent()).
+void onLanguageChange(QObject *object, std::function<void()> retranslate);
 
 class LanguageDispatcher : public QObject {
     Q_OBJECT

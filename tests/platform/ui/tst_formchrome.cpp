@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@ private slots:
     void stripLayoutAndLook();
     void contextMenuClicksButtons();
     void editColours();
+    void formFontAndPlace();
     void waitCursorRestoredInEveryCase();
     void modalRun_data();
     void modalRun();
@@ -43,6 +45,7 @@ struct SampleForm {
         strip->addButton("B_Print", "&Imprime", "Imprime relatório de conferência")->setEnabled(false);
         strip->addDivider("ToolButton6");
         strip->addButton("B_Sair", "&Sair", "Fechar a tela");
+        window.setFont(formFont()); // the buttons keep their bold
     }
 };
 
@@ -71,6 +74,7 @@ void TestFormChrome::stripLayoutAndLook()
         QVERIFY(b->x() >= x); // left to right, in order
         x = b->x() + b->width();
         QVERIFY(b->font().bold());
+        QCOMPARE(b->font().pixelSize(), 11);
         QVERIFY(b->autoRaise());
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
         QCOMPARE(b->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 0x80));
@@ -131,6 +135,18 @@ void TestFormChrome::editColours()
     QVERIFY(edit.isEnabled());
     QCOMPARE(edit.palette().color(QPalette::Active, QPalette::Base), windowColour());
     QVERIFY(menuColour() != windowColour());
+}
+
+void TestFormChrome::formFontAndPlace()
+{
+    QCOMPARE(formFont().pixelSize(), 11);
+    QWidget form;
+    form.resize(630, 341);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    centreOnScreen(&form);
+    const QPoint offset = form.frameGeometry().center() - form.screen()->availableGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestFormChrome::waitCursorRestoredInEveryCase()

@@ -24,6 +24,14 @@ public:
         layout->addWidget(title);
         layout->addWidget(qtText);
         retranslate();
+        // A form may also hang its retranslation on the helper.
+        errorTitle = new QLabel(this);
+        layout->addWidget(errorTitle);
+        const auto setErrorTitle = [this] {
+            errorTitle->setText(QtPrompts::defaultTitle(PromptKind::Warning));
+        };
+        setErrorTitle();
+        onLanguageChange(this, setErrorTitle);
     }
     void retranslate()
     {
@@ -33,6 +41,7 @@ public:
     }
     QLabel *title;
     QLabel *qtText;
+    QLabel *errorTitle;
     int retranslations = 0;
 
 protected:
@@ -69,12 +78,13 @@ void TestLanguages::switchingRetranslatesOpenForm_data()
     QTest::addColumn<int>("active");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("qtYes");
+    QTest::addColumn<QString>("warning");
 
-    QTest::newRow("Spanish") << 2 << 2 << "Confirmación" << "&Sí";
-    QTest::newRow("English") << 3 << 3 << "Confirmation" << "&Yes";
-    QTest::newRow("Portuguese") << 1 << 1 << "Confirmação" << "&Sim";
-    QTest::newRow("out of range is Portuguese") << 7 << 1 << "Confirmação" << "&Sim";
-    QTest::newRow("zero is Portuguese") << 0 << 1 << "Confirmação" << "&Sim";
+    QTest::newRow("Spanish") << 2 << 2 << "Confirmación" << "&Sí" << "Advertencia";
+    QTest::newRow("English") << 3 << 3 << "Confirmation" << "&Yes" << "Warning";
+    QTest::newRow("Portuguese") << 1 << 1 << "Confirmação" << "&Sim" << "Aviso";
+    QTest::newRow("out of range is Portuguese") << 7 << 1 << "Confirmação" << "&Sim" << "Aviso";
+    QTest::newRow("zero is Portuguese") << 0 << 1 << "Confirmação" << "&Sim" << "Aviso";
 }
 
 void TestLanguages::switchingRetranslatesOpenForm()
@@ -83,6 +93,7 @@ void TestLanguages::switchingRetranslatesOpenForm()
     QFETCH(int, active);
     QFETCH(QString, title);
     QFETCH(QString, qtYes);
+    QFETCH(QString, warning);
 
     LanguageDispatcher dispatcher;
     QCOMPARE(dispatcher.activeLanguage(), 1);
@@ -99,6 +110,7 @@ void TestLanguages::switchingRetranslatesOpenForm()
     QVERIFY(form.retranslations > before); // before setActiveLanguage returned
     QCOMPARE(form.title->text(), title);
     QCOMPARE(form.qtText->text(), qtYes);
+    QCOMPARE(form.errorTitle->text(), warning);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().at(0).toInt(), active);
 }

@@ -239,6 +239,15 @@ void TestPrompts::guardedSwallowsSilentAbortAndReportsErrors()
     edit.setText("abc");
     QCOMPARE(got, QString("abc"));
     QCOMPARE(reported.size(), 3);
+    // ... and takes none when the function wants none.
+    int calls = 0;
+    QObject::connect(&edit, &QLineEdit::textChanged, &sender, guardedSlot(&sender, [&] {
+                         ++calls;
+                         throw SilentAbort();
+                     }));
+    edit.setText("abcd");
+    QCOMPARE(calls, 1);
+    QCOMPARE(reported.size(), 4); // the first slot again; the abort is silent
 
     // A failing error handler is contained.
     setErrorHandler([](QObject *, const std::exception &) { throw std::runtime_error("x"); });
