@@ -7,7 +7,7 @@
 namespace module {
 
 QString ModuleSettings::filePath() {
-    const QString env = qEnvironmentVariable("FISCAL_MODULE_SETTINGS");
+    const QString env = qEnvironmentVariable("BRAXO_SETTINGS_FILE");
     if (!env.isEmpty())
         return env;
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
@@ -17,10 +17,10 @@ QString ModuleSettings::filePath() {
 ModuleSettings ModuleSettings::load() {
     QSettings ini(filePath(), QSettings::IniFormat);
     ModuleSettings s;
-    s.serverName = ini.value(QStringLiteral("banco/servidor")).toString();
-    s.userName = ini.value(QStringLiteral("banco/usuario")).toString();
-    s.password = ini.value(QStringLiteral("banco/senha")).toString();
-    s.rolePassword = ini.value(QStringLiteral("banco/senha_papel")).toString();
+    s.serverName = ini.value(QStringLiteral("database/server")).toString();
+    s.userName = ini.value(QStringLiteral("database/user")).toString();
+    s.password = ini.value(QStringLiteral("database/password")).toString();
+    s.rolePassword = ini.value(QStringLiteral("database/role_password")).toString();
     return s;
 }
 

@@ -13,7 +13,7 @@ struct ModuleSettings {
     QString password;
     QString rolePassword;
 
-    // FISCAL_MODULE_SETTINGS, or classificacao_fiscal.ini in the user's
+    // BRAXO_SETTINGS_FILE, or classificacao_fiscal.ini in the user's
     // configuration folder (~/.config/braxo).
     static QString filePath();
     // Missing file or keys give empty values.
