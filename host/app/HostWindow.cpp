@@ -12,6 +12,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 
 QString languageName(int language)
@@ -169,7 +171,15 @@ bool HostWindow::loadModule()
         return false;
     }
     // The module takes the host's session by its handle; it never closes it.
-    dbSync_(qApp, session_.handle());
+    try {
+        dbSync_(qApp, session_.handle());
+    } catch (const std::exception &e) {
+        setModuleStatus(QStringLiteral("O módulo recusou a sessão do host: %1")
+                            .arg(QString::fromUtf8(e.what())),
+                        false);
+        unloadModule();
+        return false;
+    }
     exFClassificacaoFiscal_ = ex;
     openListAction_->setEnabled(true);
     setModuleStatus(QStringLiteral("Módulo de classificação fiscal carregado: %1")
@@ -180,8 +190,14 @@ bool HostWindow::loadModule()
 
 void HostWindow::openClassificationList()
 {
-    if (exFClassificacaoFiscal_)
+    if (!exFClassificacaoFiscal_)
+        return;
+    try {
         exFClassificacaoFiscal_(qApp, options_.modal ? 1 : 0);
+    } catch (const std::exception &e) {
+        // Nothing may escape into the host's event loop.
+        statusBar()->showMessage(QString::fromUtf8(e.what()));
+    }
 }
 
 void HostWindow::unloadModule()
