@@ -1,10 +1,18 @@
 #include "Engine.h"
 
+#include <mutex>
+#include <unordered_set>
+
 namespace sql {
 
 namespace {
-constexpr quint32 kSessionMagic = 0x5e55104e;
+// Live sessions: a handle is accepted only when it names one of them.
+std::mutex liveMutex;
+std::unordered_set<const Session *> &liveSessions() {
+    static std::unordered_set<const Session *> sessions;
+    return sessions;
 }
+} // namespace
 
 Error::Error(int code, const QString &message)
     : code_(code)
@@ -17,14 +25,20 @@ QString Error::text() const {
 
 Statement::~Statement() = default;
 
-Session::Session()
-    : magic_(kSessionMagic) {}
+Session::Session() {
+    std::lock_guard lock(liveMutex);
+    liveSessions().insert(this);
+}
 
-Session::~Session() { magic_ = 0; }
+Session::~Session() {
+    std::lock_guard lock(liveMutex);
+    liveSessions().erase(this);
+}
 
 Session *Session::fromHandle(void *handle) {
     auto *s = static_cast<Session *>(handle);
-    if (!s || s->magic_ != kSessionMagic)
+    std::lock_guard lock(liveMutex);
+    if (!s || !liveSessions().count(s))
         throw Error(3114, QStringLiteral("not connected to ORACLE"));
     return s;
 }

@@ -98,9 +98,6 @@ public:
 
 protected:
     Session();
-
-private:
-    quint32 magic_;
 };
 
 // Convenience: prepare, bind the (name, value) pairs, execute.

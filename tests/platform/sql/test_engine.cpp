@@ -52,6 +52,10 @@ std::shared_ptr<sql::Routines> testRoutines() {
                         sql::exec(c.session(), QStringLiteral("insert into braxo_fis.filho (id, id_pai, nome) values (99, 1, :n)"),
                                   {{QStringLiteral("n"), a.value(0)}});
                     });
+    r->setRoleCheck([](sql::CallContext &, const QString &role, const QString &password) {
+        if (role != QLatin1String("BRAXO_USER") || password != QLatin1String("Certa1"))
+            throw sql::Error(1979, QStringLiteral("missing or invalid password for role '%1'").arg(role));
+    });
     r->addTableFunction(QStringLiteral("braxo_fis.pkg_teste.linhas"), {QStringLiteral("p_de"), QStringLiteral("p_ate")},
                         {{QStringLiteral("N"), sql::ColumnKind::Number}, {QStringLiteral("TEXTO"), sql::ColumnKind::Text}},
                         [](sql::CallContext &, const QVariantList &a) {
@@ -244,6 +248,26 @@ private slots:
         QCOMPARE(query(*a_, QStringLiteral("select id from braxo_fis.pai where data >= :d"),
                        {{QStringLiteral("d"), QDateTime(QDate(2024, 12, 31), QTime(0, 0))}}),
                  QStringLiteral("3"));
+    }
+
+    void bytesRoundTrip() {
+        sql::exec(*a_, QStringLiteral("create table braxo_fis.imagem (id number(3), logo blob)"));
+        const QByteArray logo("BM\x00\x01\xff", 5);
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.imagem values (1, :logo)"), {{QStringLiteral("logo"), logo}});
+        auto st = a_->prepare(QStringLiteral("select logo from braxo_fis.imagem"));
+        QVERIFY(st->next());
+        QCOMPARE(st->column(0).kind, sql::ColumnKind::Bytes);
+        QCOMPARE(st->value(0).toByteArray(), logo);
+    }
+
+    void setRole() {
+        sql::exec(*a_, QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY Certa1"));
+        try {
+            sql::exec(*a_, QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY errada"));
+            QFAIL("wrong password accepted");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.code(), 1979);
+        }
     }
 
     void deleteWithoutFromAndRowsAffected() {
