@@ -108,6 +108,8 @@ int main(int argc, char **argv)
     const bool interactive = shotFile.isEmpty();
 
     auto routines = hostdb::makeRoutines();
+    // A connection the module opens by itself finds the same stored code.
+    sql::setDefaultRoutines(routines);
     std::unique_ptr<sql::EmbeddedSession> session;
     try {
         if (!QFileInfo::exists(options.databaseFile)) {
