@@ -11,8 +11,7 @@
 
 namespace {
 
-void log(const QString &line)
-{
+void log(const QString &line) {
     QFile f(qEnvironmentVariable("BRAXO_STUB_LOG"));
     if (f.open(QIODevice::Append | QIODevice::Text))
         QTextStream(&f) << line << '\n';
@@ -22,8 +21,7 @@ sql::Session *g_session = nullptr;
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) void DBSync(void *, void *handle)
-{
+extern "C" __attribute__((visibility("default"))) void DBSync(void *, void *handle) {
     g_session = sql::Session::fromHandle(handle);
     auto st = g_session->prepare(QStringLiteral(
         "select * from braxo.braxo_session where name like '*BDE*%' order by n_value"));
@@ -33,9 +31,8 @@ extern "C" __attribute__((visibility("default"))) void DBSync(void *, void *hand
     log(QStringLiteral("DBSync ") + rows.join(u';'));
 }
 
-extern "C" __attribute__((visibility("default"))) void Ex_F_Classificacao_Fiscal(void *,
-                                                                                  unsigned char modal)
-{
+extern "C" __attribute__((visibility("default"))) void
+Ex_F_Classificacao_Fiscal(void *, unsigned char modal) {
     log(QStringLiteral("Ex_F_Classificacao_Fiscal %1 empresa=%2")
             .arg(modal)
             .arg(sql::scalar(*g_session, QStringLiteral("select braxo.pkg_braxo.get_empresa "
@@ -51,7 +48,6 @@ extern "C" __attribute__((visibility("default"))) void Ex_F_Classificacao_Fiscal
     log(QStringLiteral("closed"));
 }
 
-extern "C" __attribute__((visibility("default"))) void LibExit()
-{
+extern "C" __attribute__((visibility("default"))) void LibExit() {
     log(QStringLiteral("LibExit"));
 }

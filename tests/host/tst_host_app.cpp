@@ -13,8 +13,7 @@ private:
     QTemporaryDir dir_;
 
     // Runs braxo-host offscreen with the given arguments; returns its exit code.
-    int runHost(QProcess &host, const QStringList &args)
-    {
+    int runHost(QProcess &host, const QStringList &args) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("BRAXO_SETTINGS_FILE", dir_.filePath("classificacao_fiscal.ini"));
@@ -27,16 +26,14 @@ private:
     }
 
 private slots:
-    void screenshotOnNewDatabase()
-    {
+    void screenshotOnNewDatabase() {
         QVERIFY(dir_.isValid());
         const QString db = dir_.filePath("demo.db");
         const QString png = dir_.filePath("host.png");
         QProcess host;
         // A module path that does not exist: the host says so and goes on.
         QCOMPARE(runHost(host, {"--db", db, "--user", "FISCAL", "--module",
-                                dir_.filePath("nenhum.so"), "--screenshot", png, "--delay",
-                                "300"}),
+                                dir_.filePath("nenhum.so"), "--screenshot", png, "--delay", "300"}),
                  0);
         QVERIFY(QFile::exists(db));
         const QImage shot(png);
@@ -52,22 +49,21 @@ private slots:
     // The host hands its session and parameters to the module, opens the
     // modal list, and calls LibExit when it ends (here from the screenshot
     // timer, while the list is still open).
-    void loadsTheModule()
-    {
+    void loadsTheModule() {
         const QString db = dir_.filePath("demo.db");
         const QString png = dir_.filePath("module.png");
         QFile::remove(dir_.filePath("stub.log"));
         QProcess host;
-        QCOMPARE(runHost(host, {"--db", db, "--user", "CONSULTA", "--company", "2",
-                                "--language", "3", "--module", STUB_MODULE, "--screenshot",
-                                png, "--delay", "500"}),
-                 0);
+        QCOMPARE(
+            runHost(host, {"--db", db, "--user", "CONSULTA", "--company", "2", "--language", "3",
+                           "--module", STUB_MODULE, "--screenshot", png, "--delay", "500"}),
+            0);
         QFile log(dir_.filePath("stub.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
-        QVERIFY2(lines[0].startsWith("DBSync ") && lines[0].contains("*BDE*LANGUAGE=3")
-                     && lines[0].contains("*BDE*DEFAULT COMPANY=2"),
+        QVERIFY2(lines[0].startsWith("DBSync ") && lines[0].contains("*BDE*LANGUAGE=3") &&
+                     lines[0].contains("*BDE*DEFAULT COMPANY=2"),
                  qPrintable(lines[0]));
         QCOMPARE(lines[1], QStringLiteral("Ex_F_Classificacao_Fiscal 1 empresa=2"));
         QCOMPARE(lines[2], QStringLiteral("closed"));
