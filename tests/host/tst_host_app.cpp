@@ -72,6 +72,23 @@ private slots:
         const QImage shot(png);
         QVERIFY(!shot.isNull());
     }
+
+    // The engine shell answers the host's stored code on the demo database.
+    void shellCallsTheHostsStoredCode() {
+        QProcess shell;
+        shell.start(qEnvironmentVariable("FISCAL_BIN") + "/fiscal-sql",
+                    {dir_.filePath("demo.db"), "-e",
+                     "select braxo.pkg_braxo.get_empresa empresa from dual", "-e",
+                     "select * from table(braxo_fis.pkg_cest_ncm_permitido.ppl_cest_divergente("
+                     "'0', 0))"});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(shell.readAllStandardOutput()).split('\n');
+        QCOMPARE(lines.value(0), QStringLiteral("EMPRESA"));
+        QCOMPARE(lines.value(1), QStringLiteral("1"));
+        QVERIFY(lines.value(2).startsWith("ID_CLASSIFICACAO_FISCAL\tCODIGO_CLASSIFICACAO"));
+        QVERIFY(lines.size() > 4);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHostApp)
