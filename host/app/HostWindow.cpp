@@ -12,10 +12,11 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 
-QString languageName(int language)
-{
+QString languageName(int language) {
     switch (language) {
     case 2:
         return QStringLiteral("Español");
@@ -30,8 +31,7 @@ QString languageName(int language)
 
 HostWindow::HostWindow(sql::EmbeddedSession &session, const HostOptions &options)
     : session_(session)
-    , options_(options)
-{
+    , options_(options) {
     setObjectName(QStringLiteral("HostWindow"));
     setWindowTitle(QStringLiteral("Braxo - Sistemas Corporativos"));
     resize(760, 460);
@@ -39,13 +39,11 @@ HostWindow::HostWindow(sql::EmbeddedSession &session, const HostOptions &options
     buildPanel();
 }
 
-HostWindow::~HostWindow()
-{
+HostWindow::~HostWindow() {
     unloadModule();
 }
 
-void HostWindow::buildMenus()
-{
+void HostWindow::buildMenus() {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
     QAction *quit = file->addAction(QStringLiteral("&Sair"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -55,12 +53,10 @@ void HostWindow::buildMenus()
     openListAction_ = fiscal->addAction(QStringLiteral("&Classificação Fiscal - Tabela TIPI"));
     openListAction_->setShortcut(QKeySequence(Qt::Key_F5));
     openListAction_->setEnabled(false);
-    connect(openListAction_, &QAction::triggered, this,
-            &HostWindow::openClassificationList);
+    connect(openListAction_, &QAction::triggered, this, &HostWindow::openClassificationList);
 }
 
-void HostWindow::buildPanel()
-{
+void HostWindow::buildPanel() {
     auto *panel = new QWidget(this);
     panel->setAutoFillBackground(true);
     QPalette pal = panel->palette();
@@ -128,16 +124,14 @@ void HostWindow::buildPanel()
     setModuleStatus(QStringLiteral("Módulo de classificação fiscal ainda não carregado."), false);
 }
 
-void HostWindow::setModuleStatus(const QString &text, bool ok)
-{
+void HostWindow::setModuleStatus(const QString &text, bool ok) {
     moduleLabel_->setText(text);
     moduleLabel_->setStyleSheet(ok ? QStringLiteral("color: #000080; font-weight: bold;")
                                    : QStringLiteral("color: #a00000; font-weight: bold;"));
     statusBar()->showMessage(text);
 }
 
-bool HostWindow::loadModule()
-{
+bool HostWindow::loadModule() {
     const QString path = options_.modulePath;
     if (!QFileInfo::exists(path)) {
         setModuleStatus(QStringLiteral("O módulo de classificação fiscal não está instalado: "
@@ -155,8 +149,8 @@ bool HostWindow::loadModule()
         return false;
     }
     dbSync_ = reinterpret_cast<DBSyncProc>(library_.resolve("DBSync"));
-    auto ex = reinterpret_cast<ExFClassificacaoFiscalProc>(
-        library_.resolve("Ex_F_Classificacao_Fiscal"));
+    auto ex =
+        reinterpret_cast<ExFClassificacaoFiscalProc>(library_.resolve("Ex_F_Classificacao_Fiscal"));
     libExit_ = reinterpret_cast<LibExitProc>(library_.resolve("LibExit"));
     if (!dbSync_ || !ex || !libExit_) {
         setModuleStatus(QStringLiteral("O arquivo %1 não é um módulo válido: faltam as funções "
@@ -169,7 +163,15 @@ bool HostWindow::loadModule()
         return false;
     }
     // The module takes the host's session by its handle; it never closes it.
-    dbSync_(qApp, session_.handle());
+    try {
+        dbSync_(qApp, session_.handle());
+    } catch (const std::exception &e) {
+        setModuleStatus(QStringLiteral("O módulo recusou a sessão do host: %1")
+                            .arg(QString::fromUtf8(e.what())),
+                        false);
+        unloadModule();
+        return false;
+    }
     exFClassificacaoFiscal_ = ex;
     openListAction_->setEnabled(true);
     setModuleStatus(QStringLiteral("Módulo de classificação fiscal carregado: %1")
@@ -178,14 +180,18 @@ bool HostWindow::loadModule()
     return true;
 }
 
-void HostWindow::openClassificationList()
-{
-    if (exFClassificacaoFiscal_)
+void HostWindow::openClassificationList() {
+    if (!exFClassificacaoFiscal_)
+        return;
+    try {
         exFClassificacaoFiscal_(qApp, options_.modal ? 1 : 0);
+    } catch (const std::exception &e) {
+        // Nothing may escape into the host's event loop.
+        statusBar()->showMessage(QString::fromUtf8(e.what()));
+    }
 }
 
-void HostWindow::unloadModule()
-{
+void HostWindow::unloadModule() {
     if (!library_.isLoaded())
         return;
     if (libExit_)
@@ -198,8 +204,7 @@ void HostWindow::unloadModule()
     library_.unload();
 }
 
-void HostWindow::closeEvent(QCloseEvent *event)
-{
+void HostWindow::closeEvent(QCloseEvent *event) {
     event->accept();
     // The module's own windows close with it (LibExit); then the host ends.
     QCoreApplication::quit();

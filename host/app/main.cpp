@@ -24,8 +24,7 @@ namespace {
 
 // Every visible top-level window drawn at its place, the active modal one
 // last: a picture of the screen that works offscreen and under Xvfb alike.
-QImage screenPicture(QWidget *mainWindow)
-{
+QImage screenPicture(QWidget *mainWindow) {
     QList<QWidget *> windows;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowType() != Qt::ToolTip)
@@ -49,8 +48,7 @@ QImage screenPicture(QWidget *mainWindow)
     return image;
 }
 
-int fail(const QString &text, bool interactive)
-{
+int fail(const QString &text, bool interactive) {
     std::cerr << "braxo-host: " << text.toStdString() << std::endl;
     if (interactive)
         QMessageBox::critical(nullptr, QStringLiteral("Braxo"), text);
@@ -59,8 +57,7 @@ int fail(const QString &text, bool interactive)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("braxo"));
     QApplication::setApplicationName(QStringLiteral("braxo-host"));
@@ -71,10 +68,11 @@ int main(int argc, char **argv)
                                                     "de classificação fiscal"));
     parser.addHelpOption();
     const QString defaultDb =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/braxo/demo.db");
-    const QString defaultModule = QDir(QCoreApplication::applicationDirPath())
-                                      .filePath(QStringLiteral("../lib/libclassificacao_fiscal.so"));
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/braxo/demo.db");
+    const QString defaultModule =
+        QDir(QCoreApplication::applicationDirPath())
+            .filePath(QStringLiteral("../lib/libclassificacao_fiscal.so"));
     QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Arquivo do banco de dados."),
                           QStringLiteral("FILE"), defaultDb);
     QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Login do usuário."),
@@ -108,6 +106,8 @@ int main(int argc, char **argv)
     const bool interactive = shotFile.isEmpty();
 
     auto routines = hostdb::makeRoutines();
+    // A connection the module opens by itself finds the same stored code.
+    sql::setDefaultRoutines(routines);
     std::unique_ptr<sql::EmbeddedSession> session;
     try {
         if (!QFileInfo::exists(options.databaseFile)) {
@@ -117,8 +117,8 @@ int main(int argc, char **argv)
             std::cout << "Banco de demonstração criado: " << options.databaseFile.toStdString()
                       << std::endl;
         }
-        session = hostdb::openHostSession(options.databaseFile, routines, options.login,
-                                          options.company);
+        session =
+            hostdb::openHostSession(options.databaseFile, routines, options.login, options.company);
         // The connection parameters the module reads at DBSync.
         hostdb::writeSessionParameters(
             *session, {{QStringLiteral("SERVER NAME"), options.databaseFile},

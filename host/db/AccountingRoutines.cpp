@@ -26,8 +26,7 @@ const QString kVarPendencias = QStringLiteral("BRAXO_FIS.PKG_CTB_ONLINE.PENDENCI
 } // namespace
 
 void postAccounting(sql::CallContext &ctx, const QString &especie,
-                    const QList<AccountingEntry> &entries, const QDateTime &when)
-{
+                    const QList<AccountingEntry> &entries, const QDateTime &when) {
     const int company = currentCompany(ctx);
     auto st = ctx.session().prepare(
         QStringLiteral("SELECT CONTABILIZACAO_ONLINE, DATA_FECHAMENTO "
@@ -47,8 +46,8 @@ void postAccounting(sql::CallContext &ctx, const QString &especie,
             .arg(especie, date.toString(fmt), closedUntil.toString(fmt));
     QVariantList pending = ctx.packageValue(kVarPendencias).toList();
     for (const AccountingEntry &e : entries)
-        pending.append(QVariant(QVariantList{company, ctx.serverNow(), e.chave, especie,
-                                             e.documento, reason}));
+        pending.append(QVariant(
+            QVariantList{company, ctx.serverNow(), e.chave, especie, e.documento, reason}));
     ctx.setPackageValue(kVarPendencias, pending);
     raise(20900, QStringLiteral("CTB_ONLINE: a contabilização on-line recusou o lançamento de "
                                 "%1 (%2 inconsistência(s)).")
@@ -56,8 +55,7 @@ void postAccounting(sql::CallContext &ctx, const QString &especie,
                      .arg(entries.size()));
 }
 
-void registerAccountingRoutines(sql::Routines &r)
-{
+void registerAccountingRoutines(sql::Routines &r) {
     // Callable directly too: P_DATA null posts on today's server date.
     r.addProcedure(QStringLiteral("BRAXO_FIS.PKG_CTB_ONLINE.CONTABILIZA"),
                    {QStringLiteral("P_ESPECIE"), QStringLiteral("P_DOCUMENTO"),
@@ -67,30 +65,29 @@ void registerAccountingRoutines(sql::Routines &r)
                                       {{args.value(1).toString(), args.value(2)}},
                                       argDate(args.value(3)));
                    });
-    r.addProcedure(
-        QStringLiteral("BRAXO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"), {},
-        [](sql::CallContext &ctx, const QVariantList &) {
-            const QVariantList pending = ctx.packageValue(kVarPendencias).toList();
-            if (pending.isEmpty())
-                return;
-            auto st = ctx.session().prepare(QStringLiteral(
-                "INSERT INTO BRAXO_FIS.INCONSISTENCIA_CONTABILIZACAO "
-                "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
-                "VALUES (:empresa, :data, :chave, :especie, :documento, :descricao)"));
-            for (const QVariant &row : pending) {
-                const QVariantList v = row.toList();
-                st->reset();
-                st->bind(QStringLiteral("empresa"), v.value(0));
-                st->bind(QStringLiteral("data"), v.value(1));
-                st->bind(QStringLiteral("chave"), v.value(2));
-                st->bind(QStringLiteral("especie"), v.value(3));
-                st->bind(QStringLiteral("documento"), v.value(4));
-                st->bind(QStringLiteral("descricao"), v.value(5));
-                st->execute();
-            }
-        });
-    r.addProcedure(QStringLiteral("BRAXO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"),
-                   {}, [](sql::CallContext &ctx, const QVariantList &) {
+    r.addProcedure(QStringLiteral("BRAXO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"), {},
+                   [](sql::CallContext &ctx, const QVariantList &) {
+                       const QVariantList pending = ctx.packageValue(kVarPendencias).toList();
+                       if (pending.isEmpty())
+                           return;
+                       auto st = ctx.session().prepare(QStringLiteral(
+                           "INSERT INTO BRAXO_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                           "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+                           "VALUES (:empresa, :data, :chave, :especie, :documento, :descricao)"));
+                       for (const QVariant &row : pending) {
+                           const QVariantList v = row.toList();
+                           st->reset();
+                           st->bind(QStringLiteral("empresa"), v.value(0));
+                           st->bind(QStringLiteral("data"), v.value(1));
+                           st->bind(QStringLiteral("chave"), v.value(2));
+                           st->bind(QStringLiteral("especie"), v.value(3));
+                           st->bind(QStringLiteral("documento"), v.value(4));
+                           st->bind(QStringLiteral("descricao"), v.value(5));
+                           st->execute();
+                       }
+                   });
+    r.addProcedure(QStringLiteral("BRAXO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"), {},
+                   [](sql::CallContext &ctx, const QVariantList &) {
                        ctx.setPackageValue(kVarPendencias, QVariant());
                    });
 }

@@ -33,8 +33,7 @@ struct Permission {
     QString cest;
 };
 
-sql::Routines::Rows divergentCest(sql::CallContext &ctx, const QVariantList &args)
-{
+sql::Routines::Rows divergentCest(sql::CallContext &ctx, const QVariantList &args) {
     sql::Session &s = ctx.session();
     const QString onlyNcm = digitsOf(args.value(0).toString());
     const bool filterNcm = !onlyNcm.isEmpty() && onlyNcm.toLongLong() != 0;
@@ -42,9 +41,10 @@ sql::Routines::Rows divergentCest(sql::CallContext &ctx, const QVariantList &arg
 
     QList<Permission> permissions;
     {
-        auto st = s.prepare(QStringLiteral(
-            "SELECT C.CODIGO_CEST, CNP.CODIGO_NCM, NVL(CNP.NCM_INICIADO_POR, 0) "
-            "FROM BRAXO_FIS.CEST C JOIN BRAXO_FIS.CEST_NCM_PERMITIDO CNP ON C.ID_CEST = CNP.ID_CEST"));
+        auto st = s.prepare(
+            QStringLiteral("SELECT C.CODIGO_CEST, CNP.CODIGO_NCM, NVL(CNP.NCM_INICIADO_POR, 0) "
+                           "FROM BRAXO_FIS.CEST C JOIN BRAXO_FIS.CEST_NCM_PERMITIDO CNP ON "
+                           "C.ID_CEST = CNP.ID_CEST"));
         while (st->next()) {
             const QString digits = digitsOf(st->value(1).toString());
             if (!digits.isEmpty())
@@ -97,8 +97,7 @@ sql::Routines::Rows divergentCest(sql::CallContext &ctx, const QVariantList &arg
 
 } // namespace
 
-void registerCestRoutines(sql::Routines &r)
-{
+void registerCestRoutines(sql::Routines &r) {
     r.addTableFunction(QStringLiteral("BRAXO_FIS.PKG_CEST_NCM_PERMITIDO.PPL_CEST_DIVERGENTE"),
                        {QStringLiteral("P_CODIGO_NCM"), QStringLiteral("P_LISTAR_TODOS")},
                        {{QStringLiteral("ID_CLASSIFICACAO_FISCAL"), sql::ColumnKind::Number},

@@ -9,13 +9,11 @@ namespace hostdb::detail {
 
 namespace {
 
-QString formatNcm(const QString &digits)
-{
+QString formatNcm(const QString &digits) {
     return digits.left(4) + u'.' + digits.mid(4, 2) + u'.' + digits.mid(6, 2);
 }
 
-void checkValidity(const QDateTime &inicio, const QDateTime &fim)
-{
+void checkValidity(const QDateTime &inicio, const QDateTime &fim) {
     if (inicio.isValid() && fim.isValid() && fim < inicio)
         raise(20103, QStringLiteral("A data de fim de vigência (%1) é anterior à data de "
                                     "início de vigência (%2).")
@@ -31,14 +29,13 @@ void checkValidity(const QDateTime &inicio, const QDateTime &fim)
 // P_CODIGO_CLASSIFICACAO (the highest code + 1 when it is 0).  P_FORMATAR = 1
 // stores the NCM in the formatted notation.  An NCM already carried by a
 // classification (in either notation) is refused.
-void incluirNcm(sql::CallContext &ctx, const QVariantList &a)
-{
+void incluirNcm(sql::CallContext &ctx, const QVariantList &a) {
     sql::Session &s = ctx.session();
     const QString ncm = a.value(3).toString().trimmed();
     const QString digits = digitsOf(ncm);
     if (digits.size() != 8)
-        raise(20101, QStringLiteral("NCM inválido: \"%1\". O código NCM deve ter 8 dígitos.")
-                         .arg(ncm));
+        raise(20101,
+              QStringLiteral("NCM inválido: \"%1\". O código NCM deve ter 8 dígitos.").arg(ncm));
     QString formatted = a.value(4).toString().trimmed();
     if (formatted.isEmpty())
         formatted = formatNcm(digits);
@@ -72,9 +69,8 @@ void incluirNcm(sql::CallContext &ctx, const QVariantList &a)
             "FROM BRAXO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = :c"));
         st->bind(QStringLiteral("c"), cstCode);
         if (!st->next())
-            raise(20104,
-                  QStringLiteral("Situação tributária de PIS/COFINS %1 não cadastrada.")
-                      .arg(a.value(8).toString()));
+            raise(20104, QStringLiteral("Situação tributária de PIS/COFINS %1 não cadastrada.")
+                             .arg(a.value(8).toString()));
         cst = cstCode;
         // Exempt or taxed at rate zero: the rates are zero whatever was sent.
         const int tipo = st->value(0).toInt();
@@ -97,8 +93,7 @@ void incluirNcm(sql::CallContext &ctx, const QVariantList &a)
     if (descricao.isEmpty())
         descricao = formatted;
 
-    sql::exec(s,
-              QStringLiteral(R"(INSERT INTO BRAXO_FIS.CLASSIFICACAO_FISCAL (
+    sql::exec(s, QStringLiteral(R"(INSERT INTO BRAXO_FIS.CLASSIFICACAO_FISCAL (
   ID_CLASSIFICACAO_FISCAL, DESCRICAO, CODIGO_CLASSIFICACAO, CODIGO_NCM,
   CODIGO_TIPO_TRIBUTACAO, ALIQUOTA_IPI,
   ISENCAO_PIS_COFINS, CREDITO_PRESUMIDO_PIS_COFINS,
@@ -132,32 +127,29 @@ VALUES (
 // and products of the classification, dated at the end of validity, or at
 // its start when there is no end); a closed period refuses it with
 // CTB_ONLINE.
-void atualizaNcm(sql::CallContext &ctx, const QVariantList &a)
-{
+void atualizaNcm(sql::CallContext &ctx, const QVariantList &a) {
     sql::Session &s = ctx.session();
     bool ok = false;
     const double id = argNumber(a.value(0), &ok);
     const QVariantMap key{{QStringLiteral("id"), id}};
-    if (!ok
-        || sql::scalar(s,
-                       QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIS.CLASSIFICACAO_FISCAL "
-                                      "WHERE ID_CLASSIFICACAO_FISCAL = :id"),
-                       key)
-                   .toInt()
-               == 0)
-        raise(20105, QStringLiteral("Classificação fiscal %1 não cadastrada.")
-                         .arg(a.value(0).toString()));
+    if (!ok || sql::scalar(s,
+                           QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIS.CLASSIFICACAO_FISCAL "
+                                          "WHERE ID_CLASSIFICACAO_FISCAL = :id"),
+                           key)
+                       .toInt() == 0)
+        raise(20105,
+              QStringLiteral("Classificação fiscal %1 não cadastrada.").arg(a.value(0).toString()));
     const QDateTime inicio = argDate(a.value(1));
     const QDateTime fim = argDate(a.value(2));
     checkValidity(inicio, fim);
 
     QList<AccountingEntry> entries;
-    auto st = s.prepare(QStringLiteral(
-        "SELECT 'Material ' || CODIGO_MATERIAL FROM BRAXO_MAT.MATERIAL "
-        "WHERE ID_CLASSIFICACAO_FISCAL = :id "
-        "UNION ALL "
-        "SELECT 'Produto ' || CODIGO_PRODUTO FROM BRAXO_VEN.PRODUTO "
-        "WHERE ID_CLASSIFICACAO_FISCAL = :id"));
+    auto st =
+        s.prepare(QStringLiteral("SELECT 'Material ' || CODIGO_MATERIAL FROM BRAXO_MAT.MATERIAL "
+                                 "WHERE ID_CLASSIFICACAO_FISCAL = :id "
+                                 "UNION ALL "
+                                 "SELECT 'Produto ' || CODIGO_PRODUTO FROM BRAXO_VEN.PRODUTO "
+                                 "WHERE ID_CLASSIFICACAO_FISCAL = :id"));
     st->bind(QStringLiteral("id"), id);
     while (st->next())
         entries.append({st->value(0).toString(), id});
@@ -177,8 +169,7 @@ void atualizaNcm(sql::CallContext &ctx, const QVariantList &a)
 
 } // namespace
 
-void registerClassificationRoutines(sql::Routines &r)
-{
+void registerClassificationRoutines(sql::Routines &r) {
     r.addProcedure(QStringLiteral("BRAXO_FIS.PKG_CLASSIFICACAO_FISCAL.INCLUIR_NCM"),
                    {QStringLiteral("P_DESC_NCM"), QStringLiteral("P_IGUAL_CODIGO"),
                     QStringLiteral("P_CODIGO_CLASSIFICACAO"), QStringLiteral("P_NCM"),

@@ -12,8 +12,7 @@
 namespace hostdb {
 
 void createDatabase(const QString &fileName, std::shared_ptr<const sql::Routines> routines,
-                    const DatabaseOptions &options)
-{
+                    const DatabaseOptions &options) {
     if (options.rolePassword.isEmpty())
         throw sql::Error(20012, QStringLiteral("A senha do papel não pode ser vazia."));
     if (QFileInfo::exists(fileName))
@@ -41,10 +40,9 @@ void createDatabase(const QString &fileName, std::shared_ptr<const sql::Routines
     }
 }
 
-std::unique_ptr<sql::EmbeddedSession>
-openHostSession(const QString &fileName, std::shared_ptr<const sql::Routines> routines,
-                const QString &login, int company)
-{
+std::unique_ptr<sql::EmbeddedSession> openHostSession(const QString &fileName,
+                                                      std::shared_ptr<const sql::Routines> routines,
+                                                      const QString &login, int company) {
     sql::OpenOptions options;
     options.create = false;
     auto session = sql::openEmbedded(fileName, std::move(routines), options);
@@ -56,8 +54,7 @@ openHostSession(const QString &fileName, std::shared_ptr<const sql::Routines> ro
     return session;
 }
 
-void writeSessionParameters(sql::Session &session, const QList<QPair<QString, QString>> &params)
-{
+void writeSessionParameters(sql::Session &session, const QList<QPair<QString, QString>> &params) {
     const qlonglong last =
         sql::scalar(session, QStringLiteral("SELECT NVL(MAX(N_VALUE), 0) FROM BRAXO.BRAXO_SESSION"))
             .toLongLong();
@@ -73,22 +70,19 @@ void writeSessionParameters(sql::Session &session, const QList<QPair<QString, QS
     }
 }
 
-void setServerClock(sql::EmbeddedSession &session, const QDateTime &serverNow)
-{
+void setServerClock(sql::EmbeddedSession &session, const QDateTime &serverNow) {
     session.setClockOffset(QDateTime::currentDateTime().secsTo(serverNow));
 }
 
-QString settingsFilePath()
-{
+QString settingsFilePath() {
     const QString env = qEnvironmentVariable("BRAXO_SETTINGS_FILE");
     if (!env.isEmpty())
         return env;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/braxo/classificacao_fiscal.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/braxo/classificacao_fiscal.ini");
 }
 
-QString demoRolePassword()
-{
+QString demoRolePassword() {
     const QString path = settingsFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString password = qEnvironmentVariable("BRAXO_ROLE_PASSWORD");

@@ -14,8 +14,7 @@ namespace hostdb::detail {
 namespace {
 
 // "SCHEMA"."TABLE"."COLUMN" or SCHEMA.TABLE.COLUMN -> TABLE.COLUMN
-QString shortColumn(const QString &quoted)
-{
+QString shortColumn(const QString &quoted) {
     QString s = quoted;
     s.remove(u'"');
     const QStringList parts = s.split(u'.');
@@ -24,14 +23,12 @@ QString shortColumn(const QString &quoted)
     return s;
 }
 
-QString firstGroup(const QString &text, const QString &pattern)
-{
+QString firstGroup(const QString &text, const QString &pattern) {
     const auto m = QRegularExpression(pattern).match(text);
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-QString wording(const QString &text)
-{
+QString wording(const QString &text) {
     static const QRegularExpression oraLine(QStringLiteral("ORA-(\\d{5}):\\s*([^\\n]*)"));
     const auto m = oraLine.match(text);
     if (!m.hasMatch())
@@ -72,14 +69,12 @@ QString wording(const QString &text)
                           QStringLiteral("Restrição: "), constraint);
     case 1400:
     case 1407: {
-        const QString column =
-            shortColumn(firstGroup(msg, QStringLiteral("\\(([^()]*)\\)")));
+        const QString column = shortColumn(firstGroup(msg, QStringLiteral("\\(([^()]*)\\)")));
         return withDetail(QStringLiteral("Campo obrigatório não informado."),
                           QStringLiteral("Campo: "), column);
     }
     case 12899: {
-        const QString column = shortColumn(
-            firstGroup(msg, QStringLiteral("for column\\s+(\\S+)")));
+        const QString column = shortColumn(firstGroup(msg, QStringLiteral("for column\\s+(\\S+)")));
         const QString actual = firstGroup(msg, QStringLiteral("actual:\\s*(\\d+)"));
         const QString maximum = firstGroup(msg, QStringLiteral("maximum:\\s*(\\d+)"));
         QString sentence = QStringLiteral("O valor informado é maior que o tamanho permitido "
@@ -103,8 +98,7 @@ QString wording(const QString &text)
 
 } // namespace
 
-void registerErrorRoutines(sql::Routines &r)
-{
+void registerErrorRoutines(sql::Routines &r) {
     r.addFunction(QStringLiteral("BRAXO.PKG_ERRO.MENSAGEM_ERRO"), 1,
                   [](sql::CallContext &, const QVariantList &args) -> QVariant {
                       if (args.value(0).isNull())

@@ -66,9 +66,9 @@ void createDatabase(const QString &fileName, std::shared_ptr<const sql::Routines
 
 // Opens a session and sets its user and company as the host does after the
 // login (BRAXO.PKG_BRAXO.SET_USUARIO and SET_EMPRESA).
-std::unique_ptr<sql::EmbeddedSession>
-openHostSession(const QString &fileName, std::shared_ptr<const sql::Routines> routines,
-                const QString &login, int company = 1);
+std::unique_ptr<sql::EmbeddedSession> openHostSession(const QString &fileName,
+                                                      std::shared_ptr<const sql::Routines> routines,
+                                                      const QString &login, int company = 1);
 
 // Writes the connection parameters into the session's hand-over table
 // BRAXO.BRAXO_SESSION, one row per parameter named "*BDE*" + name, in the

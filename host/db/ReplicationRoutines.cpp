@@ -34,8 +34,7 @@ const Source kSources[] = {
 
 // Logs every difference between the tables and the replicated state with the
 // given situation and records the tables' state as replicated.
-void audit(sql::CallContext &ctx, const QString &situacao)
-{
+void audit(sql::CallContext &ctx, const QString &situacao) {
     sql::Session &s = ctx.session();
     const QVariant user = ctx.packageValue(kVarUsuario);
     for (const Source &src : kSources) {
@@ -58,8 +57,8 @@ void audit(sql::CallContext &ctx, const QString &situacao)
                 const QVariant now = st->value(1);
                 const auto it = replicated.constFind(key);
                 const QVariant before = it == replicated.constEnd() ? QVariant() : it.value();
-                const bool same = before.isNull() == now.isNull()
-                                  && (now.isNull() || before.toLongLong() == now.toLongLong());
+                const bool same = before.isNull() == now.isNull() &&
+                                  (now.isNull() || before.toLongLong() == now.toLongLong());
                 if (it == replicated.constEnd() || !same)
                     changes.append({key, before, now});
             }
@@ -94,8 +93,7 @@ void audit(sql::CallContext &ctx, const QString &situacao)
 
 } // namespace
 
-void registerReplicationRoutines(sql::Routines &r)
-{
+void registerReplicationRoutines(sql::Routines &r) {
     r.addProcedure(QStringLiteral("BRAXO.PKG_RPL.ENABLE_REPLICATION_MODE"), {},
                    [](sql::CallContext &ctx, const QVariantList &) {
                        if (ctx.packageValue(kVarModo).toInt() != 1)

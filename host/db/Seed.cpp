@@ -19,8 +19,7 @@ const QVariant null;
 
 // Runs one INSERT per row, binding the row's values to the statement's
 // parameters in order.
-void insertRows(sql::Session &s, const char *statement, const Rows &rows)
-{
+void insertRows(sql::Session &s, const char *statement, const Rows &rows) {
     auto st = s.prepare(QString::fromUtf8(statement));
     const QStringList names = st->parameterNames();
     for (const QVariantList &row : rows) {
@@ -32,14 +31,12 @@ void insertRows(sql::Session &s, const char *statement, const Rows &rows)
     }
 }
 
-QDate d(int y, int m, int day)
-{
+QDate d(int y, int m, int day) {
     return QDate(y, m, day);
 }
 
 // The company's logo as a bitmap (BMP): a blue sky over two mountains.
-QByteArray logoBitmap()
-{
+QByteArray logoBitmap() {
     QImage img(180, 72, QImage::Format_RGB32);
     img.fill(QColor(255, 255, 255));
     QPainter p(&img);
@@ -69,8 +66,7 @@ QByteArray logoBitmap()
     return bytes;
 }
 
-void seedReferenceTables(sql::Session &s)
-{
+void seedReferenceTables(sql::Session &s) {
     insertRows(s, "INSERT INTO BRAXO_MAT.ESTADO (UF, NOME, CODIGO_IBGE) VALUES (:1, :2, :3)",
                {
                    {"AC", "Acre", 12},
@@ -112,11 +108,13 @@ void seedReferenceTables(sql::Session &s)
             {1102, "Compra para comercialização", "E"},
             {1201, "Devolução de venda de produção do estabelecimento", "E"},
             {1202, "Devolução de venda de mercadoria adquirida ou recebida de terceiros", "E"},
-            {1401, "Compra para industrialização em operação com mercadoria sujeita ao regime de "
-                   "substituição tributária",
+            {1401,
+             "Compra para industrialização em operação com mercadoria sujeita ao regime de "
+             "substituição tributária",
              "E"},
-            {1403, "Compra para comercialização em operação com mercadoria sujeita ao regime de "
-                   "substituição tributária",
+            {1403,
+             "Compra para comercialização em operação com mercadoria sujeita ao regime de "
+             "substituição tributária",
              "E"},
             {1551, "Compra de bem para o ativo imobilizado", "E"},
             {1556, "Compra de material para uso ou consumo", "E"},
@@ -125,8 +123,9 @@ void seedReferenceTables(sql::Session &s)
             {2101, "Compra para industrialização ou produção rural", "E"},
             {2102, "Compra para comercialização", "E"},
             {2202, "Devolução de venda de mercadoria adquirida ou recebida de terceiros", "E"},
-            {2403, "Compra para comercialização em operação com mercadoria sujeita ao regime de "
-                   "substituição tributária",
+            {2403,
+             "Compra para comercialização em operação com mercadoria sujeita ao regime de "
+             "substituição tributária",
              "E"},
             {2556, "Compra de material para uso ou consumo", "E"},
             {2949, "Outra entrada de mercadoria ou prestação de serviço não especificada", "E"},
@@ -134,38 +133,46 @@ void seedReferenceTables(sql::Session &s)
             {3102, "Compra para comercialização", "E"},
             {5101, "Venda de produção do estabelecimento", "S"},
             {5102, "Venda de mercadoria adquirida ou recebida de terceiros", "S"},
-            {5109, "Venda de produção do estabelecimento, destinada à Zona Franca de Manaus ou "
-                   "Áreas de Livre Comércio",
+            {5109,
+             "Venda de produção do estabelecimento, destinada à Zona Franca de Manaus ou "
+             "Áreas de Livre Comércio",
              "S"},
-            {5401, "Venda de produção do estabelecimento em operação com produto sujeito ao "
-                   "regime de substituição tributária, na condição de contribuinte substituto",
+            {5401,
+             "Venda de produção do estabelecimento em operação com produto sujeito ao "
+             "regime de substituição tributária, na condição de contribuinte substituto",
              "S"},
-            {5403, "Venda de mercadoria adquirida ou recebida de terceiros em operação com "
-                   "mercadoria sujeita ao regime de substituição tributária, na condição de "
-                   "contribuinte substituto",
+            {5403,
+             "Venda de mercadoria adquirida ou recebida de terceiros em operação com "
+             "mercadoria sujeita ao regime de substituição tributária, na condição de "
+             "contribuinte substituto",
              "S"},
-            {5405, "Venda de mercadoria adquirida ou recebida de terceiros em operação com "
-                   "mercadoria sujeita ao regime de substituição tributária, na condição de "
-                   "contribuinte substituído",
+            {5405,
+             "Venda de mercadoria adquirida ou recebida de terceiros em operação com "
+             "mercadoria sujeita ao regime de substituição tributária, na condição de "
+             "contribuinte substituído",
              "S"},
             {5501, "Remessa de produção do estabelecimento, com fim específico de exportação", "S"},
             {5910, "Remessa em bonificação, doação ou brinde", "S"},
             {5911, "Remessa de amostra grátis", "S"},
-            {5927, "Lançamento efetuado a título de baixa de estoque decorrente de perda, roubo "
-                   "ou deterioração",
+            {5927,
+             "Lançamento efetuado a título de baixa de estoque decorrente de perda, roubo "
+             "ou deterioração",
              "S"},
             {5949, "Outra saída de mercadoria ou prestação de serviço não especificado", "S"},
             {6101, "Venda de produção do estabelecimento", "S"},
             {6102, "Venda de mercadoria adquirida ou recebida de terceiros", "S"},
             {6107, "Venda de produção do estabelecimento, destinada a não contribuinte", "S"},
-            {6108, "Venda de mercadoria adquirida ou recebida de terceiros, destinada a não "
-                   "contribuinte",
+            {6108,
+             "Venda de mercadoria adquirida ou recebida de terceiros, destinada a não "
+             "contribuinte",
              "S"},
-            {6109, "Venda de produção do estabelecimento, destinada à Zona Franca de Manaus ou "
-                   "Áreas de Livre Comércio",
+            {6109,
+             "Venda de produção do estabelecimento, destinada à Zona Franca de Manaus ou "
+             "Áreas de Livre Comércio",
              "S"},
-            {6401, "Venda de produção do estabelecimento em operação com produto sujeito ao "
-                   "regime de substituição tributária, na condição de contribuinte substituto",
+            {6401,
+             "Venda de produção do estabelecimento em operação com produto sujeito ao "
+             "regime de substituição tributária, na condição de contribuinte substituto",
              "S"},
             {6501, "Remessa de produção do estabelecimento, com fim específico de exportação", "S"},
             {6910, "Remessa em bonificação, doação ou brinde", "S"},
@@ -216,47 +223,61 @@ void seedReferenceTables(sql::Session &s)
             {8, "Operação sem Incidência da Contribuição", 2, 0, "S"},
             {9, "Operação com Suspensão da Contribuição", 2, 0, "S"},
             {49, "Outras Operações de Saída", 3, 0, "S"},
-            {50, "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Tributada "
-                 "no Mercado Interno",
+            {50,
+             "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Tributada "
+             "no Mercado Interno",
              1, 0, "E"},
-            {51, "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Não "
-                 "Tributada no Mercado Interno",
+            {51,
+             "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Não "
+             "Tributada no Mercado Interno",
              1, 0, "E"},
-            {52, "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita de "
-                 "Exportação",
+            {52,
+             "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita de "
+             "Exportação",
              1, 0, "E"},
-            {53, "Operação com Direito a Crédito - Vinculada a Receitas Tributadas e Não-"
-                 "Tributadas no Mercado Interno",
+            {53,
+             "Operação com Direito a Crédito - Vinculada a Receitas Tributadas e Não-"
+             "Tributadas no Mercado Interno",
              1, 0, "E"},
-            {54, "Operação com Direito a Crédito - Vinculada a Receitas Tributadas no Mercado "
-                 "Interno e de Exportação",
+            {54,
+             "Operação com Direito a Crédito - Vinculada a Receitas Tributadas no Mercado "
+             "Interno e de Exportação",
              1, 0, "E"},
-            {55, "Operação com Direito a Crédito - Vinculada a Receitas Não-Tributadas no "
-                 "Mercado Interno e de Exportação",
+            {55,
+             "Operação com Direito a Crédito - Vinculada a Receitas Não-Tributadas no "
+             "Mercado Interno e de Exportação",
              1, 0, "E"},
-            {56, "Operação com Direito a Crédito - Vinculada a Receitas Tributadas e Não-"
-                 "Tributadas no Mercado Interno, e de Exportação",
+            {56,
+             "Operação com Direito a Crédito - Vinculada a Receitas Tributadas e Não-"
+             "Tributadas no Mercado Interno, e de Exportação",
              1, 0, "E"},
-            {60, "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita "
-                 "Tributada no Mercado Interno",
+            {60,
+             "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita "
+             "Tributada no Mercado Interno",
              1, 0, "E"},
-            {61, "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita "
-                 "Não-Tributada no Mercado Interno",
+            {61,
+             "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita "
+             "Não-Tributada no Mercado Interno",
              1, 0, "E"},
-            {62, "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita "
-                 "de Exportação",
+            {62,
+             "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita "
+             "de Exportação",
              1, 0, "E"},
-            {63, "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas e "
-                 "Não-Tributadas no Mercado Interno",
+            {63,
+             "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas e "
+             "Não-Tributadas no Mercado Interno",
              1, 0, "E"},
-            {64, "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas no "
-                 "Mercado Interno e de Exportação",
+            {64,
+             "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas no "
+             "Mercado Interno e de Exportação",
              1, 0, "E"},
-            {65, "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Não-Tributadas "
-                 "no Mercado Interno e de Exportação",
+            {65,
+             "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Não-Tributadas "
+             "no Mercado Interno e de Exportação",
              1, 0, "E"},
-            {66, "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas e "
-                 "Não-Tributadas no Mercado Interno, e de Exportação",
+            {66,
+             "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas e "
+             "Não-Tributadas no Mercado Interno, e de Exportação",
              1, 0, "E"},
             {67, "Crédito Presumido - Outras Operações", 1, 0, "E"},
             {70, "Operação de Aquisição sem Direito a Crédito", 3, 0, "E"},
@@ -287,8 +308,9 @@ void seedReferenceTables(sql::Session &s)
              "Tabela 4.3.12 - Produtos sujeitos à substituição tributária."},
             {5, 5, "201", "Motocicletas e outros ciclos equipados com motor auxiliar",
              "Tabela 4.3.12 - Produtos sujeitos à substituição tributária."},
-            {6, 6, "101", "Adubos ou fertilizantes classificados no Capítulo 31 da TIPI e suas "
-                          "matérias-primas",
+            {6, 6, "101",
+             "Adubos ou fertilizantes classificados no Capítulo 31 da TIPI e suas "
+             "matérias-primas",
              "Tabela 4.3.13 - Produtos sujeitos à alíquota zero."},
             {7, 6, "107", "Vacinas para medicina veterinária",
              "Tabela 4.3.13 - Produtos sujeitos à alíquota zero."},
@@ -301,8 +323,9 @@ void seedReferenceTables(sql::Session &s)
             {10, 6, "125", "Óleo de soja e outros óleos vegetais",
              "Tabela 4.3.13 - Produtos sujeitos à alíquota zero."},
             {11, 6, "903", "Livros", "Tabela 4.3.13 - Produtos sujeitos à alíquota zero."},
-            {12, 6, "909", "Vendas de mercadorias destinadas ao consumo ou à industrialização "
-                           "nas Áreas de Livre Comércio - ALC",
+            {12, 6, "909",
+             "Vendas de mercadorias destinadas ao consumo ou à industrialização "
+             "nas Áreas de Livre Comércio - ALC",
              "Tabela 4.3.13 - Receitas sujeitas à alíquota zero."},
             {13, 7, "102", "Transporte internacional de cargas ou passageiros",
              "Tabela 4.3.14 - Operações isentas."},
@@ -310,8 +333,9 @@ void seedReferenceTables(sql::Session &s)
              "Tabela 4.3.15 - Operações sem incidência da contribuição."},
             {15, 9, "204", "Venda de cerealista de produtos in natura de origem vegetal",
              "Tabela 4.3.16 - Operações com suspensão da contribuição."},
-            {16, 9, "407", "Vendas a empresa sediada no exterior de material de embalagem para "
-                           "acondicionamento de mercadoria destinada à exportação",
+            {16, 9, "407",
+             "Vendas a empresa sediada no exterior de material de embalagem para "
+             "acondicionamento de mercadoria destinada à exportação",
              "Tabela 4.3.16 - Operações com suspensão da contribuição."},
         });
 
@@ -332,32 +356,26 @@ void seedReferenceTables(sql::Session &s)
                 "tributos (Lei nº 12.741/2012)."},
         });
 
-    insertRows(s,
-               "INSERT INTO BRAXO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CNPJ_CPF, CIDADE, UF) "
-               "VALUES (:1, :2, :3, :4, :5)",
-               {
-                   {101, "Supermercados Bom Preço Ltda", "11.222.333/0001-81", "São Paulo", "SP"},
-                   {102, "Rede Sul de Atacado S.A.", "22.333.444/0001-90", "Porto Alegre", "RS"},
-                   {103, "Padaria e Confeitaria Pão Dourado Ltda", "33.444.555/0001-02",
-                    "Belo Horizonte", "MG"},
-                   {104, "Distribuidora Nordeste Alimentos Ltda", "44.555.666/0001-13", "Recife",
-                    "PE"},
-                   {105, "Comercial Exportadora Atlântico Ltda", "55.666.777/0001-24", "Itajaí",
-                    "SC"},
-                   {106, "Construtora Horizonte Engenharia Ltda", "66.777.888/0001-35",
-                    "Curitiba", "PR"},
-                   {107, "Amazônia Comércio de Alimentos Ltda", "77.888.999/0001-46", "Manaus",
-                    "AM"},
-                   {108, "Hotel Fazenda Águas Claras Ltda", "88.999.000/0001-57", "Pirenópolis",
-                    "GO"},
-                   {109, "Cooperativa Agroindustrial Vale Verde", "99.000.111/0001-68", "Sorriso",
-                    "MT"},
-                   {110, "Maria Aparecida dos Santos", "123.456.789-09", "Salvador", "BA"},
-               });
+    insertRows(
+        s,
+        "INSERT INTO BRAXO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CNPJ_CPF, CIDADE, UF) "
+        "VALUES (:1, :2, :3, :4, :5)",
+        {
+            {101, "Supermercados Bom Preço Ltda", "11.222.333/0001-81", "São Paulo", "SP"},
+            {102, "Rede Sul de Atacado S.A.", "22.333.444/0001-90", "Porto Alegre", "RS"},
+            {103, "Padaria e Confeitaria Pão Dourado Ltda", "33.444.555/0001-02", "Belo Horizonte",
+             "MG"},
+            {104, "Distribuidora Nordeste Alimentos Ltda", "44.555.666/0001-13", "Recife", "PE"},
+            {105, "Comercial Exportadora Atlântico Ltda", "55.666.777/0001-24", "Itajaí", "SC"},
+            {106, "Construtora Horizonte Engenharia Ltda", "66.777.888/0001-35", "Curitiba", "PR"},
+            {107, "Amazônia Comércio de Alimentos Ltda", "77.888.999/0001-46", "Manaus", "AM"},
+            {108, "Hotel Fazenda Águas Claras Ltda", "88.999.000/0001-57", "Pirenópolis", "GO"},
+            {109, "Cooperativa Agroindustrial Vale Verde", "99.000.111/0001-68", "Sorriso", "MT"},
+            {110, "Maria Aparecida dos Santos", "123.456.789-09", "Salvador", "BA"},
+        });
 }
 
-void seedHost(sql::Session &s)
-{
+void seedHost(sql::Session &s) {
     const QDate today = QDate::currentDate();
     insertRows(s,
                "INSERT INTO BRAXO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, "
@@ -393,8 +411,7 @@ void seedHost(sql::Session &s)
                });
 }
 
-void seedNcmAndCest(sql::Session &s)
-{
+void seedNcmAndCest(sql::Session &s) {
     const QDateTime tipi2022(d(2022, 4, 1), QTime(8, 0));
     const QDateTime recent(d(2025, 3, 15), QTime(10, 30));
     const QDate start = d(2022, 4, 1);
@@ -405,31 +422,38 @@ void seedNcmAndCest(sql::Session &s)
         "FIM_VIGENCIA, CODIGO_SITUACAO_PC_FISICA, ALIQUOTA_PIS_FISICA, ALIQUOTA_COFINS_FISICA, "
         "DATA_ULTIMA_ATUALIZACAO) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9)",
         {
-            {"18063110", "1806.31.10", "Chocolate recheado em tabletes, barras e paus", start,
-             null, 1, 1.65, 7.6, tipi2022},
-            {"18063120", "1806.31.20", "Outras preparações de cacau recheadas, em tabletes, "
-                                       "barras e paus",
+            {"18063110", "1806.31.10", "Chocolate recheado em tabletes, barras e paus", start, null,
+             1, 1.65, 7.6, tipi2022},
+            {"18063120", "1806.31.20",
+             "Outras preparações de cacau recheadas, em tabletes, "
+             "barras e paus",
              start, null, 1, 1.65, 7.6, tipi2022},
             {"18063210", "1806.32.10", "Chocolate não recheado em tabletes, barras e paus", start,
              null, 1, 1.65, 7.6, tipi2022},
-            {"18069000", "1806.90.00", "Outros chocolates e preparações alimentícias que "
-                                       "contenham cacau",
+            {"18069000", "1806.90.00",
+             "Outros chocolates e preparações alimentícias que "
+             "contenham cacau",
              start, null, 1, 1.65, 7.6, tipi2022},
-            {"18061000", "1806.10.00", "Cacau em pó, com adição de açúcar ou de outros "
-                                       "edulcorantes",
+            {"18061000", "1806.10.00",
+             "Cacau em pó, com adição de açúcar ou de outros "
+             "edulcorantes",
              start, null, 1, 1.65, 7.6, tipi2022},
-            {"18062000", "1806.20.00", "Outras preparações de cacau em blocos ou em barras, "
-                                       "com peso superior a 2 kg",
+            {"18062000", "1806.20.00",
+             "Outras preparações de cacau em blocos ou em barras, "
+             "com peso superior a 2 kg",
              start, null, 1, 1.65, 7.6, tipi2022},
             {"17049010", "1704.90.10", "Chocolate branco", start, null, 1, 1.65, 7.6, tipi2022},
-            {"17049020", "1704.90.20", "Caramelos, confeitos, dropes, pastilhas e produtos "
-                                       "semelhantes",
+            {"17049020", "1704.90.20",
+             "Caramelos, confeitos, dropes, pastilhas e produtos "
+             "semelhantes",
              start, null, 1, 1.65, 7.6, tipi2022},
-            {"19012000", "1901.20.00", "Misturas e pastas para a preparação de produtos de "
-                                       "padaria, pastelaria e da indústria de bolachas e biscoitos",
+            {"19012000", "1901.20.00",
+             "Misturas e pastas para a preparação de produtos de "
+             "padaria, pastelaria e da indústria de bolachas e biscoitos",
              start, null, 1, 1.65, 7.6, tipi2022},
-            {"19019090", "1901.90.90", "Outras preparações alimentícias de farinhas, grumos, "
-                                       "sêmolas, amidos ou extratos de malte",
+            {"19019090", "1901.90.90",
+             "Outras preparações alimentícias de farinhas, grumos, "
+             "sêmolas, amidos ou extratos de malte",
              start, null, 1, 1.65, 7.6, tipi2022},
             {"19053100", "1905.31.00", "Bolachas e biscoitos adicionados de edulcorante", start,
              null, 1, 1.65, 7.6, tipi2022},
@@ -438,130 +462,133 @@ void seedNcmAndCest(sql::Session &s)
             {"19021900", "1902.19.00", "Outras massas alimentícias não cozidas, nem recheadas",
              start, null, 6, 0, 0, tipi2022},
             {"11010010", "1101.00.10", "Farinha de trigo", start, null, 6, 0, 0, tipi2022},
-            {"15079011", "1507.90.11", "Óleo de soja refinado, em recipientes com capacidade "
-                                       "inferior ou igual a 5 litros",
+            {"15079011", "1507.90.11",
+             "Óleo de soja refinado, em recipientes com capacidade "
+             "inferior ou igual a 5 litros",
              start, null, 6, 0, 0, tipi2022},
             {"22011000", "2201.10.00", "Águas minerais e águas gaseificadas", start, null, 1, 1.65,
              7.6, tipi2022},
-            {"22021000", "2202.10.00", "Águas, incluindo as águas minerais e as águas "
-                                       "gaseificadas, adicionadas de açúcar ou aromatizadas",
+            {"22021000", "2202.10.00",
+             "Águas, incluindo as águas minerais e as águas "
+             "gaseificadas, adicionadas de açúcar ou aromatizadas",
              start, null, 1, 1.65, 7.6, tipi2022},
             {"22029100", "2202.91.00", "Cerveja sem álcool", start, null, 1, 1.65, 7.6, tipi2022},
             {"22029900", "2202.99.00", "Outras bebidas não alcoólicas", start, null, 1, 1.65, 7.6,
              tipi2022},
             {"22030000", "2203.00.00", "Cervejas de malte", start, null, 1, 1.65, 7.6, tipi2022},
-            {"22042100", "2204.21.00", "Vinhos em recipientes de capacidade não superior a 2 "
-                                       "litros",
+            {"22042100", "2204.21.00",
+             "Vinhos em recipientes de capacidade não superior a 2 "
+             "litros",
              start, null, 1, 1.65, 7.6, tipi2022},
-            {"20096100", "2009.61.00", "Suco de uva com valor Brix não superior a 30", start,
-             null, 1, 1.65, 7.6, recent},
+            {"20096100", "2009.61.00", "Suco de uva com valor Brix não superior a 30", start, null,
+             1, 1.65, 7.6, recent},
             {"09012100", "0901.21.00", "Café torrado, não descafeinado", start, null, 1, 1.65, 7.6,
              tipi2022},
-            {"04021010", "0402.10.10", "Leite em pó com teor de matérias gordas não superior a "
-                                       "1,5 %",
+            {"04021010", "0402.10.10",
+             "Leite em pó com teor de matérias gordas não superior a "
+             "1,5 %",
              start, null, 1, 1.65, 7.6, tipi2022},
-            {"04022110", "0402.21.10", "Leite integral em pó, sem adição de açúcar", start, null,
-             1, 1.65, 7.6, recent},
+            {"04022110", "0402.21.10", "Leite integral em pó, sem adição de açúcar", start, null, 1,
+             1.65, 7.6, recent},
             {"04061010", "0406.10.10", "Queijo mozarela", start, null, 1, 1.65, 7.6, tipi2022},
             {"10063021", "1006.30.21", "Arroz não parboilizado, polido ou brunido", start, null, 1,
              1.65, 7.6, tipi2022},
-            {"21069029", "2106.90.29", "Outras preparações em pó para elaboração de bebidas",
-             start, null, 1, 1.65, 7.6, recent},
+            {"21069029", "2106.90.29", "Outras preparações em pó para elaboração de bebidas", start,
+             null, 1, 1.65, 7.6, recent},
             {"25222000", "2522.20.00", "Cal apagada", start, null, 1, 1.65, 7.6, tipi2022},
             {"32149000", "3214.90.00", "Outras mástiques e indutos utilizados em pintura", start,
              null, 1, 1.65, 7.6, tipi2022},
             {"39172300", "3917.23.00", "Tubos rígidos de polímeros de cloreto de vinila", start,
              null, 1, 1.65, 7.6, tipi2022},
-            {"39174090", "3917.40.90", "Outros acessórios para tubos, de plásticos", start, null,
-             1, 1.65, 7.6, tipi2022},
-            {"39181000", "3918.10.00", "Revestimentos para pisos de polímeros de cloreto de "
-                                       "vinila",
+            {"39174090", "3917.40.90", "Outros acessórios para tubos, de plásticos", start, null, 1,
+             1.65, 7.6, tipi2022},
+            {"39181000", "3918.10.00",
+             "Revestimentos para pisos de polímeros de cloreto de "
+             "vinila",
              start, null, 1, 1.65, 7.6, tipi2022},
             {"39100019", "3910.00.19", "Outros óleos de silicone em formas primárias", start, null,
              1, 1.65, 7.6, tipi2022},
-            {"69072100", "6907.21.00", "Ladrilhos e placas de cerâmica com coeficiente de "
-                                       "absorção de água não superior a 0,5 %",
+            {"69072100", "6907.21.00",
+             "Ladrilhos e placas de cerâmica com coeficiente de "
+             "absorção de água não superior a 0,5 %",
              start, null, 1, 1.65, 7.6, tipi2022},
             // Extinct: the code was replaced by a new one.
-            {"72142000", "7214.20.00", "Barras de ferro ou aço não ligado, dentadas ou com "
-                                       "nervuras, obtidas durante a laminagem",
+            {"72142000", "7214.20.00",
+             "Barras de ferro ou aço não ligado, dentadas ou com "
+             "nervuras, obtidas durante a laminagem",
              start, d(2025, 3, 31), 1, 1.65, 7.6, recent},
             {"22029000", "2202.90.00", "Outras bebidas não alcoólicas (código extinto)",
              d(2012, 1, 1), d(2016, 12, 31), 1, 1.65, 7.6, tipi2022},
-            {"84181000", "8418.10.00", "Combinações de refrigeradores e congeladores (freezers), "
-                                       "munidos de portas exteriores separadas",
+            {"84181000", "8418.10.00",
+             "Combinações de refrigeradores e congeladores (freezers), "
+             "munidos de portas exteriores separadas",
              start, null, 1, 1.65, 7.6, tipi2022},
         });
 
     insertRows(
-        s,
-        "INSERT INTO BRAXO_FIS.CEST (ID_CEST, CODIGO_CEST, DESCRICAO) VALUES (:1, :2, :3)",
+        s, "INSERT INTO BRAXO_FIS.CEST (ID_CEST, CODIGO_CEST, DESCRICAO) VALUES (:1, :2, :3)",
         {
-            {1, "01.001.00", "Catalisadores em colmeia cerâmica ou metálica para conversão "
-                             "catalítica de gases de escape de veículos e outros catalisadores"},
-            {2, "01.002.00", "Tubos e seus acessórios (por exemplo, juntas, cotovelos, flanges, "
-                             "uniões), de plásticos"},
-            {3, "03.001.00", "Água mineral, gasosa ou não, ou potável, naturais, em garrafa de "
-                             "vidro, retornável ou não, com capacidade de até 500 ml"},
-            {4, "03.002.00", "Água mineral, gasosa ou não, ou potável, naturais, em embalagem com "
-                             "capacidade igual ou superior a 5.000 ml"},
-            {5, "03.007.00", "Águas minerais, potáveis ou naturais, gasosas ou não, inclusive "
-                             "gaseificadas ou aromatizadas artificialmente, exceto os refrescos "
-                             "e refrigerantes"},
+            {1, "01.001.00",
+             "Catalisadores em colmeia cerâmica ou metálica para conversão "
+             "catalítica de gases de escape de veículos e outros catalisadores"},
+            {2, "01.002.00",
+             "Tubos e seus acessórios (por exemplo, juntas, cotovelos, flanges, "
+             "uniões), de plásticos"},
+            {3, "03.001.00",
+             "Água mineral, gasosa ou não, ou potável, naturais, em garrafa de "
+             "vidro, retornável ou não, com capacidade de até 500 ml"},
+            {4, "03.002.00",
+             "Água mineral, gasosa ou não, ou potável, naturais, em embalagem com "
+             "capacidade igual ou superior a 5.000 ml"},
+            {5, "03.007.00",
+             "Águas minerais, potáveis ou naturais, gasosas ou não, inclusive "
+             "gaseificadas ou aromatizadas artificialmente, exceto os refrescos "
+             "e refrigerantes"},
             {6, "03.021.00", "Cerveja"},
             {7, "03.022.00", "Cerveja sem álcool"},
             {8, "03.023.00", "Chope"},
             {9, "10.001.00", "Cal"},
             {10, "10.003.00", "Outras argamassas"},
             {11, "10.004.00", "Silicones em formas primárias, para uso na construção"},
-            {12, "10.006.00", "Tubos, e seus acessórios (por exemplo, juntas, cotovelos, flanges, "
-                              "uniões), de plásticos, para uso na construção"},
-            {13, "13.001.00", "Medicamentos de referência - positiva, exceto para uso "
-                              "veterinário"},
-            {14, "17.001.00", "Chocolate branco, em embalagens de conteúdo inferior ou igual a "
-                              "1 kg, excluídos os ovos de páscoa de chocolate"},
-            {15, "17.002.00", "Chocolates contendo cacau, em embalagens de conteúdo inferior ou "
-                              "igual a 1 kg"},
-            {16, "17.003.00", "Chocolate em barras, tabletes ou blocos ou no estado líquido, em "
-                              "pasta, em pó, grânulos ou formas semelhantes, em recipientes ou "
-                              "embalagens de conteúdo inferior ou igual a 2 kg"},
-            {17, "17.004.00", "Chocolates e outras preparações alimentícias contendo cacau, em "
-                              "embalagens de conteúdo inferior ou igual a 1 kg"},
+            {12, "10.006.00",
+             "Tubos, e seus acessórios (por exemplo, juntas, cotovelos, flanges, "
+             "uniões), de plásticos, para uso na construção"},
+            {13, "13.001.00",
+             "Medicamentos de referência - positiva, exceto para uso "
+             "veterinário"},
+            {14, "17.001.00",
+             "Chocolate branco, em embalagens de conteúdo inferior ou igual a "
+             "1 kg, excluídos os ovos de páscoa de chocolate"},
+            {15, "17.002.00",
+             "Chocolates contendo cacau, em embalagens de conteúdo inferior ou "
+             "igual a 1 kg"},
+            {16, "17.003.00",
+             "Chocolate em barras, tabletes ou blocos ou no estado líquido, em "
+             "pasta, em pó, grânulos ou formas semelhantes, em recipientes ou "
+             "embalagens de conteúdo inferior ou igual a 2 kg"},
+            {17, "17.004.00",
+             "Chocolates e outras preparações alimentícias contendo cacau, em "
+             "embalagens de conteúdo inferior ou igual a 1 kg"},
             {18, "17.046.00", "Misturas e preparações para bolos, em embalagem inferior a 5 kg"},
         });
     // Permissions: exact NCMs (written with or without dots) and prefixes.
-    insertRows(s,
-               "INSERT INTO BRAXO_FIS.CEST_NCM_PERMITIDO (ID_CEST_NCM_PERMITIDO, ID_CEST, "
-               "CODIGO_NCM, NCM_INICIADO_POR) VALUES (:1, :2, :3, :4)",
-               {
-                   {1, 1, "3815.12.10", 0},
-                   {2, 1, "38151290", 0},
-                   {3, 2, "3917", 1},
-                   {4, 3, "2201.10.00", 0},
-                   {5, 4, "22011000", 0},
-                   {6, 5, "2202.10.00", 0},
-                   {7, 6, "2203.00.00", 0},
-                   {8, 7, "22029100", 0},
-                   {9, 8, "22030000", 0},
-                   {10, 9, "2522", 1},
-                   {11, 10, "3214.90.00", 0},
-                   {12, 11, "3910.00", 1},
-                   {13, 12, "3917", 1},
-                   {14, 13, "3003", 1},
-                   {15, 13, "3004", 1},
-                   {16, 14, "1704.90.10", 0},
-                   {17, 15, "1806.31.10", 0},
-                   {18, 15, "18063120", 0},
-                   {19, 16, "1806.32.10", 0},
-                   {20, 16, "18063220", 0},
-                   {21, 17, "1806.90.00", null},
-                   {22, 18, "1901.20.00", 0},
-                   {23, 18, "19019090", 0},
-               });
+    insertRows(
+        s,
+        "INSERT INTO BRAXO_FIS.CEST_NCM_PERMITIDO (ID_CEST_NCM_PERMITIDO, ID_CEST, "
+        "CODIGO_NCM, NCM_INICIADO_POR) VALUES (:1, :2, :3, :4)",
+        {
+            {1, 1, "3815.12.10", 0},   {2, 1, "38151290", 0},     {3, 2, "3917", 1},
+            {4, 3, "2201.10.00", 0},   {5, 4, "22011000", 0},     {6, 5, "2202.10.00", 0},
+            {7, 6, "2203.00.00", 0},   {8, 7, "22029100", 0},     {9, 8, "22030000", 0},
+            {10, 9, "2522", 1},        {11, 10, "3214.90.00", 0}, {12, 11, "3910.00", 1},
+            {13, 12, "3917", 1},       {14, 13, "3003", 1},       {15, 13, "3004", 1},
+            {16, 14, "1704.90.10", 0}, {17, 15, "1806.31.10", 0}, {18, 15, "18063120", 0},
+            {19, 16, "1806.32.10", 0}, {20, 16, "18063220", 0},   {21, 17, "1806.90.00", null},
+            {22, 18, "1901.20.00", 0}, {23, 18, "19019090", 0},
+        });
 }
 
-void seedRegister(sql::Session &s)
-{
+void seedRegister(sql::Session &s) {
     const QDate start = d(2022, 4, 1);
     const QDate nextYear = QDate::currentDate().addYears(1);
     // One row per classification:
@@ -569,6 +596,7 @@ void seedRegister(sql::Session &s)
     //  PIS/COFINS legal (CST, PIS, COFINS, nature, observation),
     //  natural person (CST, PIS, COFINS, nature, observation),
     //  CEST, taxable unit, start, end, DIFAL exception, DIFAL form
+    // clang-format off
     const Rows rows = {
         {1, 110, "Chocolate ao leite recheado com creme de avelã, em barras de 90 g",
          "1806.31.10", "50", 1, 3.25, 1, 1.65, 7.6, null, 5, 1, 1.65, 7.6, null, 6, "17.002.00",
@@ -668,9 +696,9 @@ void seedRegister(sql::Session &s)
         {38, 480, "Refrigerador expositor vertical para bebidas", "8418.10.00", "50", 1, 3.25, 1,
          1.65, 7.6, null, null, 1, 1.65, 7.6, null, null, null, "", start, nextYear, 0, "U"},
     };
-    insertRows(
-        s,
-        R"(INSERT INTO BRAXO_FIS.CLASSIFICACAO_FISCAL (
+    // clang-format on
+    insertRows(s,
+               R"(INSERT INTO BRAXO_FIS.CLASSIFICACAO_FISCAL (
   ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, DESCRICAO, CODIGO_NCM,
   CODIGO_SITUACAO_IPI, CODIGO_TIPO_TRIBUTACAO, ALIQUOTA_IPI,
   CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS,
@@ -684,35 +712,37 @@ void seedRegister(sql::Session &s)
   METODO_AJUSTE_PIS_COFINS_C)
 VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, :14, :15, :16, :17,
         :18, :19, :20, :21, :22, :23, 0, 0, 0, 0, 0, 0, 0))",
-        rows);
+               rows);
 
     // IBGE data of two products.
     sql::exec(s, QStringLiteral(
                      "UPDATE BRAXO_FIS.CLASSIFICACAO_FISCAL SET CODIGO_IBGE = '1093.2010', "
                      "DESCRICAO_IBGE = 'CHOCOLATES EM BARRAS E TABLETES', UNIDADE_MEDIDA_IBGE = "
                      "'KG' WHERE ID_CLASSIFICACAO_FISCAL = 1"));
-    sql::exec(s, QStringLiteral(
-                     "UPDATE BRAXO_FIS.CLASSIFICACAO_FISCAL SET CODIGO_IBGE = '1113.2010', "
-                     "DESCRICAO_IBGE = 'CERVEJAS', UNIDADE_MEDIDA_IBGE = 'L' "
-                     "WHERE ID_CLASSIFICACAO_FISCAL = 16"));
+    sql::exec(s,
+              QStringLiteral("UPDATE BRAXO_FIS.CLASSIFICACAO_FISCAL SET CODIGO_IBGE = '1113.2010', "
+                             "DESCRICAO_IBGE = 'CERVEJAS', UNIDADE_MEDIDA_IBGE = 'L' "
+                             "WHERE ID_CLASSIFICACAO_FISCAL = 16"));
 
     // IPI by CFOP.
-    insertRows(s,
-               "INSERT INTO BRAXO_FIS.CLASSIFICACAO_FISCAL_CFOP (ID_CLASSIFICACAO_FISCAL_CFOP, "
-               "ID_CLASSIFICACAO_FISCAL, CODIGO_NATUREZA_OPERACAO, TIPO_TRIBUTACAO_IPI, "
-               "ALIQUOTA_IPI, OBSERVACAO, CODIGO_SITUACAO_IPI) VALUES (:1, :2, :3, :4, :5, :6, :7)",
-               {
-                   {1, 1, 7101, 3, 0, "Exportação: imunidade do IPI (Constituição Federal, art. "
-                                      "153, § 3º, III).",
-                    "54"},
-                   {2, 1, 5109, 2, 0, "Remessa para a Zona Franca de Manaus: isenção do IPI "
-                                      "(Decreto-Lei nº 288/1967).",
-                    "52"},
-                   {3, 2, 6109, 2, 0, "Remessa para a Zona Franca de Manaus: isenção do IPI.",
-                    "52"},
-                   {4, 6, 7101, 3, 0, "Exportação: imunidade do IPI.", "54"},
-                   {5, 16, 5910, 1, 3.9, "Bonificação tributada normalmente.", "50"},
-               });
+    insertRows(
+        s,
+        "INSERT INTO BRAXO_FIS.CLASSIFICACAO_FISCAL_CFOP (ID_CLASSIFICACAO_FISCAL_CFOP, "
+        "ID_CLASSIFICACAO_FISCAL, CODIGO_NATUREZA_OPERACAO, TIPO_TRIBUTACAO_IPI, "
+        "ALIQUOTA_IPI, OBSERVACAO, CODIGO_SITUACAO_IPI) VALUES (:1, :2, :3, :4, :5, :6, :7)",
+        {
+            {1, 1, 7101, 3, 0,
+             "Exportação: imunidade do IPI (Constituição Federal, art. "
+             "153, § 3º, III).",
+             "54"},
+            {2, 1, 5109, 2, 0,
+             "Remessa para a Zona Franca de Manaus: isenção do IPI "
+             "(Decreto-Lei nº 288/1967).",
+             "52"},
+            {3, 2, 6109, 2, 0, "Remessa para a Zona Franca de Manaus: isenção do IPI.", "52"},
+            {4, 6, 7101, 3, 0, "Exportação: imunidade do IPI.", "54"},
+            {5, 16, 5910, 1, 3.9, "Bonificação tributada normalmente.", "50"},
+        });
     // Clients with IPI suspended.
     insertRows(s,
                "INSERT INTO BRAXO_FIS.CLASSIFICACAO_FIS_SEM_IPI (ID_CLASSIFICACAO_FIS_SEM_IPI, "
@@ -788,8 +818,9 @@ VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, :14, :15, :16, :
                "PRINCIPAL, ID_CLASSIFICACAO_FISCAL) VALUES (:1, :2, :3, :4, :5)",
                {
                    {"PRD0001", "MAT0001", "Chocolate Serra Azul ao leite recheado 90 g", 1, null},
-                   {"PRD0002", "MAT0001", "Chocolate Serra Azul ao leite recheado 90 g - caixa "
-                                          "com 12",
+                   {"PRD0002", "MAT0001",
+                    "Chocolate Serra Azul ao leite recheado 90 g - caixa "
+                    "com 12",
                     0, 1},
                    {"PRD0003", "MAT0002", "Mistura para bolo Serra Azul chocolate 450 g", 1, 6},
                    {"PRD0004", "MAT0003", "Refresco Serra Azul laranja 25 g", 1, 35},
@@ -798,15 +829,13 @@ VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, :14, :15, :16, :
                    {"PRD0007", "MAT0008", "Tubo PVC Serra Azul 25 mm x 6 m", 1, 26},
                    {"PRD0008", "MAT0009", "Água mineral Serra Azul 500 ml", 1, 13},
                    {"PRD0009", "MAT0010", "Cerveja Serra Azul pilsen lata 350 ml", 1, 16},
-                   {"PRD0010", "MAT0010", "Cerveja Serra Azul pilsen lata - pacote com 12", 0,
-                    16},
+                   {"PRD0010", "MAT0010", "Cerveja Serra Azul pilsen lata - pacote com 12", 0, 16},
                });
 }
 
 } // namespace
 
-void loadSeedData(sql::Session &session)
-{
+void loadSeedData(sql::Session &session) {
     seedReferenceTables(session);
     seedHost(session);
     seedNcmAndCest(session);
@@ -816,10 +845,9 @@ void loadSeedData(sql::Session &session)
               QStringLiteral("INSERT INTO BRAXO.RPL_CLASSIFICACAO (TABELA, CHAVE, "
                              "ID_CLASSIFICACAO_FISCAL) SELECT 'MATERIAL', CODIGO_MATERIAL, "
                              "ID_CLASSIFICACAO_FISCAL FROM BRAXO_MAT.MATERIAL"));
-    sql::exec(session,
-              QStringLiteral("INSERT INTO BRAXO.RPL_CLASSIFICACAO (TABELA, CHAVE, "
-                             "ID_CLASSIFICACAO_FISCAL) SELECT 'PRODUTO', CODIGO_PRODUTO, "
-                             "ID_CLASSIFICACAO_FISCAL FROM BRAXO_VEN.PRODUTO"));
+    sql::exec(session, QStringLiteral("INSERT INTO BRAXO.RPL_CLASSIFICACAO (TABELA, CHAVE, "
+                                      "ID_CLASSIFICACAO_FISCAL) SELECT 'PRODUTO', CODIGO_PRODUTO, "
+                                      "ID_CLASSIFICACAO_FISCAL FROM BRAXO_VEN.PRODUTO"));
 }
 
 } // namespace hostdb

@@ -10,8 +10,7 @@
 namespace hostdb {
 namespace detail {
 
-QString digitsOf(const QString &text)
-{
+QString digitsOf(const QString &text) {
     QString out;
     out.reserve(text.size());
     for (QChar c : text)
@@ -20,8 +19,7 @@ QString digitsOf(const QString &text)
     return out;
 }
 
-QDateTime argDate(const QVariant &value)
-{
+QDateTime argDate(const QVariant &value) {
     QDateTime dt;
     if (value.isNull())
         return {};
@@ -44,13 +42,11 @@ QDateTime argDate(const QVariant &value)
     return dt;
 }
 
-QVariant dateParam(const QDateTime &value)
-{
+QVariant dateParam(const QDateTime &value) {
     return value.isValid() ? QVariant(value) : QVariant();
 }
 
-double argNumber(const QVariant &value, bool *ok)
-{
+double argNumber(const QVariant &value, bool *ok) {
     bool good = false;
     double d = 0;
     if (!value.isNull()) {
@@ -64,19 +60,16 @@ double argNumber(const QVariant &value, bool *ok)
     return good ? d : 0;
 }
 
-int currentCompany(sql::CallContext &ctx)
-{
+int currentCompany(sql::CallContext &ctx) {
     const QVariant v = ctx.packageValue(kVarEmpresa);
     return v.isNull() ? 1 : v.toInt();
 }
 
-void raise(int code, const QString &text)
-{
+void raise(int code, const QString &text) {
     throw sql::Error(code, text);
 }
 
-QByteArray passwordDigest(const QString &password, const QByteArray &salt, int iterations)
-{
+QByteArray passwordDigest(const QString &password, const QByteArray &salt, int iterations) {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
                                               iterations, 32);
 }
@@ -90,8 +83,7 @@ const QString kModulo = QStringLiteral("CLASSIFICACAO_FISCAL");
 // 0 when the user has it, null when the right is recorded as undefined.  A
 // session without a user, an unknown or inactive user, or a user without a
 // row for this module lacks every right.
-QVariant lacksRight(sql::CallContext &ctx, const char *column)
-{
+QVariant lacksRight(sql::CallContext &ctx, const char *column) {
     const QString login = ctx.packageValue(kVarUsuario).toString();
     if (login.isEmpty())
         return 1;
@@ -110,11 +102,10 @@ QVariant lacksRight(sql::CallContext &ctx, const char *column)
     return granted.toInt() == 1 ? 0 : 1;
 }
 
-void checkRole(sql::CallContext &ctx, const QString &role, const QString &password)
-{
+void checkRole(sql::CallContext &ctx, const QString &role, const QString &password) {
     const QString name = role.trimmed().toUpper();
-    auto st = ctx.session().prepare(QStringLiteral(
-        "SELECT SALT, ITERACOES, HASH FROM BRAXO.PAPEL_SENHA WHERE PAPEL = :papel"));
+    auto st = ctx.session().prepare(
+        QStringLiteral("SELECT SALT, ITERACOES, HASH FROM BRAXO.PAPEL_SENHA WHERE PAPEL = :papel"));
     st->bind(QStringLiteral("papel"), name);
     if (!st->next())
         raise(1919, QStringLiteral("role '%1' does not exist").arg(name));
@@ -128,8 +119,7 @@ void checkRole(sql::CallContext &ctx, const QString &role, const QString &passwo
 
 } // namespace
 
-void registerSessionRoutines(sql::Routines &r)
-{
+void registerSessionRoutines(sql::Routines &r) {
     r.addFunction(QStringLiteral("BRAXO.PKG_BRAXO.GET_EMPRESA"), 0,
                   [](sql::CallContext &ctx, const QVariantList &) -> QVariant {
                       return currentCompany(ctx);
@@ -143,34 +133,30 @@ void registerSessionRoutines(sql::Routines &r)
             if (!ok || code < 0 || code != static_cast<int>(code))
                 raise(20010, QStringLiteral("Código de empresa inválido: %1.")
                                  .arg(args.value(0).toString()));
-            if (code > 0
-                && sql::scalar(ctx.session(),
-                               QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIS.EMPRESA "
-                                              "WHERE CODIGO_EMPRESA = :c"),
-                               {{QStringLiteral("c"), code}})
-                           .toInt()
-                       == 0)
+            if (code > 0 && sql::scalar(ctx.session(),
+                                        QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIS.EMPRESA "
+                                                       "WHERE CODIGO_EMPRESA = :c"),
+                                        {{QStringLiteral("c"), code}})
+                                    .toInt() == 0)
                 raise(20010,
                       QStringLiteral("Empresa %1 não cadastrada.").arg(static_cast<int>(code)));
             ctx.setPackageValue(kVarEmpresa, static_cast<int>(code));
         });
     // The host sets the session's user right after the login.
-    r.addProcedure(QStringLiteral("BRAXO.PKG_BRAXO.SET_USUARIO"), {QStringLiteral("P_LOGIN")},
-                   [](sql::CallContext &ctx, const QVariantList &args) {
-                       const QString login = args.value(0).toString().trimmed().toUpper();
-                       const QVariant active = sql::scalar(
-                           ctx.session(),
-                           QStringLiteral("SELECT ATIVO FROM BRAXO.USUARIO WHERE LOGIN = :l"),
-                           {{QStringLiteral("l"), login}});
-                       if (active.isNull() || active.toInt() != 1)
-                           raise(20011, QStringLiteral("Usuário %1 não cadastrado ou inativo.")
-                                            .arg(login));
-                       ctx.setPackageValue(kVarUsuario, login);
-                   });
-    r.addFunction(QStringLiteral("BRAXO.PKG_BRAXO.GET_USUARIO"), 0,
-                  [](sql::CallContext &ctx, const QVariantList &) {
-                      return ctx.packageValue(kVarUsuario);
-                  });
+    r.addProcedure(
+        QStringLiteral("BRAXO.PKG_BRAXO.SET_USUARIO"), {QStringLiteral("P_LOGIN")},
+        [](sql::CallContext &ctx, const QVariantList &args) {
+            const QString login = args.value(0).toString().trimmed().toUpper();
+            const QVariant active = sql::scalar(
+                ctx.session(), QStringLiteral("SELECT ATIVO FROM BRAXO.USUARIO WHERE LOGIN = :l"),
+                {{QStringLiteral("l"), login}});
+            if (active.isNull() || active.toInt() != 1)
+                raise(20011, QStringLiteral("Usuário %1 não cadastrado ou inativo.").arg(login));
+            ctx.setPackageValue(kVarUsuario, login);
+        });
+    r.addFunction(
+        QStringLiteral("BRAXO.PKG_BRAXO.GET_USUARIO"), 0,
+        [](sql::CallContext &ctx, const QVariantList &) { return ctx.packageValue(kVarUsuario); });
     r.addFunction(QStringLiteral("BRAXO.PKG_BRAXO.GET_NO_INSERT"), 0,
                   [](sql::CallContext &ctx, const QVariantList &) {
                       return lacksRight(ctx, "PERMITE_INCLUIR");
@@ -188,21 +174,20 @@ void registerSessionRoutines(sql::Routines &r)
     // Portuguese dates and numbers).  The embedded engine formats nothing by
     // them; they are kept as package variables, as Oracle keeps the session's
     // NLS parameters, and read back with BRAXO.GET_NLS_PARAMETER(name).
-    r.addProcedure(QStringLiteral("BRAXO.SET_NLS_PARAMETERS"), {},
-                   [](sql::CallContext &ctx, const QVariantList &) {
-                       ctx.setPackageValue(QStringLiteral("NLS.NLS_LANGUAGE"),
-                                           QStringLiteral("BRAZILIAN PORTUGUESE"));
-                       ctx.setPackageValue(QStringLiteral("NLS.NLS_TERRITORY"),
-                                           QStringLiteral("BRAZIL"));
-                       ctx.setPackageValue(QStringLiteral("NLS.NLS_DATE_FORMAT"),
-                                           QStringLiteral("DD/MM/YYYY"));
-                       ctx.setPackageValue(QStringLiteral("NLS.NLS_NUMERIC_CHARACTERS"),
-                                           QStringLiteral(",."));
-                   });
+    r.addProcedure(
+        QStringLiteral("BRAXO.SET_NLS_PARAMETERS"), {},
+        [](sql::CallContext &ctx, const QVariantList &) {
+            ctx.setPackageValue(QStringLiteral("NLS.NLS_LANGUAGE"),
+                                QStringLiteral("BRAZILIAN PORTUGUESE"));
+            ctx.setPackageValue(QStringLiteral("NLS.NLS_TERRITORY"), QStringLiteral("BRAZIL"));
+            ctx.setPackageValue(QStringLiteral("NLS.NLS_DATE_FORMAT"),
+                                QStringLiteral("DD/MM/YYYY"));
+            ctx.setPackageValue(QStringLiteral("NLS.NLS_NUMERIC_CHARACTERS"), QStringLiteral(",."));
+        });
     r.addFunction(QStringLiteral("BRAXO.GET_NLS_PARAMETER"), 1,
                   [](sql::CallContext &ctx, const QVariantList &args) {
-                      return ctx.packageValue(QStringLiteral("NLS.")
-                                              + args.value(0).toString().trimmed().toUpper());
+                      return ctx.packageValue(QStringLiteral("NLS.") +
+                                              args.value(0).toString().trimmed().toUpper());
                   });
 
     // The digits of a text; null when there are none (Oracle's empty text).
@@ -219,8 +204,7 @@ void registerSessionRoutines(sql::Routines &r)
 
 } // namespace detail
 
-void registerRoutines(sql::Routines &routines)
-{
+void registerRoutines(sql::Routines &routines) {
     detail::registerSessionRoutines(routines);
     detail::registerErrorRoutines(routines);
     detail::registerAccountingRoutines(routines);
@@ -229,15 +213,13 @@ void registerRoutines(sql::Routines &routines)
     detail::registerReplicationRoutines(routines);
 }
 
-std::shared_ptr<sql::Routines> makeRoutines()
-{
+std::shared_ptr<sql::Routines> makeRoutines() {
     auto routines = std::make_shared<sql::Routines>();
     registerRoutines(*routines);
     return routines;
 }
 
-void setRolePassword(sql::Session &session, const QString &password)
-{
+void setRolePassword(sql::Session &session, const QString &password) {
     if (password.isEmpty())
         throw sql::Error(20012, QStringLiteral("A senha do papel não pode ser vazia."));
     constexpr int kIterations = 20000;

@@ -7,8 +7,7 @@
 namespace {
 
 // Runs a statement that must fail; returns its error.
-sql::Error failure(sql::Session &s, const QString &text, const QVariantMap &params = {})
-{
+sql::Error failure(sql::Session &s, const QString &text, const QVariantMap &params = {}) {
     try {
         sql::exec(s, text, params);
     } catch (const sql::Error &e) {
@@ -28,18 +27,15 @@ private:
     QString file_;
     std::unique_ptr<sql::EmbeddedSession> s_;
 
-    std::unique_ptr<sql::EmbeddedSession> session(const QString &login, int company = 1)
-    {
+    std::unique_ptr<sql::EmbeddedSession> session(const QString &login, int company = 1) {
         return hostdb::openHostSession(file_, routines_, login, company);
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(dir_.isValid());
         file_ = dir_.filePath(QStringLiteral("host.db"));
-        hostdb::createDatabase(file_, routines_,
-                               {.rolePassword = QStringLiteral("R0LE9PASSWORD")});
+        hostdb::createDatabase(file_, routines_, {.rolePassword = QStringLiteral("R0LE9PASSWORD")});
         s_ = session(QStringLiteral("ADMIN"));
         // A user whose right to change is undefined.
         sql::exec(*s_, "INSERT INTO BRAXO.USUARIO (LOGIN, NOME, ATIVO) VALUES ('INDEF', 'x', 1)");
@@ -47,8 +43,7 @@ private slots:
                        "('INDEF', 'CLASSIFICACAO_FISCAL', 1, NULL, 0)");
     }
 
-    void rightsOfTheSessionsUser_data()
-    {
+    void rightsOfTheSessionsUser_data() {
         QTest::addColumn<QString>("login");
         QTest::addColumn<QVariantList>("expected"); // NO_INSERT, NO_UPDATE, NO_DELETE
         QTest::newRow("all rights") << "ADMIN" << QVariantList{0, 0, 0};
@@ -56,8 +51,7 @@ private slots:
         QTest::newRow("read only") << "CONSULTA" << QVariantList{1, 1, 1};
         QTest::newRow("undefined right") << "INDEF" << QVariantList{0, QVariant(), 1};
     }
-    void rightsOfTheSessionsUser()
-    {
+    void rightsOfTheSessionsUser() {
         QFETCH(QString, login);
         QFETCH(QVariantList, expected);
         auto s = session(login);
@@ -72,23 +66,22 @@ private slots:
         }
     }
 
-    void sessionWithoutUserLacksEveryRight()
-    {
+    void sessionWithoutUserLacksEveryRight() {
         auto s = sql::openEmbedded(file_, routines_);
         QCOMPARE(sql::scalar(*s, "select braxo.pkg_braxo.get_NO_INSERT from dual").toInt(), 1);
         QCOMPARE(sql::scalar(*s, "select braxo.pkg_braxo.get_empresa from dual").toInt(), 1);
         for (const char *login : {"ESTAGIARIO", "NINGUEM"})
-            QCOMPARE(failure(*s, "BEGIN BRAXO.PKG_BRAXO.SET_USUARIO(:l); END;", {{"l", login}})
-                         .code(),
-                     20011);
+            QCOMPARE(
+                failure(*s, "BEGIN BRAXO.PKG_BRAXO.SET_USUARIO(:l); END;", {{"l", login}}).code(),
+                20011);
     }
 
-    void companyIsPerSession()
-    {
+    void companyIsPerSession() {
         auto a = session(QStringLiteral("ADMIN"), 1);
         auto b = session(QStringLiteral("ADMIN"), 1);
         sql::exec(*a, "BEGIN BRAXO.PKG_BRAXO.SET_EMPRESA(:empresa); END;", {{"empresa", 2.0}});
-        QCOMPARE(sql::scalar(*a, "select BRAXO.PKG_BRAXO.Get_Empresa EMPRESA from dual").toInt(), 2);
+        QCOMPARE(sql::scalar(*a, "select BRAXO.PKG_BRAXO.Get_Empresa EMPRESA from dual").toInt(),
+                 2);
         QCOMPARE(sql::scalar(*b, "select BRAXO.PKG_BRAXO.Get_Empresa() from dual").toInt(), 1);
         const sql::Error e =
             failure(*b, "BEGIN BRAXO.PKG_BRAXO.SET_EMPRESA(:empresa); END;", {{"empresa", 99}});
@@ -96,15 +89,13 @@ private slots:
         QCOMPARE(sql::scalar(*b, "select braxo.pkg_braxo.get_empresa from dual").toInt(), 1);
     }
 
-    void nlsParameters()
-    {
+    void nlsParameters() {
         QCOMPARE(sql::scalar(*s_, "select braxo.get_nls_parameter('nls_date_format') from dual")
                      .toString(),
                  QStringLiteral("DD/MM/YYYY"));
     }
 
-    void rolePassword()
-    {
+    void rolePassword() {
         auto s = sql::openEmbedded(file_, routines_);
         sql::exec(*s, "SET ROLE BRAXO_USER IDENTIFIED BY R0LE9PASSWORD");
         QCOMPARE(failure(*s, "SET ROLE BRAXO_USER IDENTIFIED BY WRONG").code(), 1979);
@@ -119,8 +110,7 @@ private slots:
         sql::exec(*s, "SET ROLE BRAXO_USER IDENTIFIED BY R0LE9PASSWORD");
     }
 
-    void soNumero_data()
-    {
+    void soNumero_data() {
         QTest::addColumn<QVariant>("input");
         QTest::addColumn<QVariant>("expected");
         QTest::newRow("dots") << QVariant("2203.00.00") << QVariant("22030000");
@@ -128,47 +118,51 @@ private slots:
         QTest::newRow("no digits") << QVariant("abc") << QVariant();
         QTest::newRow("null") << QVariant() << QVariant();
     }
-    void soNumero()
-    {
+    void soNumero() {
         QFETCH(QVariant, input);
         QFETCH(QVariant, expected);
-        const QVariant got = sql::scalar(*s_, "select braxo.so_numero(:t) from dual", {{"t", input}});
+        const QVariant got =
+            sql::scalar(*s_, "select braxo.so_numero(:t) from dual", {{"t", input}});
         QCOMPARE(got.isNull(), expected.isNull());
         if (!expected.isNull())
             QCOMPARE(got.toString(), expected.toString());
     }
 
     // Each kind of engine error, raised for real, and the wording the user gets.
-    void errorWording_data()
-    {
+    void errorWording_data() {
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("firstLine");
         QTest::addColumn<QString>("detail");
         QTest::newRow("duplicate key")
             << "INSERT INTO BRAXO_MAT.ESTADO (UF, NOME) VALUES ('SP', 'São Paulo')"
-            << "Registro já cadastrado" << "ESTADO";
+            << "Registro já cadastrado"
+            << "ESTADO";
         QTest::newRow("child records")
             << "DELETE BRAXO_FIS.CLASSIFICACAO_FISCAL WHERE ID_CLASSIFICACAO_FISCAL = 1"
-            << "O registro não pode ser excluído" << "Restrição: ";
+            << "O registro não pode ser excluído"
+            << "Restrição: ";
         QTest::newRow("parent missing")
             << "INSERT INTO BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP (ID_CLASSIFICACAO_FISCAL, UF, "
                "ALIQUOTA_FCP) VALUES (1, 'XX', 2)"
-            << "O código informado não está cadastrado" << "Restrição: ";
+            << "O código informado não está cadastrado"
+            << "Restrição: ";
         QTest::newRow("mandatory column")
             << "INSERT INTO BRAXO_MAT.ESTADO (UF, NOME) VALUES ('ZZ', NULL)"
-            << "Campo obrigatório não informado." << "ESTADO.NOME";
+            << "Campo obrigatório não informado."
+            << "ESTADO.NOME";
         QTest::newRow("value too large")
             << "INSERT INTO BRAXO_MAT.ESTADO (UF, NOME) VALUES ('ABC', 'x')"
-            << "O valor informado é maior que o tamanho permitido" << "ESTADO.UF";
+            << "O valor informado é maior que o tamanho permitido"
+            << "ESTADO.UF";
         QTest::newRow("number too large")
             << "UPDATE BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP SET ALIQUOTA_FCP = 12345"
-            << "O valor numérico informado é maior que a precisão" << "";
-        QTest::newRow("stored code")
-            << "BEGIN BRAXO.PKG_BRAXO.SET_EMPRESA(77); END;" << "Empresa 77 não cadastrada."
+            << "O valor numérico informado é maior que a precisão"
             << "";
+        QTest::newRow("stored code") << "BEGIN BRAXO.PKG_BRAXO.SET_EMPRESA(77); END;"
+                                     << "Empresa 77 não cadastrada."
+                                     << "";
     }
-    void errorWording()
-    {
+    void errorWording() {
         QFETCH(QString, failing);
         QFETCH(QString, firstLine);
         QFETCH(QString, detail);
@@ -186,10 +180,10 @@ private slots:
                      qPrintable(text));
     }
 
-    void errorWordingOfOtherTexts()
-    {
+    void errorWordingOfOtherTexts() {
         auto wording = [this](const QVariant &t) {
-            return sql::scalar(*s_, "select braxo.pkg_erro.mensagem_erro(:1) from dual", {{"1", t}});
+            return sql::scalar(*s_, "select braxo.pkg_erro.mensagem_erro(:1) from dual",
+                               {{"1", t}});
         };
         QCOMPARE(wording("Falha de rede ao contatar o servidor").toString(),
                  QStringLiteral("Falha de rede ao contatar o servidor"));
@@ -202,8 +196,7 @@ private slots:
         QVERIFY(wording(QVariant()).isNull());
     }
 
-    void incluirNcm()
-    {
+    void incluirNcm() {
         const QString block = R"(begin
   braxo_fis.pkg_classificacao_fiscal.incluir_ncm(p_desc_ncm => :p_desc_ncm,
     p_igual_codigo => :p_igual_codigo, p_codigo_classificacao => :p_codigo_classificacao,
@@ -213,12 +206,17 @@ private slots:
     p_aliquota_cofins => :p_aliquota_cofins);
 end;)";
         const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-        QVariantMap p{{"p_desc_ncm", "Bolachas"},    {"p_igual_codigo", 0},
-                      {"p_codigo_classificacao", 777}, {"p_ncm", "19059020"},
-                      {"p_ncm_formatado", "1905.90.20"}, {"p_formatar", 1},
+        QVariantMap p{{"p_desc_ncm", "Bolachas"},
+                      {"p_igual_codigo", 0},
+                      {"p_codigo_classificacao", 777},
+                      {"p_ncm", "19059020"},
+                      {"p_ncm_formatado", "1905.90.20"},
+                      {"p_formatar", 1},
                       {"p_inicio_vigencia", QDateTime(QDate(2025, 3, 15), QTime(0, 0))},
-                      {"p_fim_vigencia", zero},       {"p_cst_pis", "01"},
-                      {"p_aliquota_pis", 1.65},       {"p_aliquota_cofins", 7.6}};
+                      {"p_fim_vigencia", zero},
+                      {"p_cst_pis", "01"},
+                      {"p_aliquota_pis", 1.65},
+                      {"p_aliquota_cofins", 7.6}};
         sql::exec(*s_, block, p);
         auto st = s_->prepare("SELECT CODIGO_CLASSIFICACAO, CODIGO_NCM, FIM_VIGENCIA, "
                               "INICIO_VIGENCIA, CODIGO_SITUACAO_PC_FISICA, ALIQUOTA_COFINS, "
@@ -257,8 +255,7 @@ end;)";
         QCOMPARE(failure(*s_, block, p).code(), 20104);
     }
 
-    void atualizaNcm()
-    {
+    void atualizaNcm() {
         const QString block =
             "begin braxo_fis.pkg_classificacao_fiscal.atualiza_ncm(p_id_classificacao_fiscal => "
             ":p_id_classificacao_fiscal, p_inicio_vigencia => :p_inicio_vigencia, "
@@ -267,25 +264,29 @@ end;)";
         const QDateTime start(QDate(2022, 4, 1), QTime(0, 0));
         const QDateTime end(QDate(2025, 3, 31), QTime(0, 0));
         sql::exec(*s_, block,
-                  {{"p_id_classificacao_fiscal", 29}, {"p_inicio_vigencia", start},
+                  {{"p_id_classificacao_fiscal", 29},
+                   {"p_inicio_vigencia", start},
                    {"p_fim_vigencia", end}});
         QCOMPARE(sql::scalar(*s_, "SELECT FIM_VIGENCIA FROM BRAXO_FIS.CLASSIFICACAO_FISCAL "
                                   "WHERE ID_CLASSIFICACAO_FISCAL = 29")
                      .toDateTime(),
                  end);
         sql::exec(*s_, block,
-                  {{"p_id_classificacao_fiscal", 29}, {"p_inicio_vigencia", start},
+                  {{"p_id_classificacao_fiscal", 29},
+                   {"p_inicio_vigencia", start},
                    {"p_fim_vigencia", zero}});
         QVERIFY(sql::scalar(*s_, "SELECT FIM_VIGENCIA FROM BRAXO_FIS.CLASSIFICACAO_FISCAL "
                                  "WHERE ID_CLASSIFICACAO_FISCAL = 29")
                     .isNull());
         QCOMPARE(failure(*s_, block,
-                         {{"p_id_classificacao_fiscal", 9999}, {"p_inicio_vigencia", start},
+                         {{"p_id_classificacao_fiscal", 9999},
+                          {"p_inicio_vigencia", start},
                           {"p_fim_vigencia", zero}})
                      .code(),
                  20105);
         QCOMPARE(failure(*s_, block,
-                         {{"p_id_classificacao_fiscal", 29}, {"p_inicio_vigencia", end},
+                         {{"p_id_classificacao_fiscal", 29},
+                          {"p_inicio_vigencia", end},
                           {"p_fim_vigencia", start}})
                      .code(),
                  20103);
@@ -294,8 +295,7 @@ end;)";
     // Company 2 keeps online accounting with its books closed up to last
     // month: a validity change dated before that is refused with CTB_ONLINE
     // and leaves one pending inconsistency per material and product.
-    void accountingRule()
-    {
+    void accountingRule() {
         auto s = session(QStringLiteral("ADMIN"), 2);
         const QString block =
             "begin braxo_fis.pkg_classificacao_fiscal.atualiza_ncm(p_id_classificacao_fiscal => "
@@ -325,9 +325,9 @@ end;)";
         sql::exec(*s, "BEGIN  BRAXO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
                       "DELETE BRAXO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
         sql::exec(*s, grava);
-        QCOMPARE(sql::scalar(*s, "SELECT COUNT(*) FROM BRAXO_FIS.INCONSISTENCIA_CONTABILIZACAO")
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            sql::scalar(*s, "SELECT COUNT(*) FROM BRAXO_FIS.INCONSISTENCIA_CONTABILIZACAO").toInt(),
+            0);
 
         // Open period, or a company without online accounting: accepted.
         QVariantMap open = past;
@@ -339,8 +339,7 @@ end;)";
 
     // The CEST divergence list of the seed: exact permissions written with
     // and without dots, prefix permissions, and CESTs no NCM allows.
-    void cestDivergence_data()
-    {
+    void cestDivergence_data() {
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("listed");
         QTest::addColumn<QString>("suggestion");
@@ -355,14 +354,13 @@ end;)";
         QTest::newRow("prefix suggestion") << 31 << true << "10.004.00";
         QTest::newRow("no CEST") << 7 << false << "";
     }
-    void cestDivergence()
-    {
+    void cestDivergence() {
         QFETCH(int, id);
         QFETCH(bool, listed);
         QFETCH(QString, suggestion);
-        auto st = s_->prepare(
-            "select * from table(braxo_fis.pkg_cest_ncm_permitido.ppl_cest_divergente("
-            ":p_codigo_ncm, :p_listar_todos)) where id_classificacao_fiscal = :id");
+        auto st =
+            s_->prepare("select * from table(braxo_fis.pkg_cest_ncm_permitido.ppl_cest_divergente("
+                        ":p_codigo_ncm, :p_listar_todos)) where id_classificacao_fiscal = :id");
         st->bind("p_codigo_ncm", "0");
         st->bind("p_listar_todos", 0.0);
         st->bind("id", id);
@@ -379,8 +377,7 @@ end;)";
         QCOMPARE(st->value(6).toInt(), suggestion.isEmpty() ? 0 : 1);
     }
 
-    void cestDivergenceFilters()
-    {
+    void cestDivergenceFilters() {
         auto ids = [this](const QVariant &ncm, int all) {
             auto st = s_->prepare("select id_classificacao_fiscal from table("
                                   "braxo_fis.pkg_cest_ncm_permitido.ppl_cest_divergente(:n, :a))");
@@ -401,12 +398,12 @@ end;)";
     // Changes of a material's classification made inside the replication
     // bracket are logged as replicated; changes made outside are caught by
     // the next audit.
-    void replicationBracket()
-    {
+    void replicationBracket() {
         auto s = session(QStringLiteral("FISCAL"));
         auto log = [&s](const char *key) {
-            return sql::scalar(*s, "SELECT SITUACAO || ':' || ID_ANTERIOR || '>' || ID_NOVO "
-                                   "FROM BRAXO.RPL_LOG WHERE CHAVE = :k",
+            return sql::scalar(*s,
+                               "SELECT SITUACAO || ':' || ID_ANTERIOR || '>' || ID_NOVO "
+                               "FROM BRAXO.RPL_LOG WHERE CHAVE = :k",
                                {{"k", key}})
                 .toString();
         };
@@ -429,9 +426,9 @@ end;)",
         QCOMPARE(log("MAT0001"), QStringLiteral("FORA_REPLICACAO:1>2"));
         QCOMPARE(log("MAT0003"), QStringLiteral("REPLICADO:35>33"));
         QCOMPARE(log("PRD0004"), QStringLiteral("REPLICADO:35>33"));
-        QCOMPARE(sql::scalar(*s, "SELECT USUARIO FROM BRAXO.RPL_LOG WHERE CHAVE = 'MAT0003'")
-                     .toString(),
-                 QStringLiteral("FISCAL"));
+        QCOMPARE(
+            sql::scalar(*s, "SELECT USUARIO FROM BRAXO.RPL_LOG WHERE CHAVE = 'MAT0003'").toString(),
+            QStringLiteral("FISCAL"));
         sql::exec(*s, "begin braxo.pkg_rpl.verifica_alteracoes; end;");
         QCOMPARE(sql::scalar(*s, "SELECT COUNT(*) FROM BRAXO.RPL_LOG").toInt(), 3);
     }
