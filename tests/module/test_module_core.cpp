@@ -255,6 +255,20 @@ private slots:
         QVERIFY(form.grab().save(dir + QStringLiteral("/classificacao_fiscal_lista.png")));
     }
 
+    void languageRetranslatesList() {
+        classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
+        ui::LanguageDispatcher *languages = module::DataModule_Library->siLangDispatcher_Main;
+        languages->setActiveLanguage(3);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tax Classification - TIPI Table"));
+        QCOMPARE(form.B_Novo->text(), QStringLiteral("&New"));
+        QCOMPARE(form.DBGrid1->column(3).title(), QStringLiteral("Description"));
+        languages->setActiveLanguage(2);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Clasificación Fiscal - Tabla TIPI"));
+        languages->setActiveLanguage(1);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Classificação Fiscal - Tabela TIPI"));
+        QCOMPARE(module::F_Erro->SpeedButton1->text(), QStringLiteral("&OK"));
+    }
+
     void titleClicksSort() {
         classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
         form.show();
