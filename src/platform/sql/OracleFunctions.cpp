@@ -3,7 +3,7 @@
 #include "Engine.h"
 #include "Internal.h"
 
-#include <QRegularExpression>
+#include <QTimeZone>
 
 #include <sqlite3.h>
 
@@ -14,19 +14,38 @@ namespace sql::detail {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 bool looksLikeDate(const QString &t) {
+    // YYYY-MM-DD or YYYY-MM-DD HH:MM:SS
+    static const char pattern[] = "9999-99-99 99:99:99";
     if (t.size() != 19 && t.size() != 10)
         return false;
-    static const QRegularExpression re(
-        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?$"));
-    return re.match(t).hasMatch();
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (pattern[i] == '9' ? !(c >= u'0' && c <= u'9') : c != QLatin1Char(pattern[i]))
+            return false;
+    }
+    return true;
 }
 
 QString dateText(const QDateTime &dt) { return dt.toString(kDateFormat); }
 
+// Dates are wall-clock times of the server's zone.  The zone object answers
+// from its own cached rules; building local times one by one through the C
+// library would look the zone file up again for every value.
 QDateTime parseStoredDate(const QString &t) {
-    if (t.size() == 10)
-        return QDateTime(QDate::fromString(t, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    return QDateTime::fromString(t, kDateFormat);
+    if (!looksLikeDate(t))
+        return {};
+    const auto num = [&](int from, int len) {
+        int v = 0;
+        for (int i = from; i < from + len; ++i)
+            v = v * 10 + (t[i].unicode() - u'0');
+        return v;
+    };
+    const QDate date(num(0, 4), num(5, 2), num(8, 2));
+    const QTime time = t.size() == 19 ? QTime(num(11, 2), num(14, 2), num(17, 2)) : QTime(0, 0);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return QDateTime(date, time, zone);
 }
 
 QString oracleNumberText(const QVariant &v) {
