@@ -4,6 +4,7 @@
 // empty box is 0.
 #pragma once
 
+#include "ErrorHook.h"
 #include "FieldLink.h"
 
 #include <QFocusEvent>
@@ -16,7 +17,7 @@ public:
         : Edit(parent), link_([this] { showField(); }, this) {
         QObject::connect(this, &Edit::valueEdited, &link_, [this] {
             link_.setModified(true);
-            link_.edit();
+            guarded(this, [this] { link_.edit(); });
         });
     }
 
@@ -35,11 +36,8 @@ public:
 protected:
     void focusOutEvent(QFocusEvent *event) override {
         Edit::focusOutEvent(event);
-        try {
-            updateRecord();
-        } catch (const data::Error &) {
+        if (!guarded(this, [this] { updateRecord(); }))
             link_.reload();
-        }
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "Grid.h"
 
+#include "ErrorHook.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -25,6 +27,11 @@ public:
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
     void headerChanged() { emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }
+    void indicatorChanged(int from, int to) {
+        if (rowCount() > 0)
+            emit headerDataChanged(Qt::Vertical, std::clamp(std::min(from, to), 0, rowCount() - 1),
+                                   std::clamp(std::max(from, to), 0, rowCount() - 1));
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override {
         const data::Query *q = grid_.dataSet();
@@ -70,7 +77,16 @@ public:
     }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (o != Qt::Horizontal || section < 0 || section >= grid_.columnCount())
+        if (o == Qt::Vertical) {
+            // the record indicator
+            const data::Query *q = grid_.dataSet();
+            if (role == Qt::DisplayRole && q && q->currentRow() == section)
+                return q->isEditing() ? QStringLiteral("I") : QStringLiteral("\u25B6");
+            if (role == Qt::TextAlignmentRole)
+                return int(Qt::AlignCenter);
+            return {};
+        }
+        if (section < 0 || section >= grid_.columnCount())
             return {};
         if (role == Qt::DisplayRole)
             return grid_.column(section).title();
@@ -108,7 +124,7 @@ public:
         } catch (...) {
             if (q->isEditing())
                 q->cancel();
-            grid_.report(std::current_exception());
+            reportError(&grid_, std::current_exception());
             return false;
         }
         return true;
@@ -215,14 +231,14 @@ protected:
         const int c = grid_.footerCountColumn();
         if (c < 0 || c >= grid_.columnCount() || grid_.isColumnHidden(c))
             return;
-        const int x = grid_.columnViewportPosition(c) + grid_.viewport()->x() - x0();
-        const QRect r(x + 2, 1, grid_.columnWidth(c) - 4, height() - 1);
+        // the footer lies under the viewport, so viewport positions hold
+        const QRect r(grid_.columnViewportPosition(c) + 2, 1, grid_.columnWidth(c) - 4,
+                      height() - 1);
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, grid_.footerText());
     }
 
 private:
-    int x0() const { return geometry().x(); }
     Grid &grid_;
 };
 
@@ -299,6 +315,8 @@ void Grid::setDataSource(data::DataSource *source) {
                      << connect(source, &DS::rowChanged, this,
                                 [this](int row) { model_->rowChanged(row); })
                      << connect(source, &DS::currentChanged, this, &Grid::followDataSet)
+                     << connect(source, &DS::stateChanged, this,
+                                [this] { model_->indicatorChanged(indicatorRow_, indicatorRow_); })
                      << connect(source, &DS::destroyed, this, &Grid::dataSetReset);
     }
     dataSetReset();
@@ -426,7 +444,14 @@ void Grid::scrollContentsBy(int dx, int dy) {
         footer_->update();
 }
 
+void Grid::setIndicator(bool on) {
+    verticalHeader()->setVisible(on);
+    verticalHeader()->setFixedWidth(on ? fontMetrics().height() + 4 : 0);
+}
+
 void Grid::followDataSet(int row) {
+    model_->indicatorChanged(indicatorRow_, row);
+    indicatorRow_ = row;
     if (syncing_)
         return;
     const QScopedValueRollback guard(syncing_, true);
@@ -458,7 +483,7 @@ void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previou
     try {
         q->moveTo(current.row());
     } catch (...) {
-        report(std::current_exception());
+        reportError(this, std::current_exception());
     }
     if (q->currentRow() != current.row() && q->currentRow() >= 0) {
         // refused: the selection goes back to the dataset's row
@@ -518,27 +543,6 @@ void Grid::mouseDoubleClickEvent(QMouseEvent *event) {
     const QModelIndex idx = indexAt(event->position().toPoint());
     if (idx.isValid())
         emit rowDoubleClicked(idx.row());
-}
-
-void Grid::setErrorHandler(std::function<void(std::exception_ptr)> handler) {
-    errorHandler_ = std::move(handler);
-}
-
-void Grid::report(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const data::Abort &) {
-        return; // refused quietly: the check has told the user already
-    } catch (const std::exception &e) {
-        if (!errorHandler_) {
-            qWarning("%s", e.what());
-            return;
-        }
-    } catch (...) {
-        if (!errorHandler_)
-            return;
-    }
-    errorHandler_(error);
 }
 
 } // namespace dataui

@@ -7,10 +7,10 @@
 #include <data/DataSource.h>
 
 #include <QColor>
+#include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -107,6 +107,10 @@ public:
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
 
+    // A narrow column at the left marking the current row (I while editing).
+    void setIndicator(bool on);
+    bool hasIndicator() const { return !verticalHeader()->isHidden(); }
+
     void setRowStyle(std::function<RowStyle(int row)> style);
     void setBands(const QList<GridBand> &bands);
     QList<GridBand> bands() const { return bands_; }
@@ -118,11 +122,6 @@ public:
     // Enter in a grid: the next visible column of the same row, from the last
     // back to the first.
     void moveToNextColumn();
-
-    // Receives an error of a move or a write started from the grid (Qt must
-    // not see it); a data::Abort is dropped before it gets here.  Default: a
-    // warning in the log.
-    void setErrorHandler(std::function<void(std::exception_ptr)> handler);
 
 signals:
     void titleClicked(dataui::GridColumn *column);
@@ -144,7 +143,6 @@ private:
     void applyColumns();
     void followDataSet(int row);
     void dataSetReset();
-    void report(std::exception_ptr error);
     QRect buttonRect(const QModelIndex &index) const;
     void updateEditTriggers();
 
@@ -157,9 +155,9 @@ private:
     bool syncing_ = false;
     bool inGeometry_ = false;
     std::function<RowStyle(int)> rowStyle_;
-    std::function<void(std::exception_ptr)> errorHandler_;
     QList<GridBand> bands_;
     int footerColumn_ = -1;
+    int indicatorRow_ = -1;
     QWidget *footer_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <dataui/DBNumEdit.h>
 #include <dataui/DataControls.h>
+#include <dataui/ErrorHook.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -43,6 +44,7 @@ private slots:
     void dateEdit();
     void lookupComboStoresTheKey();
     void numEditBinding();
+    void errorsGoToTheHandler();
 
 private:
     // Makes w the focused widget of the shown form.
@@ -273,6 +275,41 @@ void TestControls::numEditBinding() {
     QTest::keyClick(n, Qt::Key_Delete);
     focus(other_);
     QVERIFY(fx_->q.fieldByName("VALOR").isNull()); // emptied: null again
+}
+
+void TestControls::errorsGoToTheHandler() {
+    // Typing into an empty dataset inserts; a failing new-record handler must
+    // not escape into Qt but reach the handler; a silent abort reaches nothing.
+    QStringList reported;
+    const auto previous = dataui::setErrorHandler([&](QObject *, std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception &x) {
+            reported << QString::fromUtf8(x.what());
+        }
+    });
+    fx_->q.close();
+    fx_->q.setSqlText(QStringLiteral("SELECT ID, NOME FROM TESTE.ITEM WHERE ID < 0"));
+    fx_->q.open();
+    bool silent = false;
+    fx_->q.setNewRecord([&](data::Query &) {
+        if (silent)
+            throw data::Abort();
+        throw sql::Error(2289, QStringLiteral("sequence does not exist"));
+    });
+    auto *e = new dataui::DBEdit(form_.get());
+    form_->layout()->addWidget(e);
+    e->setDataSource(&fx_->ds);
+    e->setDataField(QStringLiteral("NOME"));
+    focus(e);
+    QTest::keyClicks(e, "a");
+    QCOMPARE(reported.size(), 1);
+    QVERIFY(reported[0].contains("ORA-02289"));
+    QCOMPARE(fx_->q.state(), DataSetState::Browse);
+    silent = true;
+    QTest::keyClicks(e, "b");
+    QCOMPARE(reported.size(), 1);
+    dataui::setErrorHandler(previous);
 }
 
 QTEST_MAIN(TestControls)

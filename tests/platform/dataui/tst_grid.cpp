@@ -100,8 +100,11 @@ void TestGrid::selectionFollowsTheDataSetBothWays() {
     QTest::keyClick(grid_.get(), Qt::Key_Up);
     QCOMPARE(fx_->q.currentRow(), 1);
 
+    grid_->setIndicator(true);
     fx_->q.first();
     QCOMPARE(grid_->currentIndex().row(), 0);
+    QCOMPARE(grid_->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+    QVERIFY(grid_->model()->headerData(1, Qt::Vertical).toString().isEmpty());
     QVERIFY(grid_->selectionModel()->isRowSelected(0, {}));
     QVERIFY(fx_->q.locate("ID", 3));
     QCOMPARE(grid_->currentIndex().row(), 2);
