@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace sql {
 
@@ -1132,9 +1133,29 @@ void SessionImpl::runBlock(const Translation &tr, const QHash<QString, QVariant>
 
 } // namespace
 
+namespace {
+std::mutex defaultMutex;
+std::shared_ptr<const Routines> &defaultSlot() {
+    static std::shared_ptr<const Routines> routines;
+    return routines;
+}
+} // namespace
+
+void setDefaultRoutines(std::shared_ptr<const Routines> routines) {
+    std::lock_guard lock(defaultMutex);
+    defaultSlot() = std::move(routines);
+}
+
+std::shared_ptr<const Routines> defaultRoutines() {
+    std::lock_guard lock(defaultMutex);
+    return defaultSlot();
+}
+
 std::unique_ptr<EmbeddedSession> openEmbedded(const QString &fileName,
                                               std::shared_ptr<const Routines> routines,
                                               const OpenOptions &options) {
+    if (!routines)
+        routines = defaultRoutines();
     return std::make_unique<SessionImpl>(fileName, std::move(routines), options);
 }
 

@@ -103,10 +103,17 @@ public:
     virtual QString fileName() const = 0;
 };
 
-// Opens a session on a database file.  The catalogue must outlive the
-// session.  Throws sql::Error when the file cannot be opened.
+// Opens a session on a database file.  Without a catalogue the session gets
+// the process's default one (see setDefaultRoutines).  Throws sql::Error when
+// the file cannot be opened.
 FISCAL_SQL_API std::unique_ptr<EmbeddedSession>
 openEmbedded(const QString &fileName, std::shared_ptr<const Routines> routines = {},
              const OpenOptions &options = {});
+
+// The stored code of the database this process serves: sessions opened
+// without a catalogue of their own (for example by a module that opens its
+// own connection) get it.
+FISCAL_SQL_API void setDefaultRoutines(std::shared_ptr<const Routines> routines);
+FISCAL_SQL_API std::shared_ptr<const Routines> defaultRoutines();
 
 } // namespace sql
