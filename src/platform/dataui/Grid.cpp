@@ -16,7 +16,7 @@ namespace dataui {
 
 class GridModel : public QAbstractTableModel {
 public:
-    explicit GridModel(Grid &grid) : grid_(grid) {}
+    explicit GridModel(Grid &grid) : QAbstractTableModel(&grid), grid_(grid) {}
 
     void reset() {
         beginResetModel();
