@@ -70,6 +70,8 @@ public:
                 if (color.isValid())
                     return color;
             }
+            if (role == Qt::BackgroundRole && c.background().isValid())
+                return c.background();
             return {};
         default:
             return {};
@@ -120,7 +122,10 @@ public:
             q->moveTo(index.row());
             q->edit();
             q->fieldByName(c.fieldName()).setValue(stored);
-            q->post();
+            if (role == Qt::CheckStateRole)
+                q->post(); // a tick is done at once
+            else
+                emit grid_.cellEdited(&grid_.column(index.column()), index.row());
         } catch (...) {
             if (q->isEditing())
                 q->cancel();
@@ -265,6 +270,7 @@ void GridColumn::setAlignment(Qt::Alignment a) { alignment_ = a; changed(); }
 void GridColumn::setVisible(bool visible) { visible_ = visible; changed(); }
 void GridColumn::setReadOnly(bool readOnly) { readOnly_ = readOnly; changed(); }
 void GridColumn::setKind(ColumnKind kind) { kind_ = kind; changed(); }
+void GridColumn::setBackground(const QColor &color) { background_ = color; changed(); }
 void GridColumn::setCheckValues(const QString &checked, const QString &unchecked) {
     checked_ = checked;
     unchecked_ = unchecked;
@@ -409,8 +415,9 @@ void Grid::setBands(const QList<GridBand> &bands) {
     horizontalHeader()->viewport()->update();
 }
 
-void Grid::setFooterCountColumn(int column) {
+void Grid::setFooterCountColumn(int column, const QString &format) {
     footerColumn_ = column;
+    footerFormat_ = format;
     footer_->setVisible(column >= 0);
     updateGeometries();
     footer_->update();
@@ -418,7 +425,8 @@ void Grid::setFooterCountColumn(int column) {
 
 QString Grid::footerText() const {
     const data::Query *q = dataSet();
-    return QString::number(q && q->isActive() ? q->rowCount() : 0);
+    const int n = q && q->isActive() ? q->rowCount() : 0;
+    return footerFormat_.isEmpty() ? QString::number(n) : data::formatNumber(n, footerFormat_);
 }
 
 void Grid::updateGeometries() {

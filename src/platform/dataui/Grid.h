@@ -52,6 +52,9 @@ public:
     void setReadOnly(bool readOnly);
     ColumnKind kind() const { return kind_; }
     void setKind(ColumnKind kind);
+    // Background of the column's cells (a row colour wins); invalid: none.
+    QColor background() const { return background_; }
+    void setBackground(const QColor &color);
     QString checkedValue() const { return checked_; }
     QString uncheckedValue() const { return unchecked_; }
     void setCheckValues(const QString &checked, const QString &unchecked);
@@ -71,6 +74,7 @@ private:
     bool visible_ = true;
     bool readOnly_ = true;
     ColumnKind kind_ = ColumnKind::Text;
+    QColor background_;
     QString checked_ = QStringLiteral("1"), unchecked_ = QStringLiteral("0");
 };
 
@@ -114,8 +118,9 @@ public:
     void setRowStyle(std::function<RowStyle(int row)> style);
     void setBands(const QList<GridBand> &bands);
     QList<GridBand> bands() const { return bands_; }
-    // Shows the number of rows in a footer under that column; -1 hides it.
-    void setFooterCountColumn(int column);
+    // Shows the number of rows in a footer under that column, through a
+    // number mask such as "Total:,0"; -1 hides it.
+    void setFooterCountColumn(int column, const QString &format = {});
     int footerCountColumn() const { return footerColumn_; }
     QString footerText() const;
 
@@ -127,6 +132,9 @@ signals:
     void titleClicked(dataui::GridColumn *column);
     void rowDoubleClicked(int row);
     void buttonClicked(dataui::GridColumn *column, int row);
+    // A value typed into a cell was written into the field; the row stays in
+    // edit state until the user leaves it (then it is posted).
+    void cellEdited(dataui::GridColumn *column, int row);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -157,6 +165,7 @@ private:
     std::function<RowStyle(int)> rowStyle_;
     QList<GridBand> bands_;
     int footerColumn_ = -1;
+    QString footerFormat_;
     int indicatorRow_ = -1;
     QWidget *footer_ = nullptr;
 };

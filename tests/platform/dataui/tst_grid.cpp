@@ -187,13 +187,22 @@ void TestGrid::buttonColumn() {
     QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 5, cell.center().y()));
     QCOMPARE(spy.count(), 1); // the text part is no button
 
-    // An editable text column writes what is typed into the field.
+    // An editable text column writes what is typed into the field; the row
+    // is posted when the user leaves it.
     c.setReadOnly(false);
     grid_->setReadOnly(false);
+    QSignalSpy edited(grid_.get(), &dataui::Grid::cellEdited);
     QAbstractItemModel *m = grid_->model();
     QVERIFY(m->setData(m->index(0, 1), QStringLiteral("sugerido"), Qt::EditRole));
     QCOMPARE(fx_->q.currentRow(), 0);
     QCOMPARE(fx_->q.fieldByName("NOME").text(), "sugerido");
+    QCOMPARE(edited.count(), 1);
+    QCOMPARE(edited.at(0).at(1).toInt(), 0);
+    QCOMPARE(fx_->q.state(), DataSetState::Edit);
+    QTest::keyClick(grid_.get(), Qt::Key_Down);
+    QCOMPARE(fx_->q.state(), DataSetState::Browse);
+    QCOMPARE(fx_->q.currentRow(), 1);
+    QVERIFY(fx_->q.updatesPending());
 }
 
 void TestGrid::rowColoursBandsAndFooter() {
@@ -206,6 +215,9 @@ void TestGrid::rowColoursBandsAndFooter() {
     QAbstractItemModel *m = grid_->model();
     QCOMPARE(m->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
     QVERIFY(!m->index(0, 0).data(Qt::BackgroundRole).isValid());
+    grid_->column(3).setBackground(QColor(255, 255, 202));
+    QCOMPARE(m->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 202));
+    QCOMPARE(m->index(1, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
 
     const int plain = grid_->horizontalHeader()->sizeHint().height();
     grid_->setBands({{QStringLiteral("Classificação"), 0, 2}, {QStringLiteral("Tributos"), 2, 2}});
@@ -213,10 +225,10 @@ void TestGrid::rowColoursBandsAndFooter() {
     grid_->grab(); // paints the bands without trouble
 
     const int viewportHeight = grid_->viewport()->height();
-    grid_->setFooterCountColumn(1);
-    QCOMPARE(grid_->footerText(), "3");
+    grid_->setFooterCountColumn(1, QStringLiteral("Total:,0"));
+    QCOMPARE(grid_->footerText(), "Total:3");
     fx_->q.append();
-    QCOMPARE(grid_->footerText(), "4");
+    QCOMPARE(grid_->footerText(), "Total:4");
     QVERIFY(grid_->viewport()->height() < viewportHeight); // room for the footer
     grid_->grab();
 }
