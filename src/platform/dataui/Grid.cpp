@@ -518,7 +518,7 @@ void Grid::moveToNextColumn() {
 }
 
 void Grid::keyPressEvent(QKeyEvent *event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+    if (enterMoves_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         !(event->modifiers() & ~Qt::KeypadModifier) && state() != QAbstractItemView::EditingState) {
         moveToNextColumn();
         event->accept();

@@ -73,6 +73,7 @@ private:
     Qt::Alignment alignment_;
     bool visible_ = true;
     bool readOnly_ = true;
+    bool enterMoves_ = true;
     ColumnKind kind_ = ColumnKind::Text;
     QColor background_;
     QString checked_ = QStringLiteral("1"), unchecked_ = QStringLiteral("0");
@@ -125,8 +126,10 @@ public:
     QString footerText() const;
 
     // Enter in a grid: the next visible column of the same row, from the last
-    // back to the first.
+    // back to the first.  On by default; off, Enter is left to the form.
     void moveToNextColumn();
+    void setEnterMovesColumn(bool on) { enterMoves_ = on; }
+    bool enterMovesColumn() const { return enterMoves_; }
 
 signals:
     void titleClicked(dataui::GridColumn *column);
@@ -160,6 +163,7 @@ private:
     bool ownColumns_ = false;
     GridModel *model_;
     bool readOnly_ = true;
+    bool enterMoves_ = true;
     bool syncing_ = false;
     bool inGeometry_ = false;
     std::function<RowStyle(int)> rowStyle_;
