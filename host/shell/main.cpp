@@ -6,6 +6,7 @@
 // holds only "/".  Result sets print as tab-separated lines (column names
 // first); errors go to standard error and the exit status is 1.
 #include "Embedded.h"
+#include "HostDb.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -110,7 +111,8 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    auto routines = std::make_shared<sql::Routines>();
+    // The host database's stored code, so its packages answer here too.
+    auto routines = hostdb::makeRoutines();
     std::unique_ptr<sql::EmbeddedSession> session;
     try {
         sql::OpenOptions opt;

@@ -178,6 +178,20 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
     return Error(600, QStringLiteral("internal error code, arguments: [%1]").arg(msg));
 }
 
+// The name Oracle gives a column without an alias: the expression in upper
+// case, routines without the quotes and empty parentheses the engine adds.
+QString oracleColumnName(const QString &sqliteName) {
+    QString n = sqliteName;
+    if (n.startsWith(u'"')) {
+        const qsizetype close = n.indexOf(u'"', 1);
+        if (close > 0)
+            n = n.mid(1, close - 1) + n.mid(close + 1);
+    }
+    if (n.endsWith(QLatin1String("()")))
+        n.chop(2);
+    return n.toUpper();
+}
+
 // ---- table functions as eponymous virtual tables -----------------------------
 
 struct TableFunctionBinding {
@@ -663,7 +677,7 @@ public:
         for (int i = 0; i < n; ++i) {
             ColumnInfo c;
             const QString name = QString::fromUtf8(sqlite3_column_name(st_, i));
-            c.name = tr_->quotedNames.contains(name) ? name : name.toUpper();
+            c.name = tr_->quotedNames.contains(name) ? name : oracleColumnName(name);
             const char *decl = sqlite3_column_decltype(st_, i);
             if (decl) {
                 c.declared = true;

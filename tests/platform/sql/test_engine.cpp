@@ -223,6 +223,10 @@ private slots:
         QCOMPARE(st->column(4).kind, sql::ColumnKind::DateTime);
         QVERIFY(st->value(4).isNull());
         QCOMPARE(st->value(0).typeId(), QMetaType::QDateTime);
+        auto unaliased = a_->prepare(QStringLiteral("select braxo.pkg_teste.get_valor, sysdate, count(*) from dual"));
+        QCOMPARE(unaliased->column(0).name, QStringLiteral("BRAXO.PKG_TESTE.GET_VALOR"));
+        QCOMPARE(unaliased->column(1).name, QStringLiteral("SYSDATE"));
+        QCOMPARE(unaliased->column(2).name, QStringLiteral("COUNT(*)"));
         QVERIFY(qAbs(st->value(0).toDateTime().secsTo(QDateTime::currentDateTime())) < 5);
     }
 

@@ -1,0 +1,159 @@
+// braxo-host: the ERP host stand-in.  Creates the demo database when it is
+// missing, opens the host session of a user and company, writes the session
+// parameters the module reads, loads the fiscal classification module and
+// opens its list.
+//
+//   braxo-host [--db FILE] [--user LOGIN] [--company N] [--language 1|2|3]
+//              [--modal 0|1] [--module PATH] [--screenshot FILE.png [--delay MS]]
+#include "HostDb.h"
+#include "HostWindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+// Every visible top-level window drawn at its place, the active modal one
+// last: a picture of the screen that works offscreen and under Xvfb alike.
+QImage screenPicture(QWidget *mainWindow) {
+    QList<QWidget *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() != Qt::ToolTip)
+            windows << w;
+    std::stable_sort(windows.begin(), windows.end(), [&](QWidget *a, QWidget *b) {
+        auto rank = [&](QWidget *w) {
+            if (w == mainWindow)
+                return 0;
+            return w == QApplication::activeModalWidget() ? 2 : 1;
+        };
+        return rank(a) < rank(b);
+    });
+    QRect bounds;
+    for (QWidget *w : windows)
+        bounds |= w->geometry();
+    QImage image(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(QColor(0x3a, 0x6e, 0xa5));
+    QPainter painter(&image);
+    for (QWidget *w : windows)
+        painter.drawPixmap(w->geometry().topLeft() - bounds.topLeft(), w->grab());
+    return image;
+}
+
+int fail(const QString &text, bool interactive) {
+    std::cerr << "braxo-host: " << text.toStdString() << std::endl;
+    if (interactive)
+        QMessageBox::critical(nullptr, QStringLiteral("Braxo"), text);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("braxo"));
+    QApplication::setApplicationName(QStringLiteral("braxo-host"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Braxo - host de demonstração do módulo "
+                                                    "de classificação fiscal"));
+    parser.addHelpOption();
+    const QString defaultDb =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/braxo/demo.db");
+    const QString defaultModule =
+        QDir(QCoreApplication::applicationDirPath())
+            .filePath(QStringLiteral("../lib/libclassificacao_fiscal.so"));
+    QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Arquivo do banco de dados."),
+                          QStringLiteral("FILE"), defaultDb);
+    QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Login do usuário."),
+                            QStringLiteral("LOGIN"), QStringLiteral("ADMIN"));
+    QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Código da empresa."),
+                               QStringLiteral("N"), QStringLiteral("1"));
+    QCommandLineOption language(QStringLiteral("language"),
+                                QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."),
+                                QStringLiteral("1|2|3"), QStringLiteral("1"));
+    QCommandLineOption modal(QStringLiteral("modal"), QStringLiteral("Abrir a lista modal."),
+                             QStringLiteral("0|1"), QStringLiteral("1"));
+    QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Caminho do módulo."),
+                              QStringLiteral("PATH"), defaultModule);
+    QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                  QStringLiteral("Salvar uma imagem da tela e sair."),
+                                  QStringLiteral("FILE.png"));
+    QCommandLineOption delay(QStringLiteral("delay"),
+                             QStringLiteral("Espera antes da imagem, em milissegundos."),
+                             QStringLiteral("MS"), QStringLiteral("2000"));
+    parser.addOptions({db, user, company, language, modal, module, screenshot, delay});
+    parser.process(app);
+
+    HostOptions options;
+    options.databaseFile = parser.value(db);
+    options.login = parser.value(user).trimmed().toUpper();
+    options.company = parser.value(company).toInt();
+    options.language = parser.value(language).toInt();
+    options.modal = parser.value(modal) != QLatin1String("0");
+    options.modulePath = QFileInfo(parser.value(module)).absoluteFilePath();
+    const QString shotFile = parser.value(screenshot);
+    const bool interactive = shotFile.isEmpty();
+
+    auto routines = hostdb::makeRoutines();
+    // A connection the module opens by itself finds the same stored code.
+    sql::setDefaultRoutines(routines);
+    std::unique_ptr<sql::EmbeddedSession> session;
+    try {
+        if (!QFileInfo::exists(options.databaseFile)) {
+            hostdb::DatabaseOptions dbOptions;
+            dbOptions.rolePassword = hostdb::demoRolePassword();
+            hostdb::createDatabase(options.databaseFile, routines, dbOptions);
+            std::cout << "Banco de demonstração criado: " << options.databaseFile.toStdString()
+                      << std::endl;
+        }
+        session =
+            hostdb::openHostSession(options.databaseFile, routines, options.login, options.company);
+        // The connection parameters the module reads at DBSync.
+        hostdb::writeSessionParameters(
+            *session, {{QStringLiteral("SERVER NAME"), options.databaseFile},
+                       {QStringLiteral("USER NAME"), options.login},
+                       {QStringLiteral("LANGUAGE"), QString::number(options.language)},
+                       {QStringLiteral("DEFAULT COMPANY"), QString::number(options.company)}});
+    } catch (const sql::Error &e) {
+        return fail(e.text(), interactive);
+    }
+
+    auto *window = new HostWindow(*session, options);
+    window->show();
+
+    if (!interactive) {
+        const int ms = std::max(0, parser.value(delay).toInt());
+        QTimer::singleShot(ms, &app, [&] {
+            const bool saved = screenPicture(window).save(shotFile, "PNG");
+            if (saved)
+                std::cout << "Imagem da tela: "
+                          << QFileInfo(shotFile).absoluteFilePath().toStdString() << std::endl;
+            else
+                std::cerr << "braxo-host: não foi possível salvar " << shotFile.toStdString()
+                          << std::endl;
+            // Leaves every event loop, also the one of a modal list.
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    }
+    QTimer::singleShot(0, window, [window] {
+        if (window->loadModule())
+            window->openClassificationList();
+    });
+
+    const int rc = app.exec();
+    window->unloadModule();
+    delete window;
+    session.reset();
+    return rc;
+}

@@ -1,0 +1,207 @@
+#include "ClassificacaoFiscal.h"
+
+#include <module/SharedRoutines.h>
+
+#include <data/DataSource.h>
+#include <data/Query.h>
+#include <data/UpdateSql.h>
+#include <dataui/Grid.h>
+#include <ui/FormChrome.h>
+#include <ui/Guarded.h>
+
+namespace classification {
+
+QPointer<TF_Classificacao_Fiscal> F_Classificacao_Fiscal;
+
+namespace {
+
+const char *kListSql = R"(SELECT /*PRG #1500*/ TMP.*
+  FROM (SELECT C.*,
+               NRPC.CODIGO_NATUREZA_RECEITA,
+               NRPC.DESCRICAO DESC_NATUREZA_RECEITA_PC,
+               NRPF.CODIGO_NATUREZA_RECEITA CODIGO_NATUREZA_RECEITA_FISICA,
+               NRPF.DESCRICAO DESC_NAT_RECEITA_PC_FISICA,
+               S.DESCRICAO DESCRICAO_SITUACAO_IPI,
+               TPC.DESCRICAO DESCRICAO_PIS_COFINS,
+               SPCF.DESCRICAO DESCRICAO_PIS_COFINS_FISICA,
+               SUBSTR(C.DESCRICAO, 1, 255) DESCRICAO_REDUZIDA,
+               SUBSTR(OBS.OBSERVACAO, 1, 255) DESC_OBSERVACAO_PIS_COFINS,
+               SUBSTR(OBSF.OBSERVACAO, 1, 255) DESC_OBSERVACAO_PC_FISICA
+          FROM BRAXO_FIS.CLASSIFICACAO_FISCAL C
+          LEFT JOIN BRAXO_FIS.NATUREZA_RECEITA_PIS_COFINS NRPC
+            ON NRPC.ID_NATUREZA_RECEITA_PIS_COFINS = C.ID_NATUREZA_RECEITA_PIS_COFINS
+          LEFT JOIN BRAXO_FIS.NATUREZA_RECEITA_PIS_COFINS NRPF
+            ON NRPF.ID_NATUREZA_RECEITA_PIS_COFINS = C.ID_NATUREZA_RECEITA_PC_FISICA
+          LEFT JOIN BRAXO_FIS.SITUACAO_TRIBUTARIA_IPI S
+            ON S.CODIGO_SITUACAO_IPI = C.CODIGO_SITUACAO_IPI
+          LEFT JOIN BRAXO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS TPC
+            ON TPC.CODIGO_SITUACAO_PIS_COFINS = C.CODIGO_SITUACAO_PIS_COFINS
+          LEFT JOIN BRAXO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SPCF
+            ON C.CODIGO_SITUACAO_PC_FISICA = SPCF.CODIGO_SITUACAO_PIS_COFINS
+          LEFT JOIN BRAXO_FIS.OBSERVACAO_PIS_COFINS OBS
+            ON OBS.ID_OBSERVACAO_PIS_COFINS = C.ID_OBSERVACAO_PIS_COFINS
+          LEFT JOIN BRAXO_FIS.OBSERVACAO_PIS_COFINS OBSF
+            ON OBSF.ID_OBSERVACAO_PIS_COFINS = C.ID_OBSERVACAO_PC_FISICA
+         ORDER BY C.ID_CLASSIFICACAO_FISCAL, C.CODIGO_CLASSIFICACAO, C.CODIGO_NCM) TMP)";
+
+QStringList insertSql() {
+    const QStringList &cols = classificationColumns();
+    QStringList params;
+    for (const QString &c : cols)
+        params << u':' + c;
+    return {QStringLiteral("INSERT /*PRG #1500*/ INTO BRAXO_FIS.CLASSIFICACAO_FISCAL"),
+            u'(' + cols.join(QLatin1String(", ")) + u')',
+            QStringLiteral("VALUES"),
+            u'(' + params.join(QLatin1String(", ")) + u')'};
+}
+
+QStringList modifySql() {
+    QStringList sets;
+    for (const QString &c : classificationColumns())
+        sets << QStringLiteral("  %1 = :%1").arg(c);
+    QStringList lines{QStringLiteral("UPDATE /*PRG #1500*/ BRAXO_FIS.CLASSIFICACAO_FISCAL SET")};
+    for (qsizetype i = 0; i < sets.size(); ++i)
+        lines << sets[i] + (i + 1 < sets.size() ? QStringLiteral(",") : QString());
+    lines << QStringLiteral("where ID_CLASSIFICACAO_FISCAL = :OLD_ID_CLASSIFICACAO_FISCAL");
+    return lines;
+}
+
+} // namespace
+
+const QStringList &classificationColumns() {
+    static const QStringList cols = {
+        QStringLiteral("ID_CLASSIFICACAO_FISCAL"),     QStringLiteral("DESCRICAO"),
+        QStringLiteral("CODIGO_CLASSIFICACAO"),        QStringLiteral("DESCRICAO_SIF"),
+        QStringLiteral("CODIGO_NCM"),                  QStringLiteral("CODIGO_TIPO_TRIBUTACAO"),
+        QStringLiteral("ALIQUOTA_IPI"),                QStringLiteral("CODIGO_SITUACAO_IPI"),
+        QStringLiteral("ISENCAO_PIS_COFINS"),          QStringLiteral("CREDITO_PRESUMIDO_PIS_COFINS"),
+        QStringLiteral("CODIGO_SITUACAO_PIS_COFINS"),  QStringLiteral("ALIQUOTA_PIS"),
+        QStringLiteral("ALIQUOTA_COFINS"),             QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS"),
+        QStringLiteral("ISENCAO_PIS_COFINS_FISICA"),   QStringLiteral("CREDITO_PRESUMIDO_PC_FISICA"),
+        QStringLiteral("CODIGO_SITUACAO_PC_FISICA"),   QStringLiteral("ALIQUOTA_PIS_FISICA"),
+        QStringLiteral("ALIQUOTA_COFINS_FISICA"),      QStringLiteral("ID_NATUREZA_RECEITA_PC_FISICA"),
+        QStringLiteral("ID_OBSERVACAO_PIS_COFINS"),    QStringLiteral("ID_OBSERVACAO_PC_FISICA"),
+        QStringLiteral("METODO_AJUSTE_PIS_COFINS_A"),  QStringLiteral("METODO_AJUSTE_PIS_COFINS_B"),
+        QStringLiteral("METODO_AJUSTE_PIS_COFINS_C"),  QStringLiteral("CODIGO_CEST"),
+        QStringLiteral("UNIDADE_TRIBUTAVEL"),          QStringLiteral("CODIGO_IBGE"),
+        QStringLiteral("DESCRICAO_IBGE"),              QStringLiteral("UNIDADE_MEDIDA_IBGE"),
+        QStringLiteral("INICIO_VIGENCIA"),             QStringLiteral("FIM_VIGENCIA"),
+        QStringLiteral("POSSUI_EXCECAO_REGRA_DIFAL"),  QStringLiteral("FORMA_CALCULO_DIFAL"),
+    };
+    return cols;
+}
+
+TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
+    : TF_EntryGrid2(owner) {
+    setObjectName(QStringLiteral("F_Classificacao_Fiscal"));
+    resize(882, 411);
+
+    Q_Classificacao_Fiscal = new data::Query(module::kDataBase, this);
+    Q_Classificacao_Fiscal->setObjectName(QStringLiteral("Q_Classificacao_Fiscal"));
+    Q_Classificacao_Fiscal->setSqlText(QString::fromUtf8(kListSql));
+    Upd_Classificacao_Fiscal = new data::UpdateSql(this);
+    Upd_Classificacao_Fiscal->setObjectName(QStringLiteral("Upd_Classificacao_Fiscal"));
+    Upd_Classificacao_Fiscal->setInsertSql(insertSql());
+    Upd_Classificacao_Fiscal->setModifySql(modifySql());
+    Upd_Classificacao_Fiscal->setDeleteSql(
+        {QStringLiteral("DELETE /*PRG #1500*/ FROM BRAXO_FIS.CLASSIFICACAO_FISCAL"),
+         QStringLiteral("where ID_CLASSIFICACAO_FISCAL = :OLD_ID_CLASSIFICACAO_FISCAL")});
+    Q_Classificacao_Fiscal->setCachedUpdates(true);
+    Q_Classificacao_Fiscal->setUpdateObject(Upd_Classificacao_Fiscal);
+    Q_Classificacao_Fiscal->setAfterInsert([this](data::Query &) { Q_Classificacao_FiscalAfterInsert(); });
+    Q_Classificacao_Fiscal->setAfterOpen([this](data::Query &) { Q_Classificacao_FiscalAfterOpen(); });
+    DS_Classificacao_Fiscal = new data::DataSource(Q_Classificacao_Fiscal, this);
+    DS_Classificacao_Fiscal->setObjectName(QStringLiteral("DS_Classificacao_Fiscal"));
+
+    DBGrid1 = new dataui::Grid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DS_Classificacao_Fiscal);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->addColumn(QStringLiteral("ID_CLASSIFICACAO_FISCAL"), QString());
+    DBGrid1->addColumn(QStringLiteral("CODIGO_CLASSIFICACAO"), QString(), 69);
+    DBGrid1->addColumn(QStringLiteral("CODIGO_NCM"), QString(), 80);
+    DBGrid1->addColumn(QStringLiteral("DESCRICAO_REDUZIDA"), QString(), 541);
+    DBGrid1->addColumn(QStringLiteral("CODIGO_CEST"), QString(), 86);
+    for (int i = 0; i < DBGrid1->columnCount(); ++i)
+        DBGrid1->column(i).setTitleAlignment(Qt::AlignCenter);
+    setBody(DBGrid1);
+    connect(DBGrid1, &dataui::Grid::titleClicked, this,
+            ui::guardedSlot(this, [this](dataui::GridColumn *c) { OnCliqueTitulo(c); }));
+    connect(DBGrid1, &dataui::Grid::rowDoubleClicked, this,
+            ui::guardedSlot(this, [this] { DBGrid1DblClick(); }));
+
+    B_Print->setVisible(false);
+    ToolButton5->setVisible(false);
+    ToolButton6->setVisible(false);
+    B_FundoCombatePobreza = Panel_ToolBar->addButton(QStringLiteral("B_FundoCombatePobreza"));
+    B_FundoCombatePobreza->setFixedWidth(201);
+    btnCEST = Panel_ToolBar->addButton(QStringLiteral("btnCEST"));
+    btnCEST->setFixedWidth(110);
+    btnNCM = Panel_ToolBar->addButton(QStringLiteral("btnNCM"));
+    btnNCM->setFixedWidth(110);
+    Panel_ToolBar->addSeparator(QStringLiteral("ToolButton7"));
+    connect(B_FundoCombatePobreza, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_FundoCombatePobrezaClick(); }));
+    connect(btnCEST, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { btnCESTClick(); }));
+    connect(btnNCM, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { btnNCMClick(); }));
+
+    MainTable = Q_Classificacao_Fiscal;
+    Grid = DBGrid1;
+    F_Classificacao_Fiscal = this;
+    retranslate();
+}
+
+TF_Classificacao_Fiscal::~TF_Classificacao_Fiscal() {
+    ui::guarded(this, [this] { FormDestroy(); });
+}
+
+void TF_Classificacao_Fiscal::retranslate() {
+    TF_EntryGrid2::retranslate();
+    setWindowTitle(tr("Classificação Fiscal - Tabela TIPI"));
+    DBGrid1->column(0).setTitle(tr("Código"));
+    DBGrid1->column(1).setTitle(tr("Classificação"));
+    DBGrid1->column(2).setTitle(tr("NCM"));
+    DBGrid1->column(3).setTitle(tr("Descrição"));
+    DBGrid1->column(4).setTitle(tr("Código CEST"));
+    B_FundoCombatePobreza->setText(tr("FCP - Fundo Combate Pobreza"));
+    B_FundoCombatePobreza->setHint(tr("Insere os registros referentes ao Fundo de Combate a Pobreza "
+                                      "por faixa de Código de Classificação"));
+    btnCEST->setText(tr("CEST"));
+    btnCEST->setHint(tr("Corrigir Códigos CEST Divergentes"));
+    btnNCM->setText(tr("NCM"));
+    btnNCM->setHint(tr("Atualizar tabela de NCM"));
+}
+
+void TF_Classificacao_Fiscal::FormDestroy() { TF_EntryGrid2::FormDestroy(); }
+
+// The detail form, the FCP generation, the CEST correction and the NCM update
+// are opened from here once they exist.
+void TF_Classificacao_Fiscal::B_NovoClick() {}
+void TF_Classificacao_Fiscal::B_AlteraClick() { TF_EntryGrid2::B_AlteraClick(); }
+void TF_Classificacao_Fiscal::B_ExcluiClick() { TF_EntryGrid2::B_ExcluiClick(); }
+void TF_Classificacao_Fiscal::DBGrid1DblClick() {}
+void TF_Classificacao_Fiscal::B_FundoCombatePobrezaClick() {}
+void TF_Classificacao_Fiscal::btnCESTClick() {}
+void TF_Classificacao_Fiscal::btnNCMClick() {}
+
+void TF_Classificacao_Fiscal::Q_Classificacao_FiscalAfterInsert() {
+    data::Query &q = *Q_Classificacao_Fiscal;
+    q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL"))
+        .setValue(module::ProximoSequencial(QStringLiteral("BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL")));
+    q.fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).setValue(1);
+    for (const char *flag : {"ISENCAO_PIS_COFINS", "CREDITO_PRESUMIDO_PIS_COFINS",
+                             "CREDITO_PRESUMIDO_PC_FISICA", "ISENCAO_PIS_COFINS_FISICA",
+                             "METODO_AJUSTE_PIS_COFINS_A", "METODO_AJUSTE_PIS_COFINS_B",
+                             "METODO_AJUSTE_PIS_COFINS_C", "POSSUI_EXCECAO_REGRA_DIFAL"})
+        q.fieldByName(QString::fromLatin1(flag)).setValue(0);
+    q.fieldByName(QStringLiteral("FORMA_CALCULO_DIFAL")).setValue(QStringLiteral("U"));
+}
+
+void TF_Classificacao_Fiscal::Q_Classificacao_FiscalAfterOpen() {
+    for (const char *rate : {"ALIQUOTA_PIS", "ALIQUOTA_COFINS", "ALIQUOTA_PIS_FISICA",
+                             "ALIQUOTA_COFINS_FISICA"})
+        Q_Classificacao_Fiscal->fieldByName(QString::fromLatin1(rate))
+            .setDisplayFormat(QStringLiteral("##0.00"));
+}
+
+} // namespace classification

@@ -1,0 +1,50 @@
+// The register of fiscal classifications: the module's main list form.
+#pragma once
+
+#include <framework/EntryGrid2.h>
+
+namespace data {
+class DataSource;
+class Query;
+class UpdateSql;
+}
+
+namespace classification {
+
+// The 34 columns of BRAXO_FIS.CLASSIFICACAO_FISCAL in the order the module
+// writes them.
+const QStringList &classificationColumns();
+
+class TF_Classificacao_Fiscal : public framework::TF_EntryGrid2 {
+    Q_OBJECT
+public:
+    explicit TF_Classificacao_Fiscal(QWidget *owner = nullptr);
+    ~TF_Classificacao_Fiscal() override;
+
+    data::Query *Q_Classificacao_Fiscal;
+    data::UpdateSql *Upd_Classificacao_Fiscal;
+    data::DataSource *DS_Classificacao_Fiscal;
+    dataui::Grid *DBGrid1;
+    ui::SpeedButton *B_FundoCombatePobreza;
+    ui::SpeedButton *btnCEST;
+    ui::SpeedButton *btnNCM;
+
+    void FormDestroy() override;
+    void B_NovoClick() override;
+    void B_AlteraClick() override;
+    void B_ExcluiClick() override;
+    void DBGrid1DblClick();
+    void B_FundoCombatePobrezaClick();
+    void btnCESTClick();
+    void btnNCMClick();
+    void Q_Classificacao_FiscalAfterInsert();
+    void Q_Classificacao_FiscalAfterOpen();
+
+protected:
+    void retranslate() override;
+};
+
+// The current list form (null when none is alive).
+extern QPointer<TF_Classificacao_Fiscal> F_Classificacao_Fiscal;
+
+} // namespace classification

@@ -1,0 +1,54 @@
+// The module's display of unhandled errors.  An ordinary error is worded by
+// the host database and shown with its technical text at hand; an error of
+// the online accounting (CTB_ONLINE) records, lists and clears the
+// accounting inconsistencies instead.
+#pragma once
+
+#include <QDialog>
+
+#include <exception>
+
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+class QAction;
+
+namespace module {
+
+class TF_Erro : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Erro(QWidget *owner = nullptr);
+
+    // Handles one unhandled error (installed by DBSync).
+    void Translate(QObject *sender, const std::exception &error);
+    void TranslateText(const QString &message);
+
+    void SpeedButton1Click();
+    void Copiarinformaestcnicas1Click();
+
+    // The technical message of the last ordinary error shown.
+    QString sMensagemTecnica;
+
+    QLabel *Image1;
+    QLabel *Image2;
+    QPlainTextEdit *Memo1;
+    QToolButton *SpeedButton1;
+    QMenu *PopupMenu1;
+    QAction *Copiarinformaestcnicas1;
+    QAction *Fechar1;
+
+    // Shows the accounting inconsistencies that a CTB_ONLINE error left
+    // (returns whether a list was shown).  Set by the inconsistency form.
+    static bool (*showInconsistencies)(QWidget *owner);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void accountingError();
+    void retranslate();
+};
+
+} // namespace module

@@ -1,0 +1,350 @@
+// Module core and the classification list, in process, on a real host
+// database: DBSync's parameter hand-over, the shared routines, the error
+// dialog and the list form.
+#include "TestHost.h"
+
+#include <classification/ClassificacaoFiscal.h>
+#include <data/Database.h>
+#include <data/Field.h>
+#include <data/Query.h>
+#include <dataui/Grid.h>
+#include <module/DataModuleLibrary.h>
+#include <module/ErrorDialog.h>
+#include <module/Module.h>
+#include <module/ModuleError.h>
+#include <module/SharedRoutines.h>
+#include <ui/FormChrome.h>
+#include <ui/Languages.h>
+#include <ui/ScriptedPrompts.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+using Rows = QList<QPair<QString, QString>>;
+
+class TestModuleCore : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestHost> host_;
+    std::unique_ptr<sql::EmbeddedSession> session_;
+
+    int count(const QString &sql) { return sql::scalar(*session_, sql).toInt(); }
+    void setUser(const QString &login) {
+        sql::exec(*session_, QStringLiteral("BEGIN BRAXO.PKG_BRAXO.SET_USUARIO(:l); END;"),
+                  {{QStringLiteral("l"), login}});
+    }
+    // Closes the next modal dialog of the module once it shows, with Enter.
+    void closeModalWithEnter() {
+        QTimer::singleShot(50, this, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                QTest::keyClick(w, Qt::Key_Return);
+        });
+    }
+
+private slots:
+    void initTestCase() {
+        host_ = std::make_unique<TestHost>();
+        session_ = host_->session();
+        module::load();
+        module::DBSync(session_->handle());
+    }
+
+    void dbsync_data() {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("params");
+        QTest::addColumn<int>("left");
+        QTest::newRow("no rows") << Rows{} << 1 << QStringList{} << 0;
+        QTest::newRow("english") << Rows{{"*BDE*LANGUAGE", "3"}, {"*BDE*DEFAULT COMPANY", "2"}} << 3
+                                 << QStringList{"LANGUAGE=3", "DEFAULT COMPANY=2"} << 0;
+        QTest::newRow("not an integer") << Rows{{"*BDE*LANGUAGE", "dois"}} << 1
+                                        << QStringList{"LANGUAGE=dois"} << 0;
+        QTest::newRow("marker inside") << Rows{{"*BDE*LANG*BDE*UAGE", "2"}} << 2
+                                       << QStringList{"LANGUAGE=2"} << 0;
+        QTest::newRow("lower-case marker") << Rows{{"*bde*LANGUAGE", "3"}} << 1 << QStringList{} << 1;
+        QTest::newRow("same name twice") << Rows{{"*BDE*LANGUAGE", "2"}, {"*BDE*LANGUAGE", "3"}} << 2
+                                         << QStringList{"LANGUAGE=2", "LANGUAGE=3"} << 0;
+    }
+    void dbsync() {
+        QFETCH(Rows, rows);
+        QFETCH(int, language);
+        QFETCH(QStringList, params);
+        QFETCH(int, left);
+        sql::exec(*session_, QStringLiteral("delete braxo.braxo_session"));
+        int n = 10;
+        for (const auto &[name, value] : rows)
+            sql::exec(*session_, QStringLiteral("insert into braxo.braxo_session (name, c_value, n_value) "
+                                                "values (:n, :v, :o)"),
+                      {{QStringLiteral("n"), name}, {QStringLiteral("v"), value}, {QStringLiteral("o"), n--}});
+        // n_value decides the order, not the order of insertion
+        if (rows.size() == 2)
+            sql::exec(*session_, QStringLiteral("update braxo.braxo_session set n_value = 100 - n_value"));
+        module::DBSync(session_->handle());
+        QCOMPARE(module::DataModule_Library->siLangDispatcher_Main->activeLanguage(), language);
+        QCOMPARE(module::DataModule_Library->Database1->params(), params);
+        QVERIFY(module::DataModule_Library->Database1->isAttached());
+        QCOMPARE(count(QStringLiteral("select count(*) from braxo.braxo_session")), left);
+        // the module's statements run in the host's session
+        QCOMPARE(module::EmpresaAtual().toInt(), 1);
+    }
+
+    void refusesForeignHandle() {
+        int notASession = 0;
+        QVERIFY_THROWS_EXCEPTION(sql::Error, module::DBSync(&notASession));
+        module::DBSync(session_->handle());
+    }
+
+    void sharedRoutines() {
+        QCOMPARE(module::NomeEmpresa(0), QStringLiteral("<Todas>"));
+        QCOMPARE(module::NomeEmpresa(-3), QStringLiteral("<Todas>"));
+        QCOMPARE(module::NomeEmpresa(999), QString());
+        const QString name = sql::scalar(*session_, QStringLiteral("select razao_social from braxo_fis.empresa "
+                                                                   "where codigo_empresa = 1")).toString();
+        QCOMPARE(module::NomeEmpresa(1), name.toUpper());
+
+        const double first = module::ProximoSequencial(QStringLiteral("  BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL "));
+        QCOMPARE(module::ProximoSequencial(QStringLiteral("BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL")), first + 1);
+        try {
+            module::ProximoSequencial(QStringLiteral(" BRAXO_FIS.SQ_NADA "));
+            QFAIL("no error");
+        } catch (const module::ModuleError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Sequence BRAXO_FIS.SQ_NADA não existe!"));
+        }
+
+        QCOMPARE(module::BuscaCampo(QStringLiteral("BRAXO_MAT.ESTADO"), QStringLiteral("NOME"),
+                                    QStringLiteral("UF"), QString(), QStringLiteral("SP")).toString(),
+                 QStringLiteral("São Paulo"));
+        QVERIFY(module::BuscaCampo(QStringLiteral("BRAXO_MAT.ESTADO"), QStringLiteral("NOME"),
+                                   QStringLiteral("UF"), QString(), QStringLiteral("XX")).isNull());
+        const QString cfopExit = sql::scalar(*session_, QStringLiteral(
+            "select min(codigo_situacao_pis_cofins) from braxo_fis.situacao_tributaria_pis_cofins "
+            "where operacao = 'S'")).toString();
+        QVERIFY(!module::BuscaCampo(QStringLiteral("braxo_fis.SITUACAO_TRIBUTARIA_PIS_COFINS"),
+                                    QStringLiteral("descricao"), QStringLiteral("CODIGO_SITUACAO_PIS_COFINS"),
+                                    QStringLiteral("OPERACAO = 'S'"), cfopExit.toDouble()).isNull());
+        QVERIFY(module::BuscaCampo(QStringLiteral("braxo_fis.SITUACAO_TRIBUTARIA_PIS_COFINS"),
+                                   QStringLiteral("descricao"), QStringLiteral("CODIGO_SITUACAO_PIS_COFINS"),
+                                   QStringLiteral("OPERACAO = 'E'"), cfopExit).isNull());
+
+        QVERIFY(qAbs(module::DataHoraServidor().secsTo(QDateTime::currentDateTime())) < 5);
+        session_->setClockOffset(-7200);
+        QVERIFY(qAbs(module::DataHoraServidor().secsTo(QDateTime::currentDateTime()) - 7200) < 5);
+        session_->setClockOffset(0);
+    }
+
+    void companyLogo() {
+        auto st = session_->prepare(QStringLiteral("select codigo_empresa, logotipo from braxo_fis.empresa order by 1"));
+        int withLogo = 0, without = 0;
+        while (st->next()) {
+            module::SetEmpresa(st->value(0).toDouble());
+            QCOMPARE(module::EmpresaAtual().toInt(), st->value(0).toInt());
+            auto logo = module::LogotipoEmpresa();
+            QCOMPARE(bool(logo), !st->value(1).isNull());
+            (logo ? withLogo : without)++;
+            if (logo)
+                QVERIFY(!logo->isNull());
+        }
+        QVERIFY(withLogo > 0 && without > 0);
+        module::SetEmpresa(1);
+    }
+
+    void errorDialogWordsAndCopies() {
+        ui::ScriptedPrompts prompts;
+        const QString technical = QStringLiteral("ORA-00001: unique constraint (BRAXO_FIS.X) violated");
+        const QString worded = sql::scalar(*session_, QStringLiteral("select braxo.pkg_erro.mensagem_erro(:1) from dual"),
+                                           {{QStringLiteral("1"), technical}}).toString();
+        QVERIFY(!worded.isEmpty());
+        closeModalWithEnter();
+        module::F_Erro->Translate(nullptr, sql::Error(1, QStringLiteral("unique constraint (BRAXO_FIS.X) violated")));
+        QVERIFY(!module::F_Erro->isVisible());
+        QCOMPARE(module::F_Erro->Memo1->toPlainText(), worded);
+        QCOMPARE(module::F_Erro->sMensagemTecnica, technical);
+        module::F_Erro->Copiarinformaestcnicas1Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("****** Mensagem Exibida ******\n") + worded +
+                     QStringLiteral("\n\n****** Mensagem Técnica ******\n") + technical + u'\n');
+
+        // a null wording shows an empty message
+        closeModalWithEnter();
+        module::F_Erro->TranslateText(QString());
+        QCOMPARE(module::F_Erro->Memo1->toPlainText(), QString());
+        module::F_Erro->Copiarinformaestcnicas1Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("****** Mensagem Exibida ******\n\n\n****** Mensagem Técnica ******\n\n"));
+        QVERIFY(prompts.records().isEmpty());
+    }
+
+    void accountingBranch_data() {
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("nothing recorded") << false;
+        QTest::newRow("inconsistencies recorded") << true;
+    }
+    void accountingBranch() {
+        QFETCH(bool, recorded);
+        if (recorded) {
+            sql::exec(*session_, QStringLiteral(
+                "insert into braxo_fis.inconsistencia_contabilizacao (codigo_empresa, data, chave, especie, "
+                "documento, descricao_erro) values (1, sysdate, 1, 'NCM', '1', 'Período contábil fechado')"));
+        }
+        const QString before = module::F_Erro->sMensagemTecnica;
+        module::F_Erro->TranslateText(QStringLiteral("ORA-20900: CTB_ONLINE: período fechado"));
+        QVERIFY(!module::F_Erro->isVisible());
+        QCOMPARE(module::F_Erro->sMensagemTecnica, before);
+        QCOMPARE(count(QStringLiteral("select count(*) from braxo_fis.inconsistencia_contabilizacao")), 0);
+        // lower-case letters are an ordinary error
+        closeModalWithEnter();
+        module::F_Erro->TranslateText(QStringLiteral("ctb_online"));
+        QCOMPARE(module::F_Erro->sMensagemTecnica, QStringLiteral("ctb_online"));
+    }
+
+    void listRights_data() {
+        QTest::addColumn<QVariantList>("permits"); // incluir, alterar, excluir
+        QTest::addColumn<bool>("novo");
+        QTest::addColumn<QString>("altera");
+        QTest::addColumn<bool>("exclui");
+        QTest::newRow("1,0,1") << QVariantList{0, 1, 0} << false << QStringLiteral("&Altera") << false;
+        QTest::newRow("no update") << QVariantList{1, 0, 1} << true << QStringLiteral("&Visualiza") << true;
+        QTest::newRow("null rights") << QVariantList{QVariant(), QVariant(), QVariant()} << true
+                                     << QStringLiteral("&Altera") << true;
+    }
+    void listRights() {
+        QFETCH(QVariantList, permits);
+        QFETCH(bool, novo);
+        QFETCH(QString, altera);
+        QFETCH(bool, exclui);
+        sql::exec(*session_, QStringLiteral("delete braxo.usuario_permissao where login = 'TESTE'"));
+        sql::exec(*session_, QStringLiteral("delete braxo.usuario where login = 'TESTE'"));
+        sql::exec(*session_, QStringLiteral("insert into braxo.usuario (login, nome, ativo) values ('TESTE', 'Teste', 1)"));
+        sql::exec(*session_, QStringLiteral("insert into braxo.usuario_permissao values ('TESTE', 'CLASSIFICACAO_FISCAL', :i, :a, :e)"),
+                  {{QStringLiteral("i"), permits[0]}, {QStringLiteral("a"), permits[1]}, {QStringLiteral("e"), permits[2]}});
+        setUser(QStringLiteral("TESTE"));
+        classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
+        form.show();
+        QVERIFY(form.Q_Classificacao_Fiscal->isActive());
+        QCOMPARE(form.B_Novo->isEnabled(), novo);
+        QCOMPARE(form.Novo1->isEnabled(), novo);
+        QCOMPARE(form.B_Altera->text(), altera);
+        QVERIFY(form.B_Altera->isEnabled());
+        QCOMPARE(form.B_Exclui->isEnabled(), exclui);
+        QCOMPARE(form.Exclui1->isEnabled(), exclui);
+        setUser(QStringLiteral("FISCAL"));
+    }
+
+    void listContentsAndFormats() {
+        classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
+        form.show();
+        data::Query &q = *form.Q_Classificacao_Fiscal;
+        QCOMPARE(q.rowCount(), count(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal")));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Classificação Fiscal - Tabela TIPI"));
+        QCOMPARE(form.DBGrid1->columnCount(), 5);
+        QCOMPARE(form.DBGrid1->column(3).title(), QStringLiteral("Descrição"));
+        QCOMPARE(form.DBGrid1->column(3).width(), 541);
+        data::Field &pis = q.fieldByName(QStringLiteral("ALIQUOTA_PIS"));
+        QCOMPARE(pis.displayFormat(), QStringLiteral("##0.00"));
+        QCOMPARE(pis.displayTextOf(1.65), QStringLiteral("1,65"));
+        QCOMPARE(pis.displayTextOf(0), QStringLiteral("0,00"));
+        // rows come ordered by id
+        q.first();
+        const qlonglong firstId = q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).toLongLong();
+        QCOMPARE(firstId, sql::scalar(*session_, QStringLiteral("select min(id_classificacao_fiscal) from braxo_fis.classificacao_fiscal")).toLongLong());
+
+        const QString dir = qEnvironmentVariable("FISCAL_SCREENSHOTS", QDir::tempPath());
+        form.resize(882, 411 + 37);
+        QVERIFY(form.grab().save(dir + QStringLiteral("/classificacao_fiscal_lista.png")));
+    }
+
+    void titleClicksSort() {
+        classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
+        form.show();
+        data::Query &q = *form.Q_Classificacao_Fiscal;
+        const QString original = q.sqlText();
+        dataui::GridColumn *ncm = &form.DBGrid1->column(2);
+        form.OnCliqueTitulo(ncm);
+        QString s = q.sqlText();
+        QVERIFY(s.startsWith(QStringLiteral("SELECT * FROM (") + original));
+        QVERIFY(s.endsWith(QStringLiteral("ORDER BY \"CODIGO_NCM\" ASC /* ORDER ASC */")));
+        QCOMPARE(form.ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"CODIGO_NCM\""));
+        q.first();
+        const QString lowest = q.fieldByName(QStringLiteral("CODIGO_NCM")).text();
+        form.OnCliqueTitulo(ncm);
+        s = q.sqlText();
+        QVERIFY(s.endsWith(QStringLiteral("ORDER BY \"CODIGO_NCM\" DESC /* ORDER DESC */")));
+        QCOMPARE(s.count(QStringLiteral("/* Clausula ORDER BY */")), 1);
+        QCOMPARE(s.count(QStringLiteral("SELECT * FROM (")), 1);
+        q.last();
+        QCOMPARE(q.fieldByName(QStringLiteral("CODIGO_NCM")).text(), lowest);
+        form.OnCliqueTitulo(ncm);
+        QVERIFY(q.sqlText().endsWith(QStringLiteral("ASC /* ORDER ASC */")));
+        form.OnCliqueTitulo(&form.DBGrid1->column(1));
+        QVERIFY(q.sqlText().endsWith(QStringLiteral("ORDER BY \"CODIGO_CLASSIFICACAO\" ASC /* ORDER ASC */")));
+        QCOMPARE(form.ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"CODIGO_CLASSIFICACAO\""));
+        QCOMPARE(form.SQL_INICIAL_Filtro, original);
+
+        // another grid's dataset is sorted but not remembered
+        framework::OrdenaColuna(form.DBGrid1, ncm);
+        QVERIFY(q.sqlText().endsWith(QStringLiteral("ORDER BY \"CODIGO_NCM\"")));
+        QCOMPARE(form.ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"CODIGO_NCM\""));
+    }
+
+    void newRecordDefaults() {
+        classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
+        form.show();
+        data::Query &q = *form.Q_Classificacao_Fiscal;
+        const qlonglong next = sql::scalar(*session_, QStringLiteral(
+            "select next_value from \"ORA$SEQUENCES\" where name = 'BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL'")).toLongLong();
+        q.append();
+        QCOMPARE(q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).toLongLong(), next);
+        QCOMPARE(q.fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).toInt(), 1);
+        for (const char *flag : {"ISENCAO_PIS_COFINS", "CREDITO_PRESUMIDO_PIS_COFINS", "CREDITO_PRESUMIDO_PC_FISICA",
+                                 "ISENCAO_PIS_COFINS_FISICA", "METODO_AJUSTE_PIS_COFINS_A", "METODO_AJUSTE_PIS_COFINS_B",
+                                 "METODO_AJUSTE_PIS_COFINS_C", "POSSUI_EXCECAO_REGRA_DIFAL"})
+            QCOMPARE(q.fieldByName(QString::fromLatin1(flag)).value(), QVariant(0));
+        QCOMPARE(q.fieldByName(QStringLiteral("FORMA_CALCULO_DIFAL")).text(), QStringLiteral("U"));
+        q.cancel();
+    }
+
+    void refreshesOneRow() {
+        classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
+        form.show();
+        data::Query &q = *form.Q_Classificacao_Fiscal;
+        q.first();
+        const QVariant id = q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).value();
+        sql::exec(*session_, QStringLiteral("update braxo_fis.classificacao_fiscal set codigo_ncm = '9999.99.99' "
+                                            "where id_classificacao_fiscal = :id"), {{QStringLiteral("id"), id}});
+        form.AtualizaValueFields(QStringLiteral("ID_CLASSIFICACAO_FISCAL"));
+        QCOMPARE(q.fieldByName(QStringLiteral("CODIGO_NCM")).text(), QStringLiteral("9999.99.99"));
+        QVERIFY(!q.updatesPending());
+        QCOMPARE(q.state(), data::DataSetState::Browse);
+        QCOMPARE(form.Upd_Classificacao_Fiscal->modifySql().last(),
+                 QStringLiteral("where ID_CLASSIFICACAO_FISCAL = :OLD_ID_CLASSIFICACAO_FISCAL"));
+
+    }
+
+    void refreshOfAVanishedRow() {
+        sql::exec(*session_, QStringLiteral("insert into braxo_fis.classificacao_fiscal (id_classificacao_fiscal, "
+                                            "descricao, codigo_ncm, codigo_classificacao) values (900001, 'Temporária', "
+                                            "'0101.21.00', 900001)"));
+        classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
+        form.show();
+        data::Query &q = *form.Q_Classificacao_Fiscal;
+        QVERIFY(q.locate(QStringLiteral("ID_CLASSIFICACAO_FISCAL"), 900001));
+        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal where id_classificacao_fiscal = 900001"));
+        form.AtualizaValueFields(QStringLiteral("ID_CLASSIFICACAO_FISCAL"));
+        QCOMPARE(q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).toLongLong(), 900001);
+        QCOMPARE(q.fieldByName(QStringLiteral("CODIGO_NCM")).text(), QStringLiteral("0101.21.00"));
+        QCOMPARE(q.state(), data::DataSetState::Browse);
+    }
+
+    void cleanupTestCase() {
+        module::LibExit();
+        QVERIFY(!module::application());
+        QVERIFY(!module::F_Erro);
+        QVERIFY(!module::DataModule_Library);
+        session_.reset();
+    }
+};
+
+QTEST_MAIN(TestModuleCore)
+#include "test_module_core.moc"
