@@ -1,6 +1,6 @@
 #include "DataControls.h"
 
-#include "ErrorHook.h"
+#include <ui/Guarded.h>
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -18,22 +18,22 @@ template <class W> void writeOnExit(W *w, FieldLink &link) {
     } catch (const data::Error &e) {
         link.reload();
         emit w->writeFailed(e.message());
-        reportError(w, std::current_exception());
+        ui::reportError(w, std::current_exception());
     } catch (...) {
         link.reload();
-        reportError(w, std::current_exception());
+        ui::reportError(w, std::current_exception());
     }
 }
 
 // The user started changing a widget: the dataset goes into edit state.
 void startEdit(QObject *w, FieldLink &link) {
     link.setModified(true);
-    guarded(w, [&] { link.edit(); });
+    ui::guarded(w, [&] { link.edit(); });
 }
 
 // A click or a choice writes at once.
 void writeNow(QObject *w, FieldLink &link, const QVariant &value) {
-    guarded(w, [&] { link.write(value); });
+    ui::guarded(w, [&] { link.write(value); });
     link.reload();
 }
 } // namespace
@@ -96,7 +96,7 @@ void DBMemo::updateRecord() {
 
 void DBMemo::focusOutEvent(QFocusEvent *event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (!guarded(this, [this] { updateRecord(); }))
+    if (!ui::guarded(this, [this] { updateRecord(); }))
         link_.reload();
 }
 

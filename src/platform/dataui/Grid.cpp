@@ -1,6 +1,6 @@
 #include "Grid.h"
 
-#include "ErrorHook.h"
+#include <ui/Guarded.h>
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -129,7 +129,7 @@ public:
         } catch (...) {
             if (q->isEditing())
                 q->cancel();
-            reportError(&grid_, std::current_exception());
+            ui::reportError(&grid_, std::current_exception());
             return false;
         }
         return true;
@@ -491,7 +491,7 @@ void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previou
     try {
         q->moveTo(current.row());
     } catch (...) {
-        reportError(this, std::current_exception());
+        ui::reportError(this, std::current_exception());
     }
     if (q->currentRow() != current.row() && q->currentRow() >= 0) {
         // refused: the selection goes back to the dataset's row

@@ -4,28 +4,14 @@
 
 #include <dataui/DBNumEdit.h>
 #include <dataui/DataControls.h>
-#include <dataui/ErrorHook.h>
+#include <ui/Guarded.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
-
-// A minimal numeric edit with the interface the binding expects.
-class PlainNumEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit PlainNumEdit(QWidget *parent = nullptr) : QLineEdit(parent) {
-        connect(this, &QLineEdit::textEdited, this, [this] { emit valueEdited(value()); });
-    }
-    double value() const { return QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(text()); }
-    void setValue(double v) { setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2)); }
-    void clearValue() { clear(); }
-    bool isEmpty() const { return text().isEmpty(); }
-signals:
-    void valueEdited(double value);
-};
 
 using data::DataSetState;
 
@@ -52,9 +38,15 @@ private:
     std::unique_ptr<ListFixture> fx_;
     std::unique_ptr<QWidget> form_;
     QLineEdit *other_ = nullptr; // somewhere else to move the focus to
+    QStringList reported_;
 };
 
 void TestControls::init() {
+    // errors raised inside Qt's event handling are recorded, not shown
+    reported_.clear();
+    ui::setErrorHandler([this](QObject *, const std::exception &e) {
+        reported_ << QString::fromUtf8(e.what());
+    });
     fx_ = std::make_unique<ListFixture>();
     form_ = std::make_unique<QWidget>();
     new QVBoxLayout(form_.get());
@@ -63,6 +55,7 @@ void TestControls::init() {
 }
 
 void TestControls::cleanup() {
+    ui::setErrorHandler({});
     form_.reset();
     fx_.reset();
 }
@@ -122,6 +115,7 @@ void TestControls::editShowsDisplayTextOnlyWhileUnfocused() {
     QSignalSpy failed(e, &dataui::DBEdit::writeFailed);
     focus(other_);
     QCOMPARE(failed.count(), 1); // no number: refused, the field keeps its value
+    QCOMPARE(reported_.size(), 1);
     QCOMPARE(fx_->q.fieldByName("VALOR").toDouble(), 1234.5);
     QCOMPARE(e->text(), "1234,50");
     focus(e);
@@ -257,11 +251,13 @@ void TestControls::lookupComboStoresTheKey() {
 }
 
 void TestControls::numEditBinding() {
-    auto *n = new dataui::DBNumEditT<PlainNumEdit>(form_.get());
+    auto *n = new dataui::DBNumEdit(form_.get());
     form_->layout()->addWidget(n);
+    n->setDecimals(2);
     n->setDataSource(&fx_->ds);
     n->setDataField(QStringLiteral("VALOR"));
     QCOMPARE(n->value(), 1234.5);
+    QCOMPARE(n->text(), "1.234,50"); // grouped while unfocused
     fx_->q.moveTo(2);
     QVERIFY(n->isEmpty()); // null shows empty
     QCOMPARE(n->value(), 0.0);
@@ -279,15 +275,8 @@ void TestControls::numEditBinding() {
 
 void TestControls::errorsGoToTheHandler() {
     // Typing into an empty dataset inserts; a failing new-record handler must
-    // not escape into Qt but reach the handler; a silent abort reaches nothing.
-    QStringList reported;
-    const auto previous = dataui::setErrorHandler([&](QObject *, std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception &x) {
-            reported << QString::fromUtf8(x.what());
-        }
-    });
+    // not escape into Qt but reach the error handler; a silent abort reaches
+    // nothing.
     fx_->q.close();
     fx_->q.setSqlText(QStringLiteral("SELECT ID, NOME FROM TESTE.ITEM WHERE ID < 0"));
     fx_->q.open();
@@ -303,13 +292,12 @@ void TestControls::errorsGoToTheHandler() {
     e->setDataField(QStringLiteral("NOME"));
     focus(e);
     QTest::keyClicks(e, "a");
-    QCOMPARE(reported.size(), 1);
-    QVERIFY(reported[0].contains("ORA-02289"));
+    QCOMPARE(reported_.size(), 1);
+    QVERIFY(reported_[0].contains("ORA-02289"));
     QCOMPARE(fx_->q.state(), DataSetState::Browse);
     silent = true;
     QTest::keyClicks(e, "b");
-    QCOMPARE(reported.size(), 1);
-    dataui::setErrorHandler(previous);
+    QCOMPARE(reported_.size(), 1);
 }
 
 QTEST_MAIN(TestControls)
