@@ -41,7 +41,14 @@ void writeNow(QObject *w, FieldLink &link, const QVariant &value) {
 // ---- DBEdit ------------------------------------------------------------------
 
 DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), link_([this] { showField(); }, this) {
-    connect(this, &QLineEdit::textEdited, this, [this] { startEdit(this, link_); });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        if (upperCase_ && typed != typed.toUpper()) {
+            const int at = cursorPosition();
+            setText(typed.toUpper());
+            setCursorPosition(at);
+        }
+        startEdit(this, link_);
+    });
     connect(this, &QLineEdit::returnPressed, this, [this] { writeOnExit(this, link_); });
 }
 

@@ -39,6 +39,9 @@ class DBEdit : public QLineEdit, public DataAware {
 public:
     explicit DBEdit(QWidget *parent = nullptr);
     void updateRecord() override;
+    // Letters typed are forced to upper case.
+    bool upperCase() const { return upperCase_; }
+    void setUpperCase(bool on) { upperCase_ = on; }
 
 signals:
     // Leaving the widget could not write its text (no valid value); the
@@ -51,6 +54,7 @@ protected:
 
 private:
     void showField();
+    bool upperCase_ = false;
 };
 
 // A multi-line edit (Enter is a new line).

@@ -88,6 +88,14 @@ void TestControls::editShowsRecordAndWritesOnExit() {
     QCOMPARE(fx_->q.fieldByName("NOME").text(), "dois");
     focus(other_);
     QCOMPARE(fx_->q.fieldByName("NOME").text(), "novo"); // leaving wrote it
+    e->setUpperCase(true);
+    focus(e);
+    QTest::keyClick(e, Qt::Key_Home);
+    QTest::keyClicks(e, "uf ");
+    QCOMPARE(e->text(), "UF NOVO"); // the whole text, as typed text is
+    focus(other_);
+    QCOMPARE(fx_->q.fieldByName("NOME").text(), "UF NOVO");
+    e->setUpperCase(false);
 
     // Cancelling shows the record's value again; so does a change of row.
     fx_->q.cancel();
