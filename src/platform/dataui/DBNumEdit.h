@@ -57,6 +57,7 @@ private:
 
 class DBNumEdit : public DBNumEditT<ui::NumEdit> {
     Q_OBJECT
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
 public:
     using DBNumEditT::DBNumEditT;
 };

@@ -173,7 +173,8 @@ void TestControls::checkBoxStoresOneAndZero() {
     auto *c = new dataui::DBCheckBox(QStringLiteral("Ativo"), form_.get());
     form_->layout()->addWidget(c);
     c->setDataSource(&fx_->ds);
-    c->setDataField(QStringLiteral("ATIVO"));
+    c->setProperty("dataField", QStringLiteral("ATIVO")); // as a Designer form sets it
+    QCOMPARE(c->dataField(), "ATIVO");
     fx_->q.moveTo(row);
     QCOMPARE(c->isChecked(), checked);
     form_->show();
