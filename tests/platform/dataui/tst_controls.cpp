@@ -4,6 +4,7 @@
 
 #include <dataui/DBNumEdit.h>
 #include <dataui/DataControls.h>
+#include <ui/ExitChecks.h>
 #include <ui/Guarded.h>
 
 #include <QApplication>
@@ -31,6 +32,7 @@ private slots:
     void lookupComboStoresTheKey();
     void numEditBinding();
     void errorsGoToTheHandler();
+    void exitCheckSeesTheWrittenField();
 
 private:
     // Makes w the focused widget of the shown form.
@@ -307,6 +309,34 @@ void TestControls::errorsGoToTheHandler() {
     silent = true;
     QTest::keyClicks(e, "b");
     QCOMPARE(reported_.size(), 1);
+}
+
+void TestControls::exitCheckSeesTheWrittenField() {
+    auto *e = new dataui::DBEdit(form_.get());
+    form_->layout()->addWidget(e);
+    e->setDataSource(&fx_->ds);
+    e->setDataField(QStringLiteral("NOME"));
+    QStringList seen;
+    ui::setExitHandler(e, [&](QWidget *) {
+        seen << fx_->q.fieldByName("NOME").text();
+        if (seen.last() == "x")
+            throw data::Abort(); // refused: the focus stays
+    });
+    focus(e);
+    e->selectAll();
+    QTest::keyClicks(e, "x");
+    other_->setFocus(Qt::TabFocusReason);
+    QCOMPARE(seen, QStringList{"x"});
+    QTRY_COMPARE(QApplication::focusWidget(), e);
+
+    // Before a save: the check of the focused widget runs once, after the
+    // text was written.
+    e->selectAll();
+    QTest::keyClicks(e, "y");
+    QVERIFY(ui::runExitCheckOfFocused(form_.get()));
+    QCOMPARE(seen, (QStringList{"x", "y"}));
+    QCOMPARE(QApplication::focusWidget(), e);
+    ui::setExitHandler(e, {});
 }
 
 QTEST_MAIN(TestControls)
