@@ -309,6 +309,7 @@ void TestControls::errorsGoToTheHandler() {
     silent = true;
     QTest::keyClicks(e, "b");
     QCOMPARE(reported_.size(), 1);
+    fx_->q.setNewRecord({}); // the handler refers to this function's locals
 }
 
 void TestControls::exitCheckSeesTheWrittenField() {
