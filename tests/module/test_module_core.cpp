@@ -205,6 +205,11 @@ private slots:
         const QString worded = sql::scalar(*session_, QStringLiteral("select braxo.pkg_erro.mensagem_erro(:1) from dual"),
                                            {{QStringLiteral("1"), technical}}).toString();
         QVERIFY(!worded.isEmpty());
+        QTimer::singleShot(40, this, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->grab().save(qEnvironmentVariable("FISCAL_SCREENSHOTS", QDir::tempPath()) +
+                               QStringLiteral("/erro.png"));
+        });
         closeModalWithEnter();
         module::F_Erro->Translate(nullptr, sql::Error(1, QStringLiteral("unique constraint (BRAXO_FIS.X) violated")));
         QVERIFY(!module::F_Erro->isVisible());
