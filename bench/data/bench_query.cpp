@@ -173,7 +173,7 @@ int main(int argc, char **argv) {
     db.attach(session.get());
 
     // Best of three of each.
-    double engineMs = 1e18, queryMs = 1e18;
+    double engineMs = 1e18, queryMs = 1e18, stepMs = 1e18;
     std::size_t heapPerRow = 0;
     long peakKbDelta = 0;
     for (int round = 0; round < 3; ++round) {
@@ -192,6 +192,14 @@ int main(int argc, char **argv) {
         }
         engineMs = std::min(engineMs, double(t.nsecsElapsed()) / 1e6);
 
+        t.restart();
+        {
+            auto st = session->prepare(select);
+            while (st->next()) {
+            }
+        }
+        stepMs = std::min(stepMs, double(t.nsecsElapsed()) / 1e6);
+
         malloc_trim(0);
         const std::size_t before = heapInUse();
         resetPeakRss();
@@ -207,6 +215,7 @@ int main(int argc, char **argv) {
         peakKbDelta = peakRssKb() - rssBefore;
     }
     const double rowData = dataBytes / rows;
+    std::printf("engine, rows only:   %8.1f ms (stepping without reading values)\n", stepMs);
     std::printf("engine alone:        %8.1f ms\n", engineMs);
     std::printf("through data::Query: %8.1f ms\n", queryMs);
     std::printf("time ratio:          %8.2f (goal <= 1.5)\n", queryMs / engineMs);

@@ -402,6 +402,9 @@ void Query::checkBrowseMode() {
 }
 
 void Query::beginInsert(int position) {
+    // back to this row when the insert is cancelled (it moves down one when
+    // the new row goes before it)
+    rowBeforeInsert_ = current_ >= position ? current_ + 1 : current_;
     Row r;
     r.status = UpdateStatus::Inserted;
     r.pending = true;
@@ -504,9 +507,8 @@ void Query::cancel() {
     if (state_ == DataSetState::Insert) {
         const int removed = current_;
         rows_.erase(rows_.begin() + removed);
-        current_ = std::min(removed, rowCount() - 1);
-        if (removed > 0 && removed == rowCount()) // appended: back to the last row
-            current_ = rowCount() - 1;
+        const int back = rowBeforeInsert_ > removed ? rowBeforeInsert_ - 1 : rowBeforeInsert_;
+        current_ = rows_.empty() ? -1 : std::clamp(back, 0, rowCount() - 1);
         bof_ = eof_ = rows_.empty();
         state_ = DataSetState::Browse;
         buffer_.clear();

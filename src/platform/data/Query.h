@@ -216,6 +216,7 @@ private:
     std::vector<DeletedRow> deleted_;
     quint32 nextSeq_ = 1;
     int current_ = -1;
+    int rowBeforeInsert_ = -1;
     bool bof_ = true;
     bool eof_ = true;
 

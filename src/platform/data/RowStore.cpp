@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstring>
 
 namespace data::detail {
@@ -18,10 +19,6 @@ template <typename T> T load(const char *p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-template <typename T> char *store(char *p, T v) {
-    std::memcpy(p, &v, sizeof v);
-    return p + sizeof v;
-}
 
 bool isLatin1(const QString &s) {
     const ushort *u = s.utf16();
@@ -31,106 +28,91 @@ bool isLatin1(const QString &s) {
     return true;
 }
 
-// Size of the encoded cell of a value.
-std::size_t cellSize(const QVariant &v) {
-    if (v.isNull())
-        return 1;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return 5;
-    case QMetaType::LongLong:
-    case QMetaType::Long: {
-        const qlonglong n = v.toLongLong();
-        return n >= INT32_MIN && n <= INT32_MAX ? 5 : 9;
-    }
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return 9;
-    case QMetaType::QString: {
-        const QString s = v.toString();
-        return 5 + std::size_t(s.size()) * (isLatin1(s) ? 1 : 2);
-    }
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return 9;
-    case QMetaType::QByteArray:
-        return 5 + std::size_t(v.toByteArray().size());
-    default:
-        return 5 + std::size_t(v.toString().size()) * 2;
-    }
-}
+// Appends the tagged cell of a value to out.
+class Encoder {
+public:
+    explicit Encoder(std::vector<char> &out) : out_(out) {}
 
-char *writeText(char *p, Tag tag, const QString &s) {
-    if (tag == Text && isLatin1(s)) {
-        // most texts fit one byte a character
-        *p++ = char(Latin1);
-        p = store<quint32>(p, quint32(s.size()));
-        const ushort *u = s.utf16();
-        for (qsizetype i = 0; i < s.size(); ++i)
-            *p++ = char(u[i]);
-        return p;
-    }
-    *p++ = char(tag);
-    p = store<quint32>(p, quint32(s.size()));
-    std::memcpy(p, s.constData(), std::size_t(s.size()) * 2);
-    return p + std::size_t(s.size()) * 2;
-}
-
-char *writeCell(char *p, const QVariant &v) {
-    if (v.isNull()) {
-        *p++ = char(Null);
-        return p;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        *p++ = char(Int32);
-        return store<qint32>(p, qint32(v.toLongLong()));
-    case QMetaType::LongLong:
-    case QMetaType::Long: {
-        const qlonglong n = v.toLongLong();
-        if (n >= INT32_MIN && n <= INT32_MAX) {
-            *p++ = char(Int32);
-            return store<qint32>(p, qint32(n));
+    void cell(const QVariant &v) {
+        if (v.isNull()) {
+            tag(Null);
+            return;
         }
-        *p++ = char(Int64);
-        return store<qint64>(p, n);
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::LongLong:
+        case QMetaType::Long:
+            integer(v.toLongLong());
+            return;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            tag(Double);
+            put(v.toDouble());
+            return;
+        case QMetaType::QString:
+            text(*static_cast<const QString *>(v.constData()), true);
+            return;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate: {
+            // A naive local date-time: julian day and milliseconds of the
+            // day, which avoids any time-zone arithmetic on the way in and out.
+            const QDateTime dt = v.toDateTime();
+            tag(DateTime);
+            put(qint32(dt.date().toJulianDay()));
+            put(qint32(dt.time().isValid() ? dt.time().msecsSinceStartOfDay() : 0));
+            return;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray &b = *static_cast<const QByteArray *>(v.constData());
+            tag(Bytes);
+            put(quint32(b.size()));
+            raw(b.constData(), std::size_t(b.size()));
+            return;
+        }
+        default:
+            text(v.toString(), false);
+            return;
+        }
     }
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        *p++ = char(Double);
-        return store<double>(p, v.toDouble());
-    case QMetaType::QString:
-        return writeText(p, Text, v.toString());
-    case QMetaType::QDateTime:
-    case QMetaType::QDate: {
-        // A naive local date-time: julian day and milliseconds of the day,
-        // which avoids any time-zone arithmetic on the way in and out.
-        const QDateTime dt = v.toDateTime();
-        *p++ = char(DateTime);
-        p = store<qint32>(p, qint32(dt.date().toJulianDay()));
-        return store<qint32>(p, dt.time().isValid() ? dt.time().msecsSinceStartOfDay() : 0);
+
+private:
+    void tag(Tag t) { out_.push_back(char(t)); }
+    template <typename T> void put(T v) { raw(reinterpret_cast<const char *>(&v), sizeof v); }
+    void raw(const char *p, std::size_t n) { out_.insert(out_.end(), p, p + n); }
+    void integer(qlonglong n) {
+        if (n >= INT32_MIN && n <= INT32_MAX) {
+            tag(Int32);
+            put(qint32(n));
+        } else {
+            tag(Int64);
+            put(qint64(n));
+        }
     }
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        *p++ = char(Bytes);
-        p = store<quint32>(p, quint32(b.size()));
-        std::memcpy(p, b.constData(), std::size_t(b.size()));
-        return p + b.size();
+    void text(const QString &s, bool plain) {
+        const std::size_t n = std::size_t(s.size());
+        if (plain && isLatin1(s)) {
+            // most texts take one byte a character
+            tag(Latin1);
+            put(quint32(n));
+            const std::size_t at = out_.size();
+            out_.resize(at + n);
+            const ushort *u = s.utf16();
+            for (std::size_t i = 0; i < n; ++i)
+                out_[at + i] = char(u[i]);
+            return;
+        }
+        tag(plain ? Text : Other);
+        put(quint32(n));
+        raw(reinterpret_cast<const char *>(s.utf16()), n * 2);
     }
-    default:
-        return writeText(p, Other, v.toString());
-    }
-}
+
+    std::vector<char> &out_;
+};
 
 const char *skipCell(const char *p) {
     switch (Tag(quint8(*p))) {
@@ -176,13 +158,12 @@ char *RowStore::reserve(std::size_t size) {
 }
 
 RowStore::Ref RowStore::append(const QVariant *values, int count) {
-    std::size_t size = 0;
+    scratch_.clear();
+    Encoder encoder(scratch_);
     for (int i = 0; i < count; ++i)
-        size += cellSize(values[i]);
-    char *start = reserve(size ? size : 1);
-    char *p = start;
-    for (int i = 0; i < count; ++i)
-        p = writeCell(p, values[i]);
+        encoder.cell(values[i]);
+    char *start = reserve(std::max<std::size_t>(scratch_.size(), 1));
+    std::memcpy(start, scratch_.data(), scratch_.size());
     return start;
 }
 

@@ -32,6 +32,7 @@ private:
     char *free_ = nullptr;
     std::size_t left_ = 0;
     std::size_t allocated_ = 0;
+    std::vector<char> scratch_; // the row being encoded
 };
 
 } // namespace data::detail

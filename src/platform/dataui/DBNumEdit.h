@@ -1,22 +1,26 @@
-// The numeric edit bound to a field.  Edit is the plain numeric edit class
-// (value(), setValue(double), clearValue(), isEmpty() and a
-// valueEdited(double) signal); an empty box writes null, and value() of an
-// empty box is 0.
+// The numeric edit bound to a field: decimals shown and accepted, thousands
+// grouped while it lacks the focus, Brazilian format.  An empty box shows a
+// null field and writes null; its value() is then 0.
 #pragma once
 
+#include <ui/Guarded.h>
 #include "FieldLink.h"
+
+#include <ui/NumEdit.h>
 
 #include <QFocusEvent>
 
 namespace dataui {
 
+// The binding over any numeric edit class with value(), setValue(double),
+// clearValue(), isEmpty() and a valueEdited(double) signal.
 template <class Edit> class DBNumEditT : public Edit, public DataAware {
 public:
     explicit DBNumEditT(QWidget *parent = nullptr)
         : Edit(parent), link_([this] { showField(); }, this) {
         QObject::connect(this, &Edit::valueEdited, &link_, [this] {
             link_.setModified(true);
-            link_.edit();
+            ui::guarded(this, [this] { link_.edit(); });
         });
     }
 
@@ -35,11 +39,8 @@ public:
 protected:
     void focusOutEvent(QFocusEvent *event) override {
         Edit::focusOutEvent(event);
-        try {
-            updateRecord();
-        } catch (const data::Error &) {
+        if (!ui::guarded(this, [this] { updateRecord(); }))
             link_.reload();
-        }
     }
 
 private:
@@ -52,6 +53,13 @@ private:
     }
 
     FieldLink link_;
+};
+
+class DBNumEdit : public DBNumEditT<ui::NumEdit> {
+    Q_OBJECT
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+public:
+    using DBNumEditT::DBNumEditT;
 };
 
 } // namespace dataui

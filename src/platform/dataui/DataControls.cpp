@@ -1,5 +1,7 @@
 #include "DataControls.h"
 
+#include <ui/Guarded.h>
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
@@ -16,16 +18,36 @@ template <class W> void writeOnExit(W *w, FieldLink &link) {
     } catch (const data::Error &e) {
         link.reload();
         emit w->writeFailed(e.message());
+        ui::reportError(w, std::current_exception());
+    } catch (...) {
+        link.reload();
+        ui::reportError(w, std::current_exception());
     }
+}
+
+// The user started changing a widget: the dataset goes into edit state.
+void startEdit(QObject *w, FieldLink &link) {
+    link.setModified(true);
+    ui::guarded(w, [&] { link.edit(); });
+}
+
+// A click or a choice writes at once.
+void writeNow(QObject *w, FieldLink &link, const QVariant &value) {
+    ui::guarded(w, [&] { link.write(value); });
+    link.reload();
 }
 } // namespace
 
 // ---- DBEdit ------------------------------------------------------------------
 
 DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), link_([this] { showField(); }, this) {
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        link_.setModified(true);
-        link_.edit();
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        if (upperCase_ && typed != typed.toUpper()) {
+            const int at = cursorPosition();
+            setText(typed.toUpper());
+            setCursorPosition(at);
+        }
+        startEdit(this, link_);
     });
     connect(this, &QLineEdit::returnPressed, this, [this] { writeOnExit(this, link_); });
 }
@@ -63,10 +85,8 @@ void DBEdit::focusOutEvent(QFocusEvent *event) {
 
 DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), link_([this] { showField(); }, this) {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (loading_)
-            return;
-        link_.setModified(true);
-        link_.edit();
+        if (!loading_)
+            startEdit(this, link_);
     });
 }
 
@@ -83,11 +103,8 @@ void DBMemo::updateRecord() {
 
 void DBMemo::focusOutEvent(QFocusEvent *event) {
     QPlainTextEdit::focusOutEvent(event);
-    try {
-        updateRecord();
-    } catch (const data::Error &) {
+    if (!ui::guarded(this, [this] { updateRecord(); }))
         link_.reload();
-    }
 }
 
 // ---- DBLabel -----------------------------------------------------------------
@@ -106,13 +123,8 @@ DBCheckBox::DBCheckBox(QWidget *parent) : DBCheckBox(QString(), parent) {}
 
 DBCheckBox::DBCheckBox(const QString &text, QWidget *parent)
     : QCheckBox(text, parent), link_([this] { showField(); }, this) {
-    connect(this, &QCheckBox::clicked, this, [this](bool on) {
-        try {
-            link_.write(on ? checked_ : unchecked_);
-        } catch (const data::Error &) {
-        }
-        showField();
-    });
+    connect(this, &QCheckBox::clicked, this,
+            [this](bool on) { writeNow(this, link_, on ? checked_ : unchecked_); });
 }
 
 void DBCheckBox::showField() {
@@ -126,11 +138,7 @@ DBRadioGroup::DBRadioGroup(QWidget *parent)
     : QGroupBox(parent), link_([this] { showField(); }, this), group_(new QButtonGroup(this)) {
     new QGridLayout(this);
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
-        try {
-            link_.write(values_.value(id));
-        } catch (const data::Error &) {
-        }
-        showField();
+        writeNow(this, link_, values_.value(id));
         emit itemClicked(id);
     });
 }
@@ -182,10 +190,7 @@ void DBRadioGroup::showField() {
 DBDateEdit::DBDateEdit(QWidget *parent)
     : QLineEdit(parent), link_([this] { showField(); }, this) {
     setInputMask(QStringLiteral("99/99/9999;_"));
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        link_.setModified(true);
-        link_.edit();
-    });
+    connect(this, &QLineEdit::textEdited, this, [this] { startEdit(this, link_); });
 }
 
 void DBDateEdit::showField() {
@@ -223,13 +228,8 @@ void DBDateEdit::focusOutEvent(QFocusEvent *event) {
 DBLookupComboBox::DBLookupComboBox(QWidget *parent)
     : QComboBox(parent), link_([this] { showField(); }, this) {
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (loading_)
-            return;
-        try {
-            link_.write(itemData(index));
-        } catch (const data::Error &) {
-        }
-        showField();
+        if (!loading_)
+            writeNow(this, link_, itemData(index));
     });
 }
 

@@ -17,7 +17,8 @@ class QButtonGroup;
 
 namespace dataui {
 
-// Members every data-aware widget has.
+// Members every data-aware widget has.  The data field is also a property,
+// so a Designer form can name it.
 #define DATAUI_BINDING                                                                      \
 public:                                                                                     \
     data::DataSource *dataSource() const { return link_.dataSource(); }                    \
@@ -34,11 +35,16 @@ private:                                                                        
 // display text (display format applied).
 class DBEdit : public QLineEdit, public DataAware {
     Q_OBJECT
+    Q_PROPERTY(bool upperCase READ upperCase WRITE setUpperCase)
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
     DATAUI_BINDING;
 
 public:
     explicit DBEdit(QWidget *parent = nullptr);
     void updateRecord() override;
+    // Letters typed are forced to upper case.
+    bool upperCase() const { return upperCase_; }
+    void setUpperCase(bool on) { upperCase_ = on; }
 
 signals:
     // Leaving the widget could not write its text (no valid value); the
@@ -51,11 +57,13 @@ protected:
 
 private:
     void showField();
+    bool upperCase_ = false;
 };
 
 // A multi-line edit (Enter is a new line).
 class DBMemo : public QPlainTextEdit, public DataAware {
     Q_OBJECT
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
     DATAUI_BINDING;
 
 public:
@@ -73,6 +81,7 @@ private:
 // A read-only text: the field's display text.
 class DBLabel : public QLabel, public DataAware {
     Q_OBJECT
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
     DATAUI_BINDING;
 
 public:
@@ -85,6 +94,9 @@ public:
 // writes at once.
 class DBCheckBox : public QCheckBox, public DataAware {
     Q_OBJECT
+    Q_PROPERTY(QString valueChecked READ valueChecked WRITE setValueChecked)
+    Q_PROPERTY(QString valueUnchecked READ valueUnchecked WRITE setValueUnchecked)
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
     DATAUI_BINDING;
 
 public:
@@ -107,6 +119,7 @@ private:
 // that no item has checks none.
 class DBRadioGroup : public QGroupBox, public DataAware {
     Q_OBJECT
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
     DATAUI_BINDING;
 
 public:
@@ -136,6 +149,7 @@ private:
 // A date typed as dd/mm/yyyy; an empty box is null.
 class DBDateEdit : public QLineEdit, public DataAware {
     Q_OBJECT
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
     DATAUI_BINDING;
 
 public:
@@ -158,6 +172,9 @@ private:
 // keyField into the bound field.
 class DBLookupComboBox : public QComboBox, public DataAware {
     Q_OBJECT
+    Q_PROPERTY(QString keyField READ keyField WRITE setKeyField)
+    Q_PROPERTY(QString listField READ listField WRITE setListField)
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
     DATAUI_BINDING;
 
 public:

@@ -1,5 +1,7 @@
 #include "Grid.h"
 
+#include <ui/Guarded.h>
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -14,7 +16,7 @@ namespace dataui {
 
 class GridModel : public QAbstractTableModel {
 public:
-    explicit GridModel(Grid &grid) : grid_(grid) {}
+    explicit GridModel(Grid &grid) : QAbstractTableModel(&grid), grid_(grid) {}
 
     void reset() {
         beginResetModel();
@@ -25,6 +27,11 @@ public:
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
     void headerChanged() { emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }
+    void indicatorChanged(int from, int to) {
+        if (rowCount() > 0)
+            emit headerDataChanged(Qt::Vertical, std::clamp(std::min(from, to), 0, rowCount() - 1),
+                                   std::clamp(std::max(from, to), 0, rowCount() - 1));
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override {
         const data::Query *q = grid_.dataSet();
@@ -63,6 +70,8 @@ public:
                 if (color.isValid())
                     return color;
             }
+            if (role == Qt::BackgroundRole && c.background().isValid())
+                return c.background();
             return {};
         default:
             return {};
@@ -70,7 +79,16 @@ public:
     }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (o != Qt::Horizontal || section < 0 || section >= grid_.columnCount())
+        if (o == Qt::Vertical) {
+            // the record indicator
+            const data::Query *q = grid_.dataSet();
+            if (role == Qt::DisplayRole && q && q->currentRow() == section)
+                return q->isEditing() ? QStringLiteral("I") : QStringLiteral("\u25B6");
+            if (role == Qt::TextAlignmentRole)
+                return int(Qt::AlignCenter);
+            return {};
+        }
+        if (section < 0 || section >= grid_.columnCount())
             return {};
         if (role == Qt::DisplayRole)
             return grid_.column(section).title();
@@ -104,11 +122,14 @@ public:
             q->moveTo(index.row());
             q->edit();
             q->fieldByName(c.fieldName()).setValue(stored);
-            q->post();
+            if (role == Qt::CheckStateRole)
+                q->post(); // a tick is done at once
+            else
+                emit grid_.cellEdited(&grid_.column(index.column()), index.row());
         } catch (...) {
             if (q->isEditing())
                 q->cancel();
-            grid_.report(std::current_exception());
+            ui::reportError(&grid_, std::current_exception());
             return false;
         }
         return true;
@@ -215,14 +236,14 @@ protected:
         const int c = grid_.footerCountColumn();
         if (c < 0 || c >= grid_.columnCount() || grid_.isColumnHidden(c))
             return;
-        const int x = grid_.columnViewportPosition(c) + grid_.viewport()->x() - x0();
-        const QRect r(x + 2, 1, grid_.columnWidth(c) - 4, height() - 1);
+        // the footer lies under the viewport, so viewport positions hold
+        const QRect r(grid_.columnViewportPosition(c) + 2, 1, grid_.columnWidth(c) - 4,
+                      height() - 1);
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, grid_.footerText());
     }
 
 private:
-    int x0() const { return geometry().x(); }
     Grid &grid_;
 };
 
@@ -249,6 +270,7 @@ void GridColumn::setAlignment(Qt::Alignment a) { alignment_ = a; changed(); }
 void GridColumn::setVisible(bool visible) { visible_ = visible; changed(); }
 void GridColumn::setReadOnly(bool readOnly) { readOnly_ = readOnly; changed(); }
 void GridColumn::setKind(ColumnKind kind) { kind_ = kind; changed(); }
+void GridColumn::setBackground(const QColor &color) { background_ = color; changed(); }
 void GridColumn::setCheckValues(const QString &checked, const QString &unchecked) {
     checked_ = checked;
     unchecked_ = unchecked;
@@ -299,6 +321,8 @@ void Grid::setDataSource(data::DataSource *source) {
                      << connect(source, &DS::rowChanged, this,
                                 [this](int row) { model_->rowChanged(row); })
                      << connect(source, &DS::currentChanged, this, &Grid::followDataSet)
+                     << connect(source, &DS::stateChanged, this,
+                                [this] { model_->indicatorChanged(indicatorRow_, indicatorRow_); })
                      << connect(source, &DS::destroyed, this, &Grid::dataSetReset);
     }
     dataSetReset();
@@ -391,8 +415,9 @@ void Grid::setBands(const QList<GridBand> &bands) {
     horizontalHeader()->viewport()->update();
 }
 
-void Grid::setFooterCountColumn(int column) {
+void Grid::setFooterCountColumn(int column, const QString &format) {
     footerColumn_ = column;
+    footerFormat_ = format;
     footer_->setVisible(column >= 0);
     updateGeometries();
     footer_->update();
@@ -400,7 +425,8 @@ void Grid::setFooterCountColumn(int column) {
 
 QString Grid::footerText() const {
     const data::Query *q = dataSet();
-    return QString::number(q && q->isActive() ? q->rowCount() : 0);
+    const int n = q && q->isActive() ? q->rowCount() : 0;
+    return footerFormat_.isEmpty() ? QString::number(n) : data::formatNumber(n, footerFormat_);
 }
 
 void Grid::updateGeometries() {
@@ -426,7 +452,14 @@ void Grid::scrollContentsBy(int dx, int dy) {
         footer_->update();
 }
 
+void Grid::setIndicator(bool on) {
+    verticalHeader()->setVisible(on);
+    verticalHeader()->setFixedWidth(on ? fontMetrics().height() + 4 : 0);
+}
+
 void Grid::followDataSet(int row) {
+    model_->indicatorChanged(indicatorRow_, row);
+    indicatorRow_ = row;
     if (syncing_)
         return;
     const QScopedValueRollback guard(syncing_, true);
@@ -458,7 +491,7 @@ void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previou
     try {
         q->moveTo(current.row());
     } catch (...) {
-        report(std::current_exception());
+        ui::reportError(this, std::current_exception());
     }
     if (q->currentRow() != current.row() && q->currentRow() >= 0) {
         // refused: the selection goes back to the dataset's row
@@ -485,7 +518,7 @@ void Grid::moveToNextColumn() {
 }
 
 void Grid::keyPressEvent(QKeyEvent *event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+    if (enterMoves_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         !(event->modifiers() & ~Qt::KeypadModifier) && state() != QAbstractItemView::EditingState) {
         moveToNextColumn();
         event->accept();
@@ -518,27 +551,6 @@ void Grid::mouseDoubleClickEvent(QMouseEvent *event) {
     const QModelIndex idx = indexAt(event->position().toPoint());
     if (idx.isValid())
         emit rowDoubleClicked(idx.row());
-}
-
-void Grid::setErrorHandler(std::function<void(std::exception_ptr)> handler) {
-    errorHandler_ = std::move(handler);
-}
-
-void Grid::report(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const data::Abort &) {
-        return; // refused quietly: the check has told the user already
-    } catch (const std::exception &e) {
-        if (!errorHandler_) {
-            qWarning("%s", e.what());
-            return;
-        }
-    } catch (...) {
-        if (!errorHandler_)
-            return;
-    }
-    errorHandler_(error);
 }
 
 } // namespace dataui

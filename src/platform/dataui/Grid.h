@@ -7,10 +7,10 @@
 #include <data/DataSource.h>
 
 #include <QColor>
+#include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,6 +52,9 @@ public:
     void setReadOnly(bool readOnly);
     ColumnKind kind() const { return kind_; }
     void setKind(ColumnKind kind);
+    // Background of the column's cells (a row colour wins); invalid: none.
+    QColor background() const { return background_; }
+    void setBackground(const QColor &color);
     QString checkedValue() const { return checked_; }
     QString uncheckedValue() const { return unchecked_; }
     void setCheckValues(const QString &checked, const QString &unchecked);
@@ -70,7 +73,9 @@ private:
     Qt::Alignment alignment_;
     bool visible_ = true;
     bool readOnly_ = true;
+    bool enterMoves_ = true;
     ColumnKind kind_ = ColumnKind::Text;
+    QColor background_;
     QString checked_ = QStringLiteral("1"), unchecked_ = QStringLiteral("0");
 };
 
@@ -107,27 +112,32 @@ public:
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
 
+    // A narrow column at the left marking the current row (I while editing).
+    void setIndicator(bool on);
+    bool hasIndicator() const { return !verticalHeader()->isHidden(); }
+
     void setRowStyle(std::function<RowStyle(int row)> style);
     void setBands(const QList<GridBand> &bands);
     QList<GridBand> bands() const { return bands_; }
-    // Shows the number of rows in a footer under that column; -1 hides it.
-    void setFooterCountColumn(int column);
+    // Shows the number of rows in a footer under that column, through a
+    // number mask such as "Total:,0"; -1 hides it.
+    void setFooterCountColumn(int column, const QString &format = {});
     int footerCountColumn() const { return footerColumn_; }
     QString footerText() const;
 
     // Enter in a grid: the next visible column of the same row, from the last
-    // back to the first.
+    // back to the first.  On by default; off, Enter is left to the form.
     void moveToNextColumn();
-
-    // Receives an error of a move or a write started from the grid (Qt must
-    // not see it); a data::Abort is dropped before it gets here.  Default: a
-    // warning in the log.
-    void setErrorHandler(std::function<void(std::exception_ptr)> handler);
+    void setEnterMovesColumn(bool on) { enterMoves_ = on; }
+    bool enterMovesColumn() const { return enterMoves_; }
 
 signals:
     void titleClicked(dataui::GridColumn *column);
     void rowDoubleClicked(int row);
     void buttonClicked(dataui::GridColumn *column, int row);
+    // A value typed into a cell was written into the field; the row stays in
+    // edit state until the user leaves it (then it is posted).
+    void cellEdited(dataui::GridColumn *column, int row);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -144,7 +154,6 @@ private:
     void applyColumns();
     void followDataSet(int row);
     void dataSetReset();
-    void report(std::exception_ptr error);
     QRect buttonRect(const QModelIndex &index) const;
     void updateEditTriggers();
 
@@ -154,12 +163,14 @@ private:
     bool ownColumns_ = false;
     GridModel *model_;
     bool readOnly_ = true;
+    bool enterMoves_ = true;
     bool syncing_ = false;
     bool inGeometry_ = false;
     std::function<RowStyle(int)> rowStyle_;
-    std::function<void(std::exception_ptr)> errorHandler_;
     QList<GridBand> bands_;
     int footerColumn_ = -1;
+    QString footerFormat_;
+    int indicatorRow_ = -1;
     QWidget *footer_ = nullptr;
 };
 

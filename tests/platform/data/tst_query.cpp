@@ -284,11 +284,19 @@ void TestQuery::cancelUpdatesRestoresEverything() {
         seen << q.fieldByName("NOME").text();
     QCOMPARE(seen, (QStringList{"um", "dois", "tres"}));
 
-    // Cancelling an insert removes the new row; cancelling an edit restores it.
+    // Cancelling an insert removes the new row and returns to the row that
+    // was current; cancelling an edit restores the values.
+    q.moveTo(1);
     q.append();
     q.cancel();
     QCOMPARE(q.rowCount(), 3);
-    QCOMPARE(q.currentRow(), 2);
+    QCOMPARE(q.currentRow(), 1);
+    q.insert();
+    QCOMPARE(q.currentRow(), 1);
+    q.cancel();
+    QCOMPARE(q.currentRow(), 1);
+    QCOMPARE(q.fieldByName("NOME").text(), "dois");
+    q.last();
     q.edit();
     q.fieldByName("NOME").setText("x");
     q.cancel();

@@ -1,0 +1,247 @@
+// The grid over a data source: columns, row selection in step with the
+// dataset both ways, title clicks, Enter, check-box and button columns, row
+// colours, bands and the footer.
+#include "Fixture.h"
+
+#include <dataui/Grid.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QtTest>
+
+using data::DataSetState;
+
+class TestGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void columnsAndTexts();
+    void titleClickCarriesTheColumn();
+    void selectionFollowsTheDataSetBothWays();
+    void refusedMoveKeepsTheRow();
+    void enterMovesRightAndWraps();
+    void doubleClickGivesTheRow();
+    void checkBoxColumnWritesOneAndZero();
+    void buttonColumn();
+    void rowColoursBandsAndFooter();
+    void withoutColumnsEveryFieldShows();
+
+private:
+    QPoint cellCentre(int row, int column) const {
+        return grid_->visualRect(grid_->model()->index(row, column)).center();
+    }
+    std::unique_ptr<ListFixture> fx_;
+    std::unique_ptr<dataui::Grid> grid_;
+};
+
+void TestGrid::init() {
+    fx_ = std::make_unique<ListFixture>();
+    grid_ = std::make_unique<dataui::Grid>();
+    grid_->addColumn(QStringLiteral("ID"), QStringLiteral("Código"));
+    grid_->addColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 120);
+    grid_->addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 80);
+    grid_->addColumn(QStringLiteral("ATIVO"), QStringLiteral("Ativo"), 50);
+    grid_->setDataSource(&fx_->ds);
+    grid_->resize(500, 300);
+    grid_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid_.get()));
+}
+
+void TestGrid::cleanup() {
+    grid_.reset();
+    fx_.reset();
+}
+
+void TestGrid::columnsAndTexts() {
+    fx_->q.fieldByName("VALOR").setDisplayFormat(QStringLiteral("##0.00"));
+    QAbstractItemModel *m = grid_->model();
+    QCOMPARE(m->rowCount(), 3);
+    QCOMPARE(m->columnCount(), 4);
+    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), "Nome");
+    QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter,
+             int(Qt::AlignHCenter));
+    QCOMPARE(m->index(0, 2).data().toString(), "1234,50");
+    QCOMPARE(m->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    QCOMPARE(m->index(2, 2).data().toString(), "");
+    QCOMPARE(grid_->columnWidth(1), 120);
+    QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable)); // read-only by default
+    grid_->column(2).setVisible(false);
+    QVERIFY(grid_->isColumnHidden(2));
+    grid_->column(1).setTitle(QStringLiteral("Descrição"));
+    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), "Descrição");
+
+    // A posted change shows in its row without re-reading.
+    fx_->q.edit();
+    fx_->q.fieldByName("NOME").setText("mudado");
+    fx_->q.post();
+    QCOMPARE(m->index(0, 1).data().toString(), "mudado");
+}
+
+void TestGrid::titleClickCarriesTheColumn() {
+    QSignalSpy spy(grid_.get(), &dataui::Grid::titleClicked);
+    QHeaderView *h = grid_->horizontalHeader();
+    const int x = h->sectionViewportPosition(1) + h->sectionSize(1) / 2;
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+    QCOMPARE(spy.count(), 1);
+    auto *column = spy.at(0).at(0).value<dataui::GridColumn *>();
+    QCOMPARE(column, &grid_->column(1));
+    QCOMPARE(column->fieldName(), "NOME");
+    QCOMPARE(column->dataSet(), &fx_->q);
+    QCOMPARE(column->field(), &fx_->q.fieldByName("NOME"));
+}
+
+void TestGrid::selectionFollowsTheDataSetBothWays() {
+    QCOMPARE(grid_->currentIndex().row(), 0);
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(2, 1));
+    QCOMPARE(fx_->q.currentRow(), 2);
+    QVERIFY(grid_->selectionModel()->isRowSelected(2, {}));
+    QTest::keyClick(grid_.get(), Qt::Key_Up);
+    QCOMPARE(fx_->q.currentRow(), 1);
+
+    grid_->setIndicator(true);
+    fx_->q.first();
+    QCOMPARE(grid_->currentIndex().row(), 0);
+    QCOMPARE(grid_->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+    QVERIFY(grid_->model()->headerData(1, Qt::Vertical).toString().isEmpty());
+    QVERIFY(grid_->selectionModel()->isRowSelected(0, {}));
+    QVERIFY(fx_->q.locate("ID", 3));
+    QCOMPARE(grid_->currentIndex().row(), 2);
+
+    // Rows added and removed in the dataset show at once.
+    fx_->q.append();
+    QCOMPARE(grid_->model()->rowCount(), 4);
+    QCOMPARE(grid_->currentIndex().row(), 3);
+    fx_->q.cancel();
+    QCOMPARE(grid_->model()->rowCount(), 3);
+    QCOMPARE(grid_->currentIndex().row(), 2);
+}
+
+void TestGrid::refusedMoveKeepsTheRow() {
+    fx_->q.setBeforePost([](data::Query &) { throw data::Abort(); });
+    fx_->q.edit();
+    fx_->q.fieldByName("NOME").setText("pendente");
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(2, 1));
+    QCOMPARE(fx_->q.currentRow(), 0);
+    QCOMPARE(fx_->q.state(), DataSetState::Edit);
+    QCOMPARE(grid_->currentIndex().row(), 0);
+}
+
+void TestGrid::enterMovesRightAndWraps() {
+    grid_->column(2).setVisible(false);
+    grid_->setCurrentIndex(grid_->model()->index(1, 0));
+    QCOMPARE(fx_->q.currentRow(), 1);
+    QList<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(grid_.get(), Qt::Key_Return);
+        seen << grid_->currentColumn();
+    }
+    QCOMPARE(seen, (QList<int>{1, 3, 0, 1})); // the hidden column is skipped
+    QCOMPARE(grid_->currentIndex().row(), 1);
+    QCOMPARE(fx_->q.currentRow(), 1);
+}
+
+void TestGrid::doubleClickGivesTheRow() {
+    QSignalSpy spy(grid_.get(), &dataui::Grid::rowDoubleClicked);
+    QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(1, 1));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 1);
+    QCOMPARE(fx_->q.currentRow(), 1);
+}
+
+void TestGrid::checkBoxColumnWritesOneAndZero() {
+    dataui::GridColumn &c = grid_->column(3);
+    c.setKind(dataui::ColumnKind::CheckBox);
+    QAbstractItemModel *m = grid_->model();
+    QCOMPARE(m->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(m->index(2, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked)); // null
+    QVERIFY(!m->setData(m->index(1, 3), Qt::Checked, Qt::CheckStateRole)); // read-only column
+    c.setReadOnly(false);
+    QVERIFY(!(m->flags(m->index(1, 3)) & Qt::ItemIsUserCheckable)); // the grid is read-only
+    grid_->setReadOnly(false);
+    QVERIFY(m->flags(m->index(1, 3)) & Qt::ItemIsUserCheckable);
+    QVERIFY(m->setData(m->index(1, 3), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(fx_->q.currentRow(), 1);
+    QCOMPARE(fx_->q.state(), DataSetState::Browse); // written and posted
+    QCOMPARE(fx_->q.fieldByName("ATIVO").text(), "1");
+    QVERIFY(fx_->q.updatesPending());
+    QVERIFY(m->setData(m->index(0, 3), Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(fx_->q.fieldByName("ATIVO").text(), "0");
+    // a click on the box toggles it
+    const QRect cell = grid_->visualRect(m->index(1, 3));
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 8, cell.center().y()));
+    QCOMPARE(fx_->q.fieldByName("ATIVO").text(), "0");
+}
+
+void TestGrid::buttonColumn() {
+    dataui::GridColumn &c = grid_->column(1);
+    c.setKind(dataui::ColumnKind::Button);
+    QSignalSpy spy(grid_.get(), &dataui::Grid::buttonClicked);
+    const QRect cell = grid_->visualRect(grid_->model()->index(2, 1));
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 5, cell.center().y()));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<dataui::GridColumn *>(), &c);
+    QCOMPARE(spy.at(0).at(1).toInt(), 2);
+    QCOMPARE(fx_->q.currentRow(), 2);
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 5, cell.center().y()));
+    QCOMPARE(spy.count(), 1); // the text part is no button
+
+    // An editable text column writes what is typed into the field; the row
+    // is posted when the user leaves it.
+    c.setReadOnly(false);
+    grid_->setReadOnly(false);
+    QSignalSpy edited(grid_.get(), &dataui::Grid::cellEdited);
+    QAbstractItemModel *m = grid_->model();
+    QVERIFY(m->setData(m->index(0, 1), QStringLiteral("sugerido"), Qt::EditRole));
+    QCOMPARE(fx_->q.currentRow(), 0);
+    QCOMPARE(fx_->q.fieldByName("NOME").text(), "sugerido");
+    QCOMPARE(edited.count(), 1);
+    QCOMPARE(edited.at(0).at(1).toInt(), 0);
+    QCOMPARE(fx_->q.state(), DataSetState::Edit);
+    QTest::keyClick(grid_.get(), Qt::Key_Down);
+    QCOMPARE(fx_->q.state(), DataSetState::Browse);
+    QCOMPARE(fx_->q.currentRow(), 1);
+    QVERIFY(fx_->q.updatesPending());
+}
+
+void TestGrid::rowColoursBandsAndFooter() {
+    grid_->setRowStyle([this](int row) {
+        dataui::RowStyle s;
+        if (fx_->q.value(row, 0).toInt() == 2)
+            s.background = Qt::red;
+        return s;
+    });
+    QAbstractItemModel *m = grid_->model();
+    QCOMPARE(m->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    QVERIFY(!m->index(0, 0).data(Qt::BackgroundRole).isValid());
+    grid_->column(3).setBackground(QColor(255, 255, 202));
+    QCOMPARE(m->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 202));
+    QCOMPARE(m->index(1, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+
+    const int plain = grid_->horizontalHeader()->sizeHint().height();
+    grid_->setBands({{QStringLiteral("Classificação"), 0, 2}, {QStringLiteral("Tributos"), 2, 2}});
+    QCOMPARE(grid_->horizontalHeader()->sizeHint().height(), plain * 2);
+    grid_->grab(); // paints the bands without trouble
+
+    const int viewportHeight = grid_->viewport()->height();
+    grid_->setFooterCountColumn(1, QStringLiteral("Total:,0"));
+    QCOMPARE(grid_->footerText(), "Total:3");
+    fx_->q.append();
+    QCOMPARE(grid_->footerText(), "Total:4");
+    QVERIFY(grid_->viewport()->height() < viewportHeight); // room for the footer
+    grid_->grab();
+}
+
+void TestGrid::withoutColumnsEveryFieldShows() {
+    dataui::Grid g;
+    g.setDataSource(&fx_->ds);
+    QCOMPARE(g.columnCount(), 7);
+    QCOMPARE(g.column(1).title(), "NOME");
+    fx_->q.close();
+    QCOMPARE(g.columnCount(), 0);
+    QCOMPARE(g.model()->rowCount(), 0);
+}
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
