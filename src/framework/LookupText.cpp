@@ -1,0 +1,43 @@
+#include "LookupText.h"
+
+#include "PesquisaGlobal2.h"
+
+#include <data/Query.h>
+#include <ui/FormChrome.h>
+
+namespace framework {
+
+QStringList wrapStatement(const QString &statement, const QString &head, const QString &tail) {
+    QStringList lines{head};
+    lines << statement.split(u'\n');
+    lines << tail << kClausulaWhere << kClausulaOrderBy;
+    return lines;
+}
+
+int lastLineWith(const QStringList &lines, const QString &marker) {
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (lines.at(i).contains(marker))
+            return int(i);
+    }
+    return 0;
+}
+
+QString quotedName(const QString &name) {
+    QString n = name;
+    n.replace(u'"', QLatin1String("\"\""));
+    return u'"' + n + u'"';
+}
+
+QVariant runAndTake(QWidget *form, data::Query *query, int resultField) {
+    struct Closer {
+        data::Query *q;
+        ~Closer() { q->close(); }
+    } closer{query};
+    const int result = ui::runModal(form);
+    if (result != ui::mrOk || !query->isActive() || query->isEmpty() || resultField < 1 ||
+        resultField > query->fieldCount())
+        return {};
+    return query->field(resultField - 1).value();
+}
+
+} // namespace framework
