@@ -26,7 +26,7 @@ namespace {
 
 const QString kStatement = QStringLiteral("SELECT /*PRG #7424*/ CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE, UF "
                                           "FROM BRAXO_FIN.CLIENTE ORDER BY CODIGO_CLIENTE");
-const QString kWord = QStringLiteral("comercio 7");
+const QString kWord = QStringLiteral("joão 12");
 
 void fill(sql::Session &s, int clients) {
     const char *first[] = {"Comércio", "Distribuidora", "Padaria", "Supermercado", "Atacado", "Indústria",

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -152,6 +153,11 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setReadOnly(true);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    connect(DataSource1, &data::DataSource::dataSetChanged, this, [this] {
+        if (Query->isActive())
+            DBGrid1->resizeColumnsToContents();
+    });
 
     auto *body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(body);

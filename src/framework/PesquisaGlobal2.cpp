@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -74,6 +75,11 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setReadOnly(true);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    connect(DataSource1, &data::DataSource::dataSetChanged, this, [this] {
+        if (fitColumns_ && Query->isActive())
+            DBGrid1->resizeColumnsToContents();
+    });
 
     auto *body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(body);

@@ -108,6 +108,7 @@ protected:
 
     pgStyle style_ = pgWordSearch;
     bool searchButton_ = true; // B_Pesquisa belongs to the search panel
+    bool fitColumns_ = true;   // columns fitted to their contents on every opening
     ui::KeyPreview *keyPreview_;
 };
 

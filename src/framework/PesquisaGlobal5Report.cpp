@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,6 +52,14 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     Panel1->layout()->addWidget(pnlAtivo);
     pnlAtivo->hide();
 
+    fitColumns_ = false;
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    QPalette current = DBGrid1->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        current.setColor(g, QPalette::Highlight, QColor(10, 36, 106));
+        current.setColor(g, QPalette::HighlightedText, Qt::white);
+    }
+    DBGrid1->setPalette(current);
     DBGrid1->setReadOnly(false);
     grdColunSelecionado = &DBGrid1->addColumn(kSel, QString(), 22);
     grdColunSelecionado->setKind(dataui::ColumnKind::CheckBox);
@@ -189,12 +198,15 @@ void TF_PesquisaGlobal5Report::fillSearchFields(int DefaultField) {
     for (int g = remaining + offset; g < int(columns.size()); ++g)
         columns[g]->setVisible(false);
     removeItem(ComboBox1, kSel);
+    QHeaderView *header = DBGrid1->horizontalHeader();
     if (remaining > 3) {
-        DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        header->setSectionResizeMode(QHeaderView::Interactive);
         DBGrid1->resizeColumnsToContents();
     } else {
-        DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        header->setSectionResizeMode(QHeaderView::Stretch);
     }
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->resizeSection(0, 22);
 }
 
 bool TF_PesquisaGlobal5Report::search() {

@@ -327,8 +327,9 @@ private slots:
         QList<int> after;
         QStringList failing;
         onModal([&](QWidget *) {
-            search(d, QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("<"), d->RadioIdentico,
-                   QStringLiteral("abc"));
+            // a condition the database refuses (a column it does not know)
+            d->ComboBox1->addItem(QStringLiteral("NAO_EXISTE"));
+            search(d, QStringLiteral("NAO_EXISTE"), QStringLiteral("<"), d->RadioIdentico, QStringLiteral("abc"));
             openAfterError = d->isVisible();
             activeAfterError = d->Query->isActive();
             failing = d->Query->sql();
@@ -339,11 +340,11 @@ private slots:
         d->Open(kClients, 1, 2, 1, pgWordSearch);
         ui::setErrorHandler(previous);
         d->RadioMaiuscula->setChecked(true);
-        if (reported.isEmpty())
-            QSKIP("the engine accepts a text against a number column");
+        QCOMPARE(reported.size(), 1);
+        QVERIFY(reported.first().contains(QLatin1String("ORA-00904")));
         QVERIFY(openAfterError);
         QVERIFY(!activeAfterError);
-        QVERIFY(failing.contains(QStringLiteral("WHERE \"CODIGO_CLIENTE\" < :PESQUISA")));
+        QVERIFY(failing.contains(QStringLiteral("WHERE \"NAO_EXISTE\" < :PESQUISA")));
         QCOMPARE(after, QList<int>{102});
     }
 
