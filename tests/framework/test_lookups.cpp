@@ -207,7 +207,11 @@ private slots:
             sortedNames = column(d->Query, 1);
             emit d->DBGrid1->titleClicked(d->DBGrid1->findColumn(QStringLiteral("CODIGO_CLIENTE")));
             sortedCodes = column(d->Query, 0);
-            search(d, QStringLiteral("CIDADE"), QStringLiteral("Contendo"), d->RadioMaiuscula, QStringLiteral("o"));
+            // F3 searches too
+            d->ComboBox1->setCurrentText(QStringLiteral("CIDADE"));
+            d->Word_Search->setText(QStringLiteral("o"));
+            d->Word_Search->setFocus();
+            QTest::keyClick(d->Word_Search, Qt::Key_F3);
             afterThird = d->Query->sql();
             screenshot(d, QStringLiteral("PesquisaGlobal2"));
         });
@@ -231,6 +235,7 @@ private slots:
         QCOMPARE(sortedCodes.last().toInt(), 108);
 
         QCOMPARE(countLines(afterThird, QStringLiteral("WHERE ")), 1);
+        QVERIFY(afterThird.contains(QStringLiteral("WHERE Upper(\"CIDADE\") LIKE :PESQUISA")));
         QCOMPARE(afterThird.last(), QStringLiteral("ORDER BY \"CODIGO_CLIENTE\""));
     }
 
@@ -390,6 +395,23 @@ private slots:
             d->B_OK->click();
         });
         QCOMPARE(d->Open(kClients, 1, 2, 3, pgSingle, QStringLiteral(" CIDADE ")).toInt(), 103);
+
+        // ROWID is neither offered nor shown; the preselection counts it
+        QStringList fields;
+        bool rowIdShown = true;
+        onModal([&](QWidget *) {
+            for (int i = 0; i < d->ComboBox1->count(); ++i)
+                fields << d->ComboBox1->itemText(i);
+            QCOMPARE(d->ComboBox1->currentText(), QStringLiteral("RAZAO_SOCIAL"));
+            rowIdShown = d->DBGrid1->findColumn(QStringLiteral("ROWID"))->isVisible();
+            d->B_OK->click();
+        });
+        const QVariant code = d->Open(QStringLiteral("SELECT ROWID, CODIGO_CLIENTE, RAZAO_SOCIAL FROM BRAXO_FIN.CLIENTE "
+                                                     "ORDER BY CODIGO_CLIENTE"),
+                                      2, 3, 3, pgWordSearch, QString());
+        QCOMPARE(code.toInt(), 101);
+        QCOMPARE(fields, (QStringList{QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("RAZAO_SOCIAL")}));
+        QVERIFY(!rowIdShown);
     }
 
     // Multi-selection returns the marked rows, a double click marks its row;
