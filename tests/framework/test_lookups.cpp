@@ -9,6 +9,7 @@
 #include <framework/PesquisaGlobal.h>
 #include <framework/PesquisaGlobal2.h>
 #include <framework/PesquisaGlobal5Report.h>
+#include <module/ErrorDialog.h>
 #include <module/Module.h>
 #include <ui/FormChrome.h>
 #include <ui/Guarded.h>
@@ -109,7 +110,14 @@ private slots:
         module::load();
         module::DBSync(session_->handle());
         QVERIFY(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_PesquisaGlobal5Report);
-        QCOMPARE(F_PesquisaGlobal2->parentWidget(), module::application()->mainWindow());
+        // created at load in this order, before the error dialog
+        QObjectList created;
+        for (QObject *o : module::application()->mainWindow()->children()) {
+            if (o->isWidgetType())
+                created << o;
+        }
+        QCOMPARE(created.mid(0, 5), (QObjectList{F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
+                                                 F_PesquisaGlobal5Report, module::F_Erro}));
     }
 
     // OK, Enter in the grid and a double click return the current row's
