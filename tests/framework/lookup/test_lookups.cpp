@@ -9,14 +9,17 @@
 #include <framework/PesquisaGlobal.h>
 #include <framework/PesquisaGlobal2.h>
 #include <framework/PesquisaGlobal5Report.h>
+#include <module/DataModuleLibrary.h>
 #include <module/ErrorDialog.h>
 #include <module/Module.h>
 #include <ui/FormChrome.h>
 #include <ui/Guarded.h>
+#include <ui/Languages.h>
 #include <ui/ScriptedPrompts.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -638,6 +641,21 @@ private slots:
         QVERIFY(d->Query->isActive());
         d->DBGrid1->clearColumns();
         d->Query->close();
+    }
+
+    // The dialogs follow the module's language.
+    void languages() {
+        ui::LanguageDispatcher *languages = module::DataModule_Library->siLangDispatcher_Main;
+        languages->setActiveLanguage(3);
+        QCOMPARE(F_PesquisaGlobal2->B_Cancela->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(F_PesquisaGlobal5->B_Localiza->hint(), QStringLiteral("Finds a record"));
+        QCOMPARE(F_PesquisaGlobal5Report->chkInativos->text(), QStringLiteral("Inactive"));
+        QCOMPARE(F_PesquisaGlobal->Label1->text(), QStringLiteral("Search mode:"));
+        languages->setActiveLanguage(2);
+        QCOMPARE(F_PesquisaGlobal2->RadioMaiuscula->text(), QStringLiteral("&Mayúsculas"));
+        languages->setActiveLanguage(1);
+        QCOMPARE(F_PesquisaGlobal2->B_Cancela->text(), QStringLiteral("&Cancela"));
+        QCOMPARE(F_PesquisaGlobal5->windowTitle(), QStringLiteral("Pesquisa "));
     }
 
     // LibExit frees the four dialogs and clears their globals.
