@@ -44,6 +44,145 @@
     </message>
 </context>
 <context>
+    <name>framework::TF_EntryGrid2</name>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;Nuevo</translation>
+    </message>
+    <message>
+        <source>Cria um novo registro</source>
+        <translation>Crea un nuevo registro</translation>
+    </message>
+    <message>
+        <source>&amp;Altera</source>
+        <translation>&amp;Modificar</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;Visualizar</translation>
+    </message>
+    <message>
+        <source>Altera o registro corrente</source>
+        <translation>Modifica el registro actual</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Eliminar</translation>
+    </message>
+    <message>
+        <source>Exclui o registro corrente</source>
+        <translation>Elimina el registro actual</translation>
+    </message>
+    <message>
+        <source>&amp;Filtro</source>
+        <translation>&amp;Filtro</translation>
+    </message>
+    <message>
+        <source>Filtra os dados</source>
+        <translation>Filtra los datos</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Imprime relatório de conferência</source>
+        <translation>Imprime un informe de conferencia</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Cierra la pantalla</translation>
+    </message>
+    <message>
+        <source>Permissões</source>
+        <translation>Permisos</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_Classificacao_Fiscal</name>
+    <message>
+        <source>Classificação Fiscal - Tabela TIPI</source>
+        <translation>Clasificación Fiscal - Tabla TIPI</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Clasificación</translation>
+    </message>
+    <message>
+        <source>NCM</source>
+        <translation>NCM</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Código CEST</source>
+        <translation>Código CEST</translation>
+    </message>
+    <message>
+        <source>FCP - Fundo Combate Pobreza</source>
+        <translation>FCP - Fondo de Combate a la Pobreza</translation>
+    </message>
+    <message>
+        <source>Insere os registros referentes ao Fundo de Combate a Pobreza por faixa de Código de Classificação</source>
+        <translation>Inserta los registros del Fondo de Combate a la Pobreza por rango de código de clasificación</translation>
+    </message>
+    <message>
+        <source>CEST</source>
+        <translation>CEST</translation>
+    </message>
+    <message>
+        <source>Corrigir Códigos CEST Divergentes</source>
+        <translation>Corregir códigos CEST divergentes</translation>
+    </message>
+    <message>
+        <source>Atualizar tabela de NCM</source>
+        <translation>Actualizar la tabla de NCM</translation>
+    </message>
+</context>
+<context>
+    <name>module::TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copiar información técnica</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>module::TDataModule_Library</name>
+    <message>
+        <source>A senha do papel BRAXO_USER não está configurada corretamente.</source>
+        <translation>La contraseña del rol BRAXO_USER no está configurada correctamente.</translation>
+    </message>
+</context>
+<context>
+    <name>module</name>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>La fecha/hora del servidor es muy diferente de la del equipo local.</translation>
+    </message>
+</context>
+<context>
     <name>framework::TF_PesquisaGlobal</name>
     <message>
         <source>Pesquisa </source>

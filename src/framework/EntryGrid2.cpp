@@ -75,9 +75,7 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *owner)
     : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("F_EntryGrid2"));
     resize(630, 341);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(11);
-    setFont(f);
+    setFont(ui::formFont());
 
     Panel_ToolBar = new ui::ToolBarStrip(this);
     B_Novo = Panel_ToolBar->addButton(QStringLiteral("B_Novo"));
@@ -158,6 +156,10 @@ void TF_EntryGrid2::changeEvent(QEvent *event) {
 void TF_EntryGrid2::setBody(QWidget *body) { layout_->addWidget(body, 1); }
 
 void TF_EntryGrid2::showEvent(QShowEvent *event) {
+    if (!event->spontaneous() && !centred_) {
+        ui::centreOnScreen(this);
+        centred_ = true;
+    }
     QWidget::showEvent(event);
     if (!event->spontaneous())
         ui::guarded(this, [this] { FormShow(); });

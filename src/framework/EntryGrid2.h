@@ -92,6 +92,7 @@ private:
     QVBoxLayout *layout_;
     ui::KeyPreview *keyPreview_;
     bool destroyed_ = false;
+    bool centred_ = false;
 };
 
 // Orders the column's dataset by that column, ascending, and remembers the

@@ -4,6 +4,7 @@
 #include "SharedRoutines.h"
 
 #include <data/Transaction.h>
+#include <ui/FormChrome.h>
 #include <ui/Guarded.h>
 
 #include <QAction>
@@ -52,8 +53,7 @@ TF_Erro::TF_Erro(QWidget *owner)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(11);
+    const QFont f = ui::formFont();
     setFont(f);
 
     Image1 = new QLabel(this);
@@ -142,6 +142,7 @@ void TF_Erro::TranslateText(const QString &message) {
         Memo1->setPlainText(q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("mensagem")).text());
     }
     Memo1->setFocus();
+    ui::centreOnScreen(this);
     exec();
 }
 

@@ -17,7 +17,12 @@
 #include <ui/Languages.h>
 #include <ui/ScriptedPrompts.h>
 
+#include <data/Errors.h>
+#include <ui/Guarded.h>
+
 #include <QClipboard>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -96,6 +101,50 @@ private slots:
         module::DBSync(session_->handle());
     }
 
+    void ownConnectionRunsAfterConnect() {
+        data::Database &db = *module::DataModule_Library->Database1;
+        db.close();
+        QStringList params = module::TDataModule_Library::designTimeParams();
+        params.replaceInStrings(QRegularExpression(QStringLiteral("^SERVER NAME=.*")),
+                                QStringLiteral("SERVER NAME=") + host_->file);
+        params.replaceInStrings(QRegularExpression(QStringLiteral("^DEFAULT COMPANY=.*")),
+                                QStringLiteral("DEFAULT COMPANY=2"));
+        db.setParams(params);
+        db.open();
+        QVERIFY(db.isConnected() && !db.isAttached());
+        QCOMPARE(module::EmpresaAtual().toInt(), 2);
+        db.close();
+
+        // a wrong role password refuses the connection
+        QSettings ini(qEnvironmentVariable("BRAXO_SETTINGS_FILE"), QSettings::IniFormat);
+        const QString good = ini.value(QLatin1String(hostdb::kRolePasswordKey)).toString();
+        ini.setValue(QLatin1String(hostdb::kRolePasswordKey), QStringLiteral("ERRADA"));
+        ini.sync();
+        try {
+            db.open();
+            QFAIL("connected with a wrong role password");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.code(), 1979);
+        }
+        QVERIFY(!db.isConnected());
+        ini.setValue(QLatin1String(hostdb::kRolePasswordKey), good);
+        ini.sync();
+        module::DBSync(session_->handle());
+        QCOMPARE(module::EmpresaAtual().toInt(), 1);
+    }
+
+    void unhandledErrorsReachTheDialog() {
+        ui::ScriptedPrompts prompts;
+        closeModalWithEnter();
+        ui::reportError(nullptr, std::make_exception_ptr(sql::Error(942, QStringLiteral("table or view does not exist"))));
+        QCOMPARE(module::F_Erro->sMensagemTecnica, QStringLiteral("ORA-00942: table or view does not exist"));
+        // the silent abort shows nothing
+        const bool ran = ui::guarded(nullptr, [] { throw data::Abort(); });
+        QVERIFY(!ran);
+        QCOMPARE(module::F_Erro->sMensagemTecnica, QStringLiteral("ORA-00942: table or view does not exist"));
+        QVERIFY(prompts.records().isEmpty());
+    }
+
     void sharedRoutines() {
         QCOMPARE(module::NomeEmpresa(0), QStringLiteral("<Todas>"));
         QCOMPARE(module::NomeEmpresa(-3), QStringLiteral("<Todas>"));
@@ -156,6 +205,11 @@ private slots:
         const QString worded = sql::scalar(*session_, QStringLiteral("select braxo.pkg_erro.mensagem_erro(:1) from dual"),
                                            {{QStringLiteral("1"), technical}}).toString();
         QVERIFY(!worded.isEmpty());
+        QTimer::singleShot(40, this, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->grab().save(qEnvironmentVariable("FISCAL_SCREENSHOTS", QDir::tempPath()) +
+                               QStringLiteral("/erro.png"));
+        });
         closeModalWithEnter();
         module::F_Erro->Translate(nullptr, sql::Error(1, QStringLiteral("unique constraint (BRAXO_FIS.X) violated")));
         QVERIFY(!module::F_Erro->isVisible());
@@ -253,6 +307,20 @@ private slots:
         const QString dir = qEnvironmentVariable("FISCAL_SCREENSHOTS", QDir::tempPath());
         form.resize(882, 411 + 37);
         QVERIFY(form.grab().save(dir + QStringLiteral("/classificacao_fiscal_lista.png")));
+    }
+
+    void languageRetranslatesList() {
+        classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
+        ui::LanguageDispatcher *languages = module::DataModule_Library->siLangDispatcher_Main;
+        languages->setActiveLanguage(3);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tax Classification - TIPI Table"));
+        QCOMPARE(form.B_Novo->text(), QStringLiteral("&New"));
+        QCOMPARE(form.DBGrid1->column(3).title(), QStringLiteral("Description"));
+        languages->setActiveLanguage(2);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Clasificación Fiscal - Tabla TIPI"));
+        languages->setActiveLanguage(1);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Classificação Fiscal - Tabela TIPI"));
+        QCOMPARE(module::F_Erro->SpeedButton1->text(), QStringLiteral("&OK"));
     }
 
     void titleClicksSort() {

@@ -575,14 +575,7 @@ public:
         for (const QString &s : schemas) {
             if (schemas_.contains(s))
                 continue;
-            sqlite3_stmt *st = nullptr;
-            check(sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO \"ORA$SCHEMAS\" VALUES (?1)", -1,
-                                     &st, nullptr));
-            const QByteArray u = s.toUtf8();
-            sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-            const int rc = sqlite3_step(st);
-            sqlite3_finalize(st);
-            check(rc);
+            check(catalogWrite("INSERT OR IGNORE INTO \"ORA$SCHEMAS\" VALUES (?1)", {s}));
             schemas_.insert(s);
             added = true;
         }
@@ -590,6 +583,7 @@ public:
             cache_.clear();
     }
 
+    int catalogWrite(const char *sqlText, const QVariantList &values);
     void runDdl(const Translation &tr);
     void runBlock(const Translation &tr, const QHash<QString, QVariant> &params);
 
@@ -930,68 +924,47 @@ std::unique_ptr<Statement> SessionImpl::prepare(const QString &text) {
     }
 }
 
+// Runs one statement on the engine's own catalogue tables; returns SQLite's
+// result code (the caller decides what a constraint failure means).
+int SessionImpl::catalogWrite(const char *sqlText, const QVariantList &values) {
+    sqlite3_stmt *st = nullptr;
+    check(sqlite3_prepare_v2(db_, sqlText, -1, &st, nullptr));
+    for (int i = 0; i < int(values.size()); ++i)
+        bindValue(st, i + 1, values[i]);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    return rc;
+}
+
 void SessionImpl::runDdl(const Translation &tr) {
-    auto bindText = [](sqlite3_stmt *st, int i, const QString &s) {
-        const QByteArray u = s.toUtf8();
-        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    };
-    switch (tr.kind) {
-    case Kind::CreateSequence: {
-        sqlite3_stmt *st = nullptr;
-        check(sqlite3_prepare_v2(db_,
-                                 "INSERT INTO \"ORA$SEQUENCES\"(NAME, NEXT_VALUE, INCREMENT) "
-                                 "VALUES (?1, ?2, ?3)",
-                                 -1, &st, nullptr));
-        bindText(st, 1, tr.target);
-        sqlite3_bind_int64(st, 2, tr.seqStart);
-        sqlite3_bind_int64(st, 3, tr.seqIncrement);
-        const int rc = sqlite3_step(st);
-        sqlite3_finalize(st);
+    const auto created = [&](int rc) {
         if ((rc & 0xff) == SQLITE_CONSTRAINT)
             throw Error(955, QStringLiteral("name is already used by an existing object"));
         check(rc);
         noteSchemas(tr.schemas);
+    };
+    switch (tr.kind) {
+    case Kind::CreateSequence:
+        created(catalogWrite("INSERT INTO \"ORA$SEQUENCES\"(NAME, NEXT_VALUE, INCREMENT) "
+                             "VALUES (?1, ?2, ?3)",
+                             {tr.target, tr.seqStart, tr.seqIncrement}));
         return;
-    }
-    case Kind::DropSequence: {
-        sqlite3_stmt *st = nullptr;
-        check(sqlite3_prepare_v2(db_, "DELETE FROM \"ORA$SEQUENCES\" WHERE NAME = ?1", -1, &st,
-                                 nullptr));
-        bindText(st, 1, tr.target);
-        const int rc = sqlite3_step(st);
-        sqlite3_finalize(st);
-        check(rc);
+    case Kind::DropSequence:
+        check(catalogWrite("DELETE FROM \"ORA$SEQUENCES\" WHERE NAME = ?1", {tr.target}));
         if (sqlite3_changes(db_) == 0)
             throw Error(2289, QStringLiteral("sequence does not exist"));
         currVals_.remove(tr.target);
         return;
-    }
-    case Kind::CreateTempTable: {
-        sqlite3_stmt *st = nullptr;
-        check(sqlite3_prepare_v2(db_, "INSERT INTO \"ORA$TEMP_TABLES\"(NAME, DDL) VALUES (?1, ?2)",
-                                 -1, &st, nullptr));
-        bindText(st, 1, tr.target);
-        bindText(st, 2, tr.sql);
-        const int rc = sqlite3_step(st);
-        sqlite3_finalize(st);
-        if ((rc & 0xff) == SQLITE_CONSTRAINT)
-            throw Error(955, QStringLiteral("name is already used by an existing object"));
-        check(rc);
-        noteSchemas(tr.schemas);
+    case Kind::CreateTempTable:
+        created(catalogWrite("INSERT INTO \"ORA$TEMP_TABLES\"(NAME, DDL) VALUES (?1, ?2)",
+                             {tr.target, tr.sql}));
         if (!tempTables_.contains(tr.target)) {
             runText(tr.sql, &tr);
             tempTables_.insert(tr.target);
         }
         return;
-    }
-    case Kind::DropTable: {
-        sqlite3_stmt *st = nullptr;
-        check(sqlite3_prepare_v2(db_, "DELETE FROM \"ORA$TEMP_TABLES\" WHERE NAME = ?1", -1, &st,
-                                 nullptr));
-        bindText(st, 1, tr.target);
-        const int rc = sqlite3_step(st);
-        sqlite3_finalize(st);
-        check(rc);
+    case Kind::DropTable:
+        check(catalogWrite("DELETE FROM \"ORA$TEMP_TABLES\" WHERE NAME = ?1", {tr.target}));
         if (sqlite3_changes(db_) > 0 || tempTables_.contains(tr.target)) {
             runText(QStringLiteral("DROP TABLE IF EXISTS temp.\"%1\"").arg(tr.target), &tr);
             tempTables_.remove(tr.target);
@@ -999,7 +972,6 @@ void SessionImpl::runDdl(const Translation &tr) {
         }
         runText(tr.sql, &tr);
         return;
-    }
     default:
         noteSchemas(tr.schemas);
         if (!tr.preSql.isEmpty())

@@ -35,14 +35,15 @@ std::vector<Token> lex(const QString &s) {
             continue;
         }
         const int start = i;
-        if (c == u'\'') {
+        if (c == u'\'' || c == u'"') {
+            // 'text' or "name": the quote doubled stands for itself
             QString text;
             ++i;
             bool closed = false;
             while (i < n) {
-                if (s[i] == u'\'') {
-                    if (i + 1 < n && s[i + 1] == u'\'') {
-                        text += u'\'';
+                if (s[i] == c) {
+                    if (i + 1 < n && s[i + 1] == c) {
+                        text += c;
                         i += 2;
                         continue;
                     }
@@ -52,31 +53,15 @@ std::vector<Token> lex(const QString &s) {
                 }
                 text += s[i++];
             }
-            if (!closed)
-                throw Error(1756, QStringLiteral("quoted string not properly terminated"));
-            push(Tok::String, text, start, i);
-            continue;
-        }
-        if (c == u'"') {
-            QString text;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (s[i] == u'"') {
-                    if (i + 1 < n && s[i + 1] == u'"') {
-                        text += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                text += s[i++];
+            if (c == u'\'') {
+                if (!closed)
+                    throw Error(1756, QStringLiteral("quoted string not properly terminated"));
+                push(Tok::String, text, start, i);
+            } else {
+                if (!closed || text.isEmpty())
+                    throw Error(1740, QStringLiteral("missing double quote in identifier"));
+                push(Tok::Quoted, text, start, i);
             }
-            if (!closed || text.isEmpty())
-                throw Error(1740, QStringLiteral("missing double quote in identifier"));
-            push(Tok::Quoted, text, start, i);
             continue;
         }
         if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
