@@ -3,7 +3,10 @@
 #include "PesquisaGlobal2.h"
 
 #include <data/Query.h>
+#include <dataui/Grid.h>
 #include <ui/FormChrome.h>
+
+#include <QHeaderView>
 
 namespace framework {
 
@@ -38,6 +41,13 @@ QVariant runAndTake(QWidget *form, data::Query *query, int resultField) {
         resultField > query->fieldCount())
         return {};
     return query->field(resultField - 1).value();
+}
+
+void fitToContents(dataui::Grid *grid) {
+    grid->resizeColumnsToContents();
+    // the stretch of the last column is lost by the fitting: apply it again
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
 }
 
 } // namespace framework

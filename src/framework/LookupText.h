@@ -9,6 +9,9 @@ class QWidget;
 namespace data {
 class Query;
 }
+namespace dataui {
+class Grid;
+}
 
 namespace framework {
 
@@ -23,5 +26,7 @@ QString quotedName(const QString &name);
 // current row of query (null on an empty list or a column out of range).
 // The query is closed afterwards in every case.
 QVariant runAndTake(QWidget *form, data::Query *query, int resultField);
+// Fits the grid's columns to their contents, the last one filling the rest.
+void fitToContents(dataui::Grid *grid);
 
 } // namespace framework

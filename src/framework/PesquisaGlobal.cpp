@@ -1,5 +1,7 @@
 #include "PesquisaGlobal.h"
 
+#include "LookupText.h"
+
 #include <module/SharedRoutines.h>
 
 #include <data/DataSource.h>
@@ -156,7 +158,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     connect(DataSource1, &data::DataSource::dataSetChanged, this, [this] {
         if (Query->isActive())
-            DBGrid1->resizeColumnsToContents();
+            fitToContents(DBGrid1);
     });
 
     auto *body = new QWidget(this);

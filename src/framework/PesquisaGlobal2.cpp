@@ -78,7 +78,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     connect(DataSource1, &data::DataSource::dataSetChanged, this, [this] {
         if (fitColumns_ && Query->isActive())
-            DBGrid1->resizeColumnsToContents();
+            fitToContents(DBGrid1);
     });
 
     auto *body = new QWidget(this);
