@@ -2,13 +2,18 @@
 // outside it; an error that escapes goes back to the host as an exception.
 #include "ClassificacaoFiscal.h"
 
+#include <framework/Lookups.h>
 #include <module/Module.h>
 
 #define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 QWidget *createList(QWidget *owner) { return new classification::TF_Classificacao_Fiscal(owner); }
-void wire() { module::setListFormFactory(&createList); }
+void wire() {
+    module::setListFormFactory(&createList);
+    module::loadHooks().createLookups = &framework::createLookupDialogs;
+    module::loadHooks().releaseLookups = &framework::releaseLookupDialogs;
+}
 } // namespace
 
 MODULE_EXPORT void DBSync(void * /*unused*/, void *handle) {

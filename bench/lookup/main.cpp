@@ -1,0 +1,140 @@
+// A lookup over many clients: the time the client lookup takes to open (the
+// statement wrapped, fetched and shown) and to run a "Contendo" search, each
+// against the engine alone running the same statement to its last row.
+//
+//   bench_lookup [clients]      (default 100000)
+#include <HostDb.h>
+
+#include <data/Query.h>
+#include <framework/Lookups.h>
+#include <framework/PesquisaGlobal2.h>
+#include <module/Module.h>
+#include <ui/FormChrome.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const QString kStatement = QStringLiteral("SELECT /*PRG #7424*/ CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE, UF "
+                                          "FROM BRAXO_FIN.CLIENTE ORDER BY CODIGO_CLIENTE");
+const QString kWord = QStringLiteral("joão 12");
+
+void fill(sql::Session &s, int clients) {
+    const char *first[] = {"Comércio", "Distribuidora", "Padaria", "Supermercado", "Atacado", "Indústria",
+                           "Mercearia", "Açougue"};
+    const char *last[] = {"São João", "Bom Preço", "Vale Verde", "Águas Claras", "Horizonte", "Atlântico"};
+    const char *uf[] = {"SP", "RS", "MG", "PE", "SC", "PR", "AM", "GO", "MT", "BA"};
+    s.begin();
+    auto st = s.prepare(QStringLiteral("INSERT INTO BRAXO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CNPJ_CPF, "
+                                       "CIDADE, UF) VALUES (:1, :2, :3, :4, :5)"));
+    for (int i = 0; i < clients; ++i) {
+        const int code = 100000 + i;
+        st->reset();
+        st->bind(QStringLiteral("1"), code);
+        st->bind(QStringLiteral("2"), QStringLiteral("%1 %2 %3 Ltda")
+                                          .arg(QString::fromUtf8(first[i % 8]), QString::fromUtf8(last[i % 6]))
+                                          .arg(i));
+        st->bind(QStringLiteral("3"), QStringLiteral("%1").arg(i, 14, 10, QLatin1Char('0')));
+        st->bind(QStringLiteral("4"), QString::fromUtf8(last[(i / 7) % 6]));
+        st->bind(QStringLiteral("5"), QString::fromLatin1(uf[i % 10]));
+        st->execute();
+    }
+    s.commit();
+}
+
+// Runs the statement on the engine and reads every value of every row.
+double raw(sql::Session &s, const QString &text, const QVariantMap &params, int *rows) {
+    QElapsedTimer t;
+    t.start();
+    auto st = s.prepare(text);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        st->bind(it.key(), it.value());
+    int n = 0;
+    while (st->next()) {
+        for (int c = 0; c < st->columnCount(); ++c)
+            (void)st->value(c);
+        ++n;
+    }
+    *rows = n;
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int clients = argc > 1 ? std::atoi(argv[1]) : 100000;
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("host.db"));
+    qputenv("BRAXO_SETTINGS_FILE", dir.filePath(QStringLiteral("modulo.ini")).toUtf8());
+    auto routines = hostdb::makeRoutines();
+    sql::setDefaultRoutines(routines);
+    hostdb::DatabaseOptions options;
+    options.rolePassword = hostdb::demoRolePassword();
+    qputenv("BRAXO_ROLE_PASSWORD", options.rolePassword.toUtf8());
+    hostdb::createDatabase(file, routines, options);
+    auto session = hostdb::openHostSession(file, routines, QStringLiteral("FISCAL"), 1);
+    QElapsedTimer fillTime;
+    fillTime.start();
+    fill(*session, clients);
+    std::printf("clients generated: %d in %.0f ms\n", clients, fillTime.nsecsElapsed() / 1e6);
+
+    module::loadHooks().createLookups = &framework::createLookupDialogs;
+    module::loadHooks().releaseLookups = &framework::releaseLookupDialogs;
+    module::load();
+    module::DBSync(session->handle());
+    framework::TF_PesquisaGlobal2 *d = framework::F_PesquisaGlobal2;
+
+    const int runs = 3;
+    for (int run = 1; run <= runs; ++run) {
+        QElapsedTimer t;
+        double openMs = 0, searchMs = 0;
+        int openRows = 0, searchRows = 0;
+        double storageMb = 0;
+        QString searchText;
+        QTimer::singleShot(0, [&] {
+            openMs = t.nsecsElapsed() / 1e6;
+            openRows = d->Query->rowCount();
+            storageMb = double(d->Query->storageBytes()) / (1024.0 * 1024.0);
+            d->ComboBox1->setCurrentText(QStringLiteral("RAZAO_SOCIAL"));
+            d->ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+            d->RadioMaiuscula->setChecked(true);
+            d->Word_Search->setText(kWord);
+            QElapsedTimer s;
+            s.start();
+            d->B_Pesquisa->click();
+            searchMs = s.nsecsElapsed() / 1e6;
+            searchRows = d->Query->rowCount();
+            searchText = d->Query->sqlText();
+            d->B_Cancela->click();
+        });
+        t.start();
+        d->Open(kStatement, 1, 2, 1, framework::pgWordSearch);
+
+        int rawOpenRows = 0, rawSearchRows = 0;
+        const double rawOpen = raw(*session,
+                                   QStringLiteral("SELECT * FROM (\n") + kStatement +
+                                       QStringLiteral("\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */"),
+                                   {}, &rawOpenRows);
+        const double rawSearch =
+            raw(*session, searchText, {{QStringLiteral("PESQUISA"), u'%' + kWord.toUpper() + u'%'}}, &rawSearchRows);
+        std::printf("run %d: open %8.1f ms (%d rows; engine alone %8.1f ms, %d rows)\n", run, openMs, openRows,
+                    rawOpen, rawOpenRows);
+        std::printf("       Contendo \"%s\" %8.1f ms (%d rows; engine alone %8.1f ms, %d rows)\n",
+                    qPrintable(kWord), searchMs, searchRows, rawSearch, rawSearchRows);
+        std::printf("       rows held by the lookup after opening: %.1f MB\n", storageMb);
+    }
+    module::LibExit();
+    return 0;
+}
