@@ -639,7 +639,7 @@ private slots:
                 form->B_Sair->click();
             });
         }
-        form2.ConsultaRegistro(lista.query);
+        form2.AlteraRegistro(lista.query);
         form5.ConsultaRegistro(lista.query);
     }
 
