@@ -6,6 +6,7 @@
 #include <framework/CodeField.h>
 #include <framework/DetailGrid2.h>
 #include <framework/DetailGrid5.h>
+#include <module/DataModuleLibrary.h>
 #include <module/Module.h>
 #include <module/SharedRoutines.h>
 
@@ -18,6 +19,7 @@
 #include <ui/ExitChecks.h>
 #include <ui/FormChrome.h>
 #include <ui/Guarded.h>
+#include <ui/Languages.h>
 #include <ui/ScriptedPrompts.h>
 
 #include <QApplication>
@@ -622,6 +624,31 @@ private slots:
                                                  QStringLiteral("/* Clausula WHERE */"),
                                                  QStringLiteral("/* Clausula ORDER BY */"),
                                                  QStringLiteral("ORDER BY \"NOME\"")}));
+    }
+
+    // The captions follow the language; TF_DetailGrid2 asks in Portuguese always.
+    void languages() {
+        ui::LanguageDispatcher *dispatcher = module::DataModule_Library->siLangDispatcher_Main;
+        Lista lista;
+        Form2 form2(&lista.ds);
+        Form5 form5(&lista.ds);
+        dispatcher->setActiveLanguage(ui::LanguageDispatcher::Spanish);
+        QCOMPARE(form5.B_Grava->text(), QStringLiteral("&Graba"));
+        QCOMPARE(form5.B_Sair->hint(), QStringLiteral("Cerrar la ventana"));
+        QCOMPARE(form2.B_Sair->hint(), QStringLiteral("Cerrar la pantalla"));
+        ui::ScriptedPrompts boxes;
+        boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Desea borrar el registro?"), ui::Answer::No)
+            .expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"), ui::Answer::No);
+        form5.ExcluiRegistro(lista.query);
+        form2.ExcluiRegistro(lista.query);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        dispatcher->setActiveLanguage(ui::LanguageDispatcher::English);
+        QCOMPARE(framework::TF_DetailGrid5::IDS_0(), QStringLiteral("Do you delete record?"));
+        QCOMPARE(framework::TF_DetailGrid5::IDS_1(), QStringLiteral("Do you save record?"));
+        QCOMPARE(form2.Sair1->text(), QStringLiteral("E&xit"));
+        dispatcher->setActiveLanguage(ui::LanguageDispatcher::Portuguese);
+        QCOMPARE(form5.B_Grava->text(), QStringLiteral("&Grava"));
+        QCOMPARE(framework::TF_DetailGrid5::IDS_1(), QStringLiteral("Dados alterados. Deseja gravar o registro?"));
     }
 
     void screenshots() {
