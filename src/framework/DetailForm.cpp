@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -34,6 +35,21 @@ void rollbackQuietly(data::Database &db) {
         if (db.inTransaction())
             db.rollback();
     } catch (...) {
+    }
+}
+
+// The objects a form owns, in creation order: its children and theirs, but
+// not what belongs to another window it owns (a sub-editor); a context
+// menu's items are the form's.
+void collectOwned(const QObject *parent, QList<QObject *> &out) {
+    for (QObject *child : parent->children()) {
+        out << child;
+        if (child->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(child);
+            if (w->isWindow() && !qobject_cast<QMenu *>(w))
+                continue;
+        }
+        collectOwned(child, out);
     }
 }
 
@@ -205,7 +221,8 @@ void DetailForm::lockDown() {
         ++SavedObjectsCount;
     };
     // Exactly these classes: a control of a derived class is left alone.
-    const QList<QObject *> owned = findChildren<QObject *>();
+    QList<QObject *> owned;
+    collectOwned(this, owned);
     for (QObject *o : owned) {
         const QMetaObject *type = o->metaObject();
         if (type == &ui::SpeedButton::staticMetaObject) {

@@ -318,6 +318,8 @@ class TestDetailForms : public QObject {
         const QString name = lista.query.fieldByName(QStringLiteral("NOME")).text();
         form.btnProprio->setEnabled(true);
         form.Exclui1->setEnabled(false); // restored as it was, not enabled
+        auto *subEditor = new QWidget(&form, Qt::Window); // its buttons are its own
+        auto *subButton = new ui::SpeedButton(subEditor);
         setUser(QStringLiteral("SEMALTERA"));
         ui::ScriptedPrompts boxes; // nothing may be asked
         whenModal(&form, [&] {
@@ -332,6 +334,7 @@ class TestDetailForms : public QObject {
             QVERIFY(!form.Modifica1->isEnabled());
             QVERIFY(form.grdEstados->isReadOnly());
             QVERIFY(form.btnProprio->isEnabled()); // a derived class is left alone
+            QVERIFY(subButton->isEnabled());
             QVERIFY(!form.OnShow);
             QCOMPARE(form.savedObjectsCount(), 1 + 2 + 5 + 1); // show handler, buttons, items, grid
             QCOMPARE(form.savedObject(0).OnShow != nullptr, true);
