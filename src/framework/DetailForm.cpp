@@ -14,6 +14,7 @@
 #include <ui/KeyHandling.h>
 #include <ui/Prompts.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -52,6 +53,52 @@ void collectOwned(const QObject *parent, QList<QObject *> &out) {
         collectOwned(child, out);
     }
 }
+
+// The keys of a grid's context menu win over the form's while the focus is
+// in the grid (Insert adds a row there rather than a new record).  Installed
+// on the application after the form's key preview, so it sees keys first.
+class GridMenuKeys : public QObject {
+public:
+    GridMenuKeys(QWidget *grid, QMenu *menu) : QObject(grid), grid_(grid), menu_(menu) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !grid_ || !menu_ ||
+            !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w != grid_ && !grid_->isAncestorOf(w))
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        QAction *item = itemFor(key);
+        if (!item)
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            event->accept(); // delivered as a key press, not to the form's shortcut
+            return true;
+        }
+        ui::guarded(grid_, [item] { item->trigger(); });
+        return true;
+    }
+
+private:
+    QAction *itemFor(const QKeyEvent *key) const {
+        const QKeySequence pressed(
+            QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+        const QList<QAction *> items = menu_->actions();
+        for (QAction *a : items) {
+            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
+                return a;
+        }
+        return nullptr;
+    }
+
+    QPointer<QWidget> grid_;
+    QPointer<QMenu> menu_;
+};
 
 data::Database &databaseOf(data::Query &query) {
     data::Database *db = query.database();
@@ -139,7 +186,7 @@ void DetailForm::usePopupMenu2(QWidget *grid) {
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, PopupMenu2,
             [this, grid](const QPoint &pos) { PopupMenu2->popup(grid->mapToGlobal(pos)); });
-    grid->addActions({Adiciona1, Modifica1, Exclui1});
+    new GridMenuKeys(grid, PopupMenu2);
 }
 
 // ---- showing, activation, closing, keys --------------------------------------

@@ -86,8 +86,9 @@ public:
     // Discards every cached change of MainTable (and a pending edit).
     void Cancela();
 
-    // Makes PopupMenu2 the context menu of grid: right click shows it and its
-    // shortcuts work while the focus is in the grid.
+    // Makes PopupMenu2 the context menu of grid: right click shows it, and
+    // while the focus is in the grid its shortcuts work and win over the
+    // form's (Insert then adds a row instead of starting a new record).
     void usePopupMenu2(QWidget *grid);
 
     // Number of entries of the saved-controls table in use (entry 0 included).

@@ -304,6 +304,12 @@ class TestDetailForms : public QObject {
                 QTest::keyClick(grid, Qt::Key_Return, Qt::AltModifier);
             QCOMPARE(changes, 1);
             QCOMPARE(grid->currentIndex().column(), 1);
+            int adds = 0, news = 0;
+            QObject::connect(form.Adiciona1, &QAction::triggered, [&] { ++adds; });
+            QObject::connect(form.B_Novo, &QToolButton::clicked, [&] { ++news; });
+            QTest::keyClick(grid, Qt::Key_Insert);
+            QCOMPARE(adds, 1);
+            QCOMPARE(news, 0);
             form.B_Sair->click();
         });
         lista.query.first();
