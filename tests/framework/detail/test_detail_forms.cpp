@@ -351,9 +351,18 @@ class TestDetailForms : public QObject {
             QVERIFY(!form.isVisible());
         });
         form.AlteraRegistro(lista.query);
+        QCOMPARE(form.shows, 1);
+        // a second lock-down in a row: the show handler is put back first, and
+        // the controls' original states are what the table keeps
+        whenModal(&form, [&] {
+            QVERIFY(!form.B_Grava->isEnabled());
+            QCOMPARE(form.savedObject(2).Enabled, true);
+            form.B_Sair->click();
+        });
+        form.AlteraRegistro(lista.query);
         setUser(QStringLiteral("FISCAL"));
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
-        QCOMPARE(form.shows, 1);
+        QCOMPARE(form.shows, 2);
         QCOMPARE(lista.query.state(), data::DataSetState::Browse);
         QCOMPARE(lista.query.fieldByName(QStringLiteral("NOME")).text(), name);
         QCOMPARE(scalar(QStringLiteral("select nome from braxo_fis.teste_detalhe where id = 1")).toString(), name);
@@ -374,7 +383,7 @@ class TestDetailForms : public QObject {
         });
         form.NovoRegistro(lista.query);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
-        QCOMPARE(form.shows, 2); // the show handler is back
+        QCOMPARE(form.shows, 3); // the show handler is back
     }
 
     template <class Form> void validationStopsSave() {
