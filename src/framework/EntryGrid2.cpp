@@ -1,5 +1,7 @@
 #include "EntryGrid2.h"
 
+#include "UserRights.h"
+
 #include <module/SharedRoutines.h>
 
 #include <data/Database.h>
@@ -171,16 +173,10 @@ void TF_EntryGrid2::FormShow() {
     if (MainTableFiltro)
         SQL_INICIAL_Filtro = MainTableFiltro->sqlText();
     ui::processPendingEvents();
-    {
-        data::TransientQuery q(module::kDataBase,
-                               {QStringLiteral("SELECT NVL(braxo.pkg_braxo.get_NO_INSERT,0) NO_INSERT, "
-                                               "NVL(braxo.pkg_braxo.get_NO_UPDATE,0) NO_UPDATE, "
-                                               "NVL(braxo.pkg_braxo.get_NO_DELETE,0) NO_DELETE from DUAL")});
-        q.open();
-        NO_Insert = q.fieldByName(QStringLiteral("NO_INSERT")).toInt() == 1;
-        NO_Update = q.fieldByName(QStringLiteral("NO_UPDATE")).toInt() == 1;
-        NO_Delete = q.fieldByName(QStringLiteral("NO_DELETE")).toInt() == 1;
-    }
+    const UserRights rights = readUserRights();
+    NO_Insert = rights.noInsert;
+    NO_Update = rights.noUpdate;
+    NO_Delete = rights.noDelete;
     B_Novo->setEnabled(!NO_Insert);
     B_Altera->setText(NO_Update ? tr("&Visualiza") : tr("&Altera"));
     B_Exclui->setEnabled(!NO_Delete);

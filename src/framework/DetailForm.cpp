@@ -1,0 +1,429 @@
+#include "DetailForm.h"
+
+#include "UserRights.h"
+
+#include <module/SharedRoutines.h>
+
+#include <data/Database.h>
+#include <data/Query.h>
+#include <dataui/DataControls.h>
+#include <dataui/Grid.h>
+#include <ui/ExitChecks.h>
+#include <ui/FormChrome.h>
+#include <ui/Guarded.h>
+#include <ui/KeyHandling.h>
+#include <ui/Prompts.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace framework {
+
+namespace {
+
+constexpr Qt::WindowFlags detailWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+// Rolls back whatever transaction is open without letting a second error
+// hide the first one.
+void rollbackQuietly(data::Database &db) {
+    try {
+        if (db.inTransaction())
+            db.rollback();
+    } catch (...) {
+    }
+}
+
+// The objects a form owns, in creation order: its children and theirs, but
+// not what belongs to another window it owns (a sub-editor); a context
+// menu's items are the form's.
+void collectOwned(const QObject *parent, QList<QObject *> &out) {
+    for (QObject *child : parent->children()) {
+        out << child;
+        if (child->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(child);
+            if (w->isWindow() && !qobject_cast<QMenu *>(w))
+                continue;
+        }
+        collectOwned(child, out);
+    }
+}
+
+// The keys of a grid's context menu win over the form's while the focus is
+// in the grid (Insert adds a row there rather than a new record).  Installed
+// on the application after the form's key preview, so it sees keys first.
+class GridMenuKeys : public QObject {
+public:
+    GridMenuKeys(QWidget *grid, QMenu *menu) : QObject(grid), grid_(grid), menu_(menu) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !grid_ || !menu_ ||
+            !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w != grid_ && !grid_->isAncestorOf(w))
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        QAction *item = itemFor(key);
+        if (!item)
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            event->accept(); // delivered as a key press, not to the form's shortcut
+            return true;
+        }
+        ui::guarded(grid_, [item] { item->trigger(); });
+        return true;
+    }
+
+private:
+    QAction *itemFor(const QKeyEvent *key) const {
+        const QKeySequence pressed(
+            QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+        const QList<QAction *> items = menu_->actions();
+        for (QAction *a : items) {
+            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
+                return a;
+        }
+        return nullptr;
+    }
+
+    QPointer<QWidget> grid_;
+    QPointer<QMenu> menu_;
+};
+
+data::Database &databaseOf(data::Query &query) {
+    data::Database *db = query.database();
+    if (!db)
+        throw data::Error(QStringLiteral("A consulta '%1' não tem banco de dados").arg(query.objectName()));
+    return *db;
+}
+
+} // namespace
+
+DetailForm::DetailForm(QWidget *owner, const char *objectName)
+    : QWidget(owner, detailWindowFlags) {
+    setObjectName(QString::fromLatin1(objectName));
+    setFont(ui::formFont());
+
+    Panel_ToolBar = new ui::ToolBarStrip(this);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    layout_->addWidget(Panel_ToolBar);
+
+    // The buttons are added by each base, in its own order with its own gaps.
+    B_Novo = new ui::SpeedButton(Panel_ToolBar->toolBar());
+    B_Novo->setObjectName(QStringLiteral("B_Novo"));
+    B_Grava = new ui::SpeedButton(Panel_ToolBar->toolBar());
+    B_Grava->setObjectName(QStringLiteral("B_Grava"));
+    B_Sair = new ui::SpeedButton(Panel_ToolBar->toolBar());
+    B_Sair->setObjectName(QStringLiteral("B_Sair"));
+
+    PopupMenu1 = new ui::ContextMenu(this, QStringLiteral("PopupMenu1"));
+    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QString(), QKeySequence(Qt::Key_Insert), B_Novo);
+    Grava1 = PopupMenu1->addItem(QStringLiteral("Grava1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                 B_Grava);
+    PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QString(), QKeySequence(Qt::Key_Escape), B_Sair);
+
+    // The template menu lives on a hidden holder until a grid takes it.
+    popupMenu2Host_ = new QWidget(this);
+    popupMenu2Host_->setObjectName(QStringLiteral("PopupMenu2Holder"));
+    popupMenu2Host_->hide();
+    PopupMenu2 = new ui::ContextMenu(popupMenu2Host_, QStringLiteral("PopupMenu2"));
+    Adiciona1 = PopupMenu2->addItem(QStringLiteral("Adiciona1"), QString(), QKeySequence(Qt::Key_Insert));
+    Modifica1 = PopupMenu2->addItem(QStringLiteral("Modifica1"), QString(), QKeySequence());
+    Exclui1 = PopupMenu2->addItem(QStringLiteral("Exclui1"), QString(),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Delete));
+
+    keyPreview_ = new ui::KeyPreview(this);
+    keyPreview_->setKeyHandler([this](QWidget *focused, QKeyEvent *event) {
+        return FormKeyPress(focused, event);
+    });
+
+    connect(B_Novo, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_NovoClick(); }));
+    connect(B_Grava, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_GravaClick(); }));
+    connect(B_Sair, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_SairClick(); }));
+
+    OnShow = [this](QObject *sender) { FormShow(sender); };
+    OnCommit = [](bool) {};
+}
+
+DetailForm::~DetailForm() = default;
+
+void DetailForm::retranslate() {
+    B_Novo->setText(tr("&Novo"));
+    B_Grava->setText(tr("&Grava"));
+    B_Sair->setText(tr("&Sair"));
+    Novo1->setText(tr("&Novo"));
+    Grava1->setText(tr("&Grava"));
+    Sair1->setText(tr("&Sair"));
+    Adiciona1->setText(tr("&Adiciona"));
+    Modifica1->setText(tr("&Modifica"));
+    Exclui1->setText(tr("&Exclui"));
+}
+
+void DetailForm::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    else if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ui::guarded(this, [this] { FormActivate(); });
+    QWidget::changeEvent(event);
+}
+
+void DetailForm::setBody(QWidget *body) { layout_->addWidget(body, 1); }
+
+void DetailForm::usePopupMenu2(QWidget *grid) {
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, PopupMenu2,
+            [this, grid](const QPoint &pos) { PopupMenu2->popup(grid->mapToGlobal(pos)); });
+    new GridMenuKeys(grid, PopupMenu2);
+}
+
+// ---- showing, activation, closing, keys --------------------------------------
+
+void DetailForm::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    ui::guarded(this, [this] {
+        if (OnShow)
+            OnShow(this);
+    });
+    // A modal form is activated as soon as it shows; a lock-down armed for
+    // this run must not wait for the window system.
+    ui::guarded(this, [this] { FormActivate(); });
+}
+
+void DetailForm::FormActivate() {
+    if (!SaveObjectsNow)
+        return;
+    lockDown();
+    SaveObjectsNow = false;
+}
+
+void DetailForm::closeEvent(QCloseEvent *event) {
+    bool mayClose = false;
+    ui::guarded(this, [&] { mayClose = FormClose(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool DetailForm::FormKeyPress(QWidget *focused, QKeyEvent *event) {
+    if (!ui::isEnterKey(event))
+        return false;
+    if (auto *grid = qobject_cast<dataui::Grid *>(focused)) {
+        grid->moveToNextColumn();
+        return true;
+    }
+    // Outside grids the key preview moves on as with Tab; multi-line boxes
+    // and a grid's cell editor keep the key.
+    return false;
+}
+
+void DetailForm::B_SairClick() { close(); }
+void DetailForm::Novo1Click() { B_Novo->click(); }
+void DetailForm::Grava1Click() { B_Grava->click(); }
+void DetailForm::Sair1Click() { B_Sair->click(); }
+
+// ---- rights and the lock-down ---------------------------------------------------
+
+void DetailForm::readRights() {
+    const UserRights rights = readUserRights();
+    NO_Insert = rights.noInsert;
+    NO_Update = rights.noUpdate;
+    NO_Delete = rights.noDelete;
+}
+
+void DetailForm::lockDown() {
+    // A lock-down that was never undone is undone first, so the table always
+    // holds the states the controls had before any lock-down.
+    restoreSavedObjects();
+    SavedObjects.clear();
+    TSavedObject form;
+    form.SavedObject = this;
+    form.OnShow = OnShow;
+    SavedObjects.push_back(form);
+    OnShow = nullptr;
+    SavedObjectsCount = 1;
+
+    const auto record = [this](QObject *o, const char *className, bool enabled, bool readOnly) {
+        TSavedObject s;
+        s.SavedObject = o;
+        s.SavedClass = QString::fromLatin1(className);
+        s.Enabled = enabled;
+        s.ReadOnly = readOnly;
+        SavedObjects.push_back(s);
+        ++SavedObjectsCount;
+    };
+    // Exactly these classes: a control of a derived class is left alone.
+    QList<QObject *> owned;
+    collectOwned(this, owned);
+    for (QObject *o : owned) {
+        const QMetaObject *type = o->metaObject();
+        if (type == &ui::SpeedButton::staticMetaObject) {
+            if (o == B_Sair)
+                continue;
+            auto *button = static_cast<ui::SpeedButton *>(o);
+            record(o, "TSpeedButton", button->isEnabled(), false);
+            button->setEnabled(false);
+        } else if (type == &ui::MenuItem::staticMetaObject) {
+            if (o == Sair1)
+                continue;
+            auto *item = static_cast<ui::MenuItem *>(o);
+            record(o, "TMenuItem", item->isEnabled(), false);
+            item->setEnabled(false);
+        } else if (type == &dataui::Grid::staticMetaObject) {
+            auto *grid = static_cast<dataui::Grid *>(o);
+            record(o, "TDBGrid", false, grid->isReadOnly());
+            grid->setReadOnly(true);
+        }
+    }
+}
+
+void DetailForm::restoreSavedObjects() {
+    for (int i = 0; i < SavedObjectsCount; ++i) {
+        const TSavedObject &s = SavedObjects[std::size_t(i)];
+        if (i == 0) {
+            OnShow = s.OnShow;
+            continue;
+        }
+        if (!s.SavedObject)
+            continue;
+        if (s.SavedClass == QLatin1String("TSpeedButton"))
+            static_cast<ui::SpeedButton *>(s.SavedObject.data())->setEnabled(s.Enabled);
+        else if (s.SavedClass == QLatin1String("TMenuItem"))
+            static_cast<ui::MenuItem *>(s.SavedObject.data())->setEnabled(s.Enabled);
+        else if (s.SavedClass == QLatin1String("TDBGrid"))
+            static_cast<dataui::Grid *>(s.SavedObject.data())->setReadOnly(s.ReadOnly);
+    }
+    SavedObjectsCount = 0;
+}
+
+void DetailForm::restoreShowHandler() {
+    if (!OnShow && !SavedObjects.empty() && SavedObjects.front().OnShow)
+        OnShow = SavedObjects.front().OnShow;
+}
+
+// ---- modal runs ---------------------------------------------------------------------
+
+void DetailForm::runModalForm() {
+    ui::centreOnScreen(this);
+    ui::runModal(this);
+}
+
+void DetailForm::runEditing() {
+    runModalForm();
+    if (MainTable && MainTable->isEditing())
+        MainTable->cancel();
+}
+
+// ---- record operations -----------------------------------------------------------------
+
+void DetailForm::Altera() {
+    if (MainTable)
+        MainTable->edit();
+}
+
+void DetailForm::Cancela() {
+    if (MainTable)
+        MainTable->cancelUpdates();
+}
+
+void DetailForm::writePendingEdits() {
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        auto *aware = dynamic_cast<dataui::DataAware *>(w);
+        if (aware && aware->link().dataSet() == MainTable && aware->link().isModified())
+            aware->updateRecord();
+    }
+}
+
+void DetailForm::saveRecord() {
+    if (!MainTable)
+        return;
+    data::Query &table = *MainTable;
+    data::Database &db = databaseOf(table);
+    if (!db.inTransaction())
+        db.startTransaction();
+    try {
+        writePendingEdits();
+        if (table.isEditing())
+            table.post();
+        table.applyUpdates();
+        if (OnCommit)
+            OnCommit(false);
+        if (db.inTransaction())
+            db.commit();
+    } catch (...) {
+        rollbackQuietly(db);
+        Altera();
+        throw;
+    }
+    table.commitUpdates();
+}
+
+void DetailForm::deleteRecord() {
+    data::Query &table = *MainTable;
+    data::Database &db = databaseOf(table);
+    if (!db.inTransaction())
+        db.startTransaction();
+    try {
+        table.deleteRecord();
+        table.applyUpdates();
+        if (OnCommit)
+            OnCommit(true);
+        if (db.inTransaction())
+            db.commit();
+    } catch (...) {
+        rollbackQuietly(db);
+        Cancela();
+        throw;
+    }
+    table.commitUpdates();
+}
+
+bool DetailForm::askToSave(const QString &question, const std::function<void()> &save) {
+    if (!MainTable || NO_Update || !MainTable->cachedUpdates())
+        return true;
+    bool changed = MainTable->updatesPending() || module::RegistroAlterado(MainTable);
+    if (!changed) {
+        // Text typed into the focused box and not yet written counts too.
+        auto *aware = dynamic_cast<dataui::DataAware *>(focusWidget());
+        changed = aware && aware->link().dataSet() == MainTable && aware->link().isModified();
+    }
+    if (!changed)
+        return true;
+    switch (ui::askYesNoCancel(question)) {
+    case ui::Answer::Yes:
+        save();
+        return true;
+    case ui::Answer::No:
+        Cancela();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DetailForm::runExitOnce(const std::function<bool(QWidget *)> &eligible) {
+    if (!ui::runExitCheckOfFocused(this, eligible))
+        throw ui::SilentAbort();
+}
+
+bool DetailForm::canTakeFocus(const QWidget *w) {
+    return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
+
+} // namespace framework
