@@ -117,6 +117,7 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DS_Classificacao_Fiscal);
     DBGrid1->setReadOnly(true);
+    DBGrid1->setIndicator(true);
     DBGrid1->addColumn(QStringLiteral("ID_CLASSIFICACAO_FISCAL"), QString());
     DBGrid1->addColumn(QStringLiteral("CODIGO_CLASSIFICACAO"), QString(), 69);
     DBGrid1->addColumn(QStringLiteral("CODIGO_NCM"), QString(), 80);
