@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cstring>
@@ -187,9 +188,13 @@ QVariant RowStore::value(Ref row, int column) {
         std::memcpy(s.data(), p + 5, std::size_t(n) * 2);
         return s;
     }
-    case DateTime:
+    case DateTime: {
+        // Wall-clock time of the system zone, answered from the zone's cached
+        // rules rather than a C-library local-time conversion per value.
+        static const QTimeZone zone = QTimeZone::systemTimeZone();
         return QDateTime(QDate::fromJulianDay(load<qint32>(p + 1)),
-                         QTime::fromMSecsSinceStartOfDay(load<qint32>(p + 5)));
+                         QTime::fromMSecsSinceStartOfDay(load<qint32>(p + 5)), zone);
+    }
     case Bytes: {
         const quint32 n = load<quint32>(p + 1);
         return QByteArray(p + 5, qsizetype(n));
