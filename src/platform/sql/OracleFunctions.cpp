@@ -96,58 +96,17 @@ void resultText(sqlite3_context *ctx, const QString &s) {
 
 } // namespace
 
-void setResult(sqlite3_context *ctx, const QVariant &v) {
-    if (!v.isValid() || v.isNull()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        sqlite3_result_int(ctx, v.toBool() ? 1 : 0);
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        sqlite3_result_int64(ctx, v.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_result_double(ctx, v.toDouble());
-        return;
-    case QMetaType::QDateTime:
-        resultText(ctx, dateText(v.toDateTime()));
-        return;
-    case QMetaType::QDate:
-        resultText(ctx, dateText(QDateTime(v.toDate(), QTime(0, 0))));
-        return;
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        if (b.isEmpty())
-            sqlite3_result_null(ctx);
-        else
-            sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    default:
-        resultText(ctx, v.toString());
-        return;
-    }
-}
+namespace {
 
-void bindValue(sqlite3_stmt *st, int i, const QVariant &v) {
-    if (!v.isValid() || v.isNull()) {
-        sqlite3_bind_null(st, i);
-        return;
-    }
+// Hands a value to an SQLite sink (a function result or a statement
+// parameter) in the storage class Oracle's meaning asks for: empty text and
+// empty bytes are null, dates travel as text.
+template <typename Sink> void storeValue(const QVariant &v, Sink &&sink) {
+    if (!v.isValid() || v.isNull())
+        return sink.null();
     switch (v.typeId()) {
     case QMetaType::Bool:
-        sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
-        return;
+        return sink.integer(v.toBool() ? 1 : 0);
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -156,19 +115,13 @@ void bindValue(sqlite3_stmt *st, int i, const QVariant &v) {
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::ULong:
-        sqlite3_bind_int64(st, i, v.toLongLong());
-        return;
+        return sink.integer(v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        sqlite3_bind_double(st, i, v.toDouble());
-        return;
+        return sink.real(v.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
-        if (b.isEmpty())
-            sqlite3_bind_null(st, i);
-        else
-            sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return;
+        return b.isEmpty() ? sink.null() : sink.blob(b);
     }
     default:
         break;
@@ -180,12 +133,44 @@ void bindValue(sqlite3_stmt *st, int i, const QVariant &v) {
         s = v.toDate().isValid() ? dateText(QDateTime(v.toDate(), QTime(0, 0))) : QString();
     else
         s = v.toString();
-    if (s.isEmpty()) {
-        sqlite3_bind_null(st, i);
-        return;
-    }
-    const QByteArray u = s.toUtf8();
-    sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    if (s.isEmpty())
+        return sink.null();
+    sink.text(s.toUtf8());
+}
+
+} // namespace
+
+void setResult(sqlite3_context *ctx, const QVariant &v) {
+    struct {
+        sqlite3_context *c;
+        void null() { sqlite3_result_null(c); }
+        void integer(qint64 n) { sqlite3_result_int64(c, n); }
+        void real(double d) { sqlite3_result_double(c, d); }
+        void blob(const QByteArray &b) {
+            sqlite3_result_blob(c, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        void text(const QByteArray &u) {
+            sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        }
+    } sink{ctx};
+    storeValue(v, sink);
+}
+
+void bindValue(sqlite3_stmt *st, int i, const QVariant &v) {
+    struct {
+        sqlite3_stmt *s;
+        int i;
+        void null() { sqlite3_bind_null(s, i); }
+        void integer(qint64 n) { sqlite3_bind_int64(s, i, n); }
+        void real(double d) { sqlite3_bind_double(s, i, d); }
+        void blob(const QByteArray &b) {
+            sqlite3_bind_blob(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        void text(const QByteArray &u) {
+            sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        }
+    } sink{st, i};
+    storeValue(v, sink);
 }
 
 void setError(sqlite3_context *ctx, int code, const QString &message) {
