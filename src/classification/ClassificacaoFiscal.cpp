@@ -1,13 +1,23 @@
 #include "ClassificacaoFiscal.h"
 
+#include "ClassificacaoFiscalDetalhe.h"
+
 #include <module/SharedRoutines.h>
 
 #include <data/DataSource.h>
+#include <data/Transaction.h>
 #include <data/Query.h>
 #include <data/UpdateSql.h>
+#include <dataui/DBNumEdit.h>
+#include <dataui/DataControls.h>
 #include <dataui/Grid.h>
 #include <ui/FormChrome.h>
 #include <ui/Guarded.h>
+#include <ui/Prompts.h>
+
+#include <QTabWidget>
+
+#include <algorithm>
 
 namespace classification {
 
@@ -110,6 +120,7 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
     Q_Classificacao_Fiscal->setUpdateObject(Upd_Classificacao_Fiscal);
     Q_Classificacao_Fiscal->setAfterInsert([this](data::Query &) { Q_Classificacao_FiscalAfterInsert(); });
     Q_Classificacao_Fiscal->setAfterOpen([this](data::Query &) { Q_Classificacao_FiscalAfterOpen(); });
+    Q_Classificacao_Fiscal->setBeforePost([this](data::Query &) { Q_Classificacao_FiscalBeforePost(); });
     DS_Classificacao_Fiscal = new data::DataSource(Q_Classificacao_Fiscal, this);
     DS_Classificacao_Fiscal->setObjectName(QStringLiteral("DS_Classificacao_Fiscal"));
 
@@ -149,6 +160,7 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
     MainTable = Q_Classificacao_Fiscal;
     Grid = DBGrid1;
     F_Classificacao_Fiscal = this;
+    detalhe_ = new TF_Classificacao_Fiscal_Detalhe(DS_Classificacao_Fiscal, this);
     retranslate();
 }
 
@@ -173,14 +185,36 @@ void TF_Classificacao_Fiscal::retranslate() {
     btnNCM->setHint(tr("Atualizar tabela de NCM"));
 }
 
-void TF_Classificacao_Fiscal::FormDestroy() { TF_EntryGrid2::FormDestroy(); }
+void TF_Classificacao_Fiscal::FormDestroy() {
+    TF_EntryGrid2::FormDestroy();
+    delete detalhe_;
+    detalhe_ = nullptr;
+}
 
-// The detail form, the FCP generation, the CEST correction and the NCM update
-// are opened from here once they exist.
-void TF_Classificacao_Fiscal::B_NovoClick() {}
-void TF_Classificacao_Fiscal::B_AlteraClick() { TF_EntryGrid2::B_AlteraClick(); }
-void TF_Classificacao_Fiscal::B_ExcluiClick() { TF_EntryGrid2::B_ExcluiClick(); }
-void TF_Classificacao_Fiscal::DBGrid1DblClick() {}
+void TF_Classificacao_Fiscal::B_NovoClick() {
+    if (detalhe_)
+        detalhe_->NovoRegistro(*Q_Classificacao_Fiscal);
+}
+
+void TF_Classificacao_Fiscal::B_AlteraClick() {
+    TF_EntryGrid2::B_AlteraClick();
+    if (detalhe_ && !Q_Classificacao_Fiscal->isEmpty())
+        detalhe_->AlteraRegistro(*Q_Classificacao_Fiscal);
+}
+
+void TF_Classificacao_Fiscal::B_ExcluiClick() {
+    TF_EntryGrid2::B_ExcluiClick();
+    if (detalhe_ && !Q_Classificacao_Fiscal->isEmpty())
+        detalhe_->ExcluiRegistro(*Q_Classificacao_Fiscal);
+}
+
+void TF_Classificacao_Fiscal::DBGrid1DblClick() {
+    if (detalhe_ && !Q_Classificacao_Fiscal->isEmpty())
+        detalhe_->AlteraRegistro(*Q_Classificacao_Fiscal);
+}
+
+// The FCP generation, the CEST correction and the NCM update are opened from
+// here once they exist.
 void TF_Classificacao_Fiscal::B_FundoCombatePobrezaClick() {}
 void TF_Classificacao_Fiscal::btnCESTClick() {}
 void TF_Classificacao_Fiscal::btnNCMClick() {}
@@ -196,6 +230,125 @@ void TF_Classificacao_Fiscal::Q_Classificacao_FiscalAfterInsert() {
                              "METODO_AJUSTE_PIS_COFINS_C", "POSSUI_EXCECAO_REGRA_DIFAL"})
         q.fieldByName(QString::fromLatin1(flag)).setValue(0);
     q.fieldByName(QStringLiteral("FORMA_CALCULO_DIFAL")).setValue(QStringLiteral("U"));
+}
+
+namespace {
+
+qsizetype digitCount(const QString &text) {
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+void refuse(const QString &message, bool warning = false) {
+    if (warning)
+        ui::showWarning(message);
+    else
+        ui::showError(message);
+    throw data::Abort();
+}
+
+void focusIfPossible(QWidget *w) {
+    if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+// The PIS/COFINS situation of the revenue nature with that id (empty when
+// there is none).
+QString situacaoDaNatureza(const QVariant &id) {
+    data::TransientQuery q(module::kDataBase,
+                           {QStringLiteral("select n.codigo_situacao_pis_cofins"),
+                            QStringLiteral("from braxo_fis.natureza_receita_pis_cofins n"),
+                            QStringLiteral("where n.id_natureza_receita_pis_cofins = :id_natureza_receita_pis_cofins")});
+    q.ParamByName(QStringLiteral("id_natureza_receita_pis_cofins")).setAsFloat(id.toDouble());
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).text();
+}
+
+} // namespace
+
+void TF_Classificacao_Fiscal::Q_Classificacao_FiscalBeforePost() {
+    data::Query &q = *Q_Classificacao_Fiscal;
+    TF_Classificacao_Fiscal_Detalhe *d = detalhe_;
+    const auto field = [&q](const char *name) -> data::Field & {
+        return q.fieldByName(QString::fromLatin1(name));
+    };
+
+    // 1. Pending child rows are posted first (their own rules may refuse).
+    if (d) {
+        for (data::Query *child : {d->Q_IPI_CFOP, d->Q_CFOP_PIS_COFINS, d->Q_CFOP_PIS_COFINS_FISICA})
+            if (child->isEditing())
+                child->post();
+    }
+    // 2. A rate left at zero is stored as 0, not empty.
+    if (d && d->DBNumEdit1->value() == 0)
+        field("ALIQUOTA_IPI").setValue(0);
+    // 3, 4. The NCM: present, with 8 or 2 digits.
+    if (field("CODIGO_NCM").isNull())
+        refuse(QStringLiteral("Por favor informe o código NCM da Classificação Fiscal!"));
+    const qsizetype ncmDigits = digitCount(field("CODIGO_NCM").text());
+    if (ncmDigits != 8 && ncmDigits != 2)
+        refuse(QStringLiteral("Código NCM inválido, é necessário informar 8 ou 2 digitos!"));
+    // 5. The CEST: empty or 7 digits.
+    const QString cest = field("CODIGO_CEST").text();
+    if (!cest.isEmpty() && digitCount(cest) != 7)
+        refuse(QStringLiteral("Código CEST inválido, é necessário informar 7 digitos!"));
+    // 6, 7. A revenue nature where the situation requires one.
+    if (d) {
+        struct Required {
+            const char *situacao, *natureza;
+            QWidget *edit;
+        };
+        const Required sides[] = {
+            {"CODIGO_SITUACAO_PIS_COFINS", "CODIGO_NATUREZA_RECEITA", d->DBEdtNatuReceNT},
+            {"CODIGO_SITUACAO_PC_FISICA", "CODIGO_NATUREZA_RECEITA_FISICA", d->DBEdtNatuReceNTFisica},
+        };
+        for (const Required &r : sides) {
+            if (d->obrigaNaturezaReceitaNTributada(field(r.situacao).text()) == QLatin1String("O") &&
+                field(r.natureza).text().isEmpty()) {
+                ui::showWarning(d->MensagemErroNaturezaReceita);
+                focusIfPossible(r.edit);
+                throw data::Abort();
+            }
+        }
+    }
+    // 8. The grid's description follows the record without a new read.
+    field("DESCRICAO_REDUZIDA").setValue(field("DESCRICAO").text().left(255));
+    // 9, 10. A revenue nature belongs to the situation of its kind of buyer.
+    struct Belongs {
+        const char *id, *situacao;
+        const char *message;
+        QWidget *page;
+        QWidget *edit;
+    };
+    const Belongs belongs[] = {
+        {"ID_NATUREZA_RECEITA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
+         "ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação Tributária de "
+         "PIS/COFINS informada. Por favor Verifique",
+         d ? d->tbsPessoaJuridica : nullptr, d ? d->DBEdtNatuReceNT : nullptr},
+        {"ID_NATUREZA_RECEITA_PC_FISICA", "CODIGO_SITUACAO_PC_FISICA",
+         "ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação Tributária de "
+         "PIS/COFINS(Consumidor Final/Pessoa Física) informada. Por favor Verifique",
+         d ? d->tbsPessoaFisica : nullptr, d ? d->DBEdtNatuReceNTFisica : nullptr},
+    };
+    for (const Belongs &b : belongs) {
+        const QVariant id = field(b.id).value();
+        if (id.isNull())
+            continue;
+        if (situacaoDaNatureza(id) != field(b.situacao).text()) {
+            ui::showError(QString::fromUtf8(b.message));
+            if (d) {
+                d->pgcImpostos->setCurrentIndex(1);
+                d->pgcPisCofins->setCurrentWidget(b.page);
+            }
+            focusIfPossible(b.edit);
+            throw data::Abort();
+        }
+    }
+    // 11. The validity ends no earlier than it starts.
+    const data::Field &inicio = field("INICIO_VIGENCIA");
+    const data::Field &fim = field("FIM_VIGENCIA");
+    if (!inicio.isNull() && !fim.isNull() && fim.toDateTime() < inicio.toDateTime())
+        refuse(QStringLiteral("ATENÇÃO: Data de vigência inicial maior que a data de vigência final. Por favor "
+                              "Verifique"));
 }
 
 void TF_Classificacao_Fiscal::Q_Classificacao_FiscalAfterOpen() {

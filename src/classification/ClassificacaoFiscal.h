@@ -11,6 +11,8 @@ class UpdateSql;
 
 namespace classification {
 
+class TF_Classificacao_Fiscal_Detalhe;
+
 // The 34 columns of BRAXO_FIS.CLASSIFICACAO_FISCAL in the order the module
 // writes them.
 const QStringList &classificationColumns();
@@ -38,10 +40,17 @@ public:
     void btnCESTClick();
     void btnNCMClick();
     void Q_Classificacao_FiscalAfterInsert();
+    // The record rules: a refusal shows its message and throws data::Abort.
+    void Q_Classificacao_FiscalBeforePost();
     void Q_Classificacao_FiscalAfterOpen();
+
+    TF_Classificacao_Fiscal_Detalhe *detalhe() const { return detalhe_; }
 
 protected:
     void retranslate() override;
+
+private:
+    TF_Classificacao_Fiscal_Detalhe *detalhe_;
 };
 
 // The current list form (null when none is alive).

@@ -1,0 +1,811 @@
+#include "ClassificacaoFiscalDetalhe.h"
+
+#include "ui_ClassificacaoFiscalDetalhe.h"
+
+#include <framework/CodeField.h>
+#include <framework/EntryGrid2.h>
+#include <framework/Lookups.h>
+#include <framework/PesquisaGlobal2.h>
+#include <module/SharedRoutines.h>
+
+#include <data/DataSource.h>
+#include <data/Database.h>
+#include <data/Query.h>
+#include <data/Transaction.h>
+#include <data/UpdateSql.h>
+#include <dataui/DBNumEdit.h>
+#include <dataui/DataControls.h>
+#include <dataui/Grid.h>
+#include <ui/FormChrome.h>
+#include <ui/Guarded.h>
+#include <ui/KeyHandling.h>
+#include <ui/Prompts.h>
+
+#include <QAbstractButton>
+#include <QTabWidget>
+
+namespace classification {
+
+int TributadoAliquotaZeroIPI = 0;
+QPointer<TF_Classificacao_Fiscal_Detalhe> F_Classificacao_Fiscal_Detalhe;
+
+namespace {
+
+const QString kId = QStringLiteral("ID_CLASSIFICACAO_FISCAL");
+
+// ---- the child lists ------------------------------------------------------------
+
+const char *kIpiCfopSql = R"(SELECT /*PRG #1501*/ *
+  FROM (SELECT CF_CFOP.ID_CLASSIFICACAO_FISCAL_CFOP,
+               CF_CFOP.ID_CLASSIFICACAO_FISCAL,
+               CF_CFOP.CODIGO_NATUREZA_OPERACAO,
+               CF_CFOP.TIPO_TRIBUTACAO_IPI,
+               DECODE(CF_CFOP.TIPO_TRIBUTACAO_IPI, 1, '(1) Tributado', 2, '(2) Isento',
+                      3, '(3) Outros', '(2) Isento') DESCRICAO_TIPO_TRIBUTACAO_IPI,
+               CF_CFOP.ALIQUOTA_IPI,
+               SUBSTR(CF_CFOP.OBSERVACAO, 1, 200) OBSERVACAO,
+               CF_CFOP.CODIGO_SITUACAO_IPI,
+               NATUREZA.NOME DESCRICAO_CFOP,
+               SITUACAO.DESCRICAO DESCRICAO_SITUACAO_IPI
+          FROM BRAXO_FIS.CLASSIFICACAO_FISCAL_CFOP CF_CFOP
+          LEFT JOIN BRAXO_MAT.NATUREZA_OPERACAO NATUREZA
+            ON NATUREZA.CODIGO_NATUREZA_OPERACAO = CF_CFOP.CODIGO_NATUREZA_OPERACAO
+          LEFT JOIN BRAXO_FIS.SITUACAO_TRIBUTARIA_IPI SITUACAO
+            ON SITUACAO.CODIGO_SITUACAO_IPI = CF_CFOP.CODIGO_SITUACAO_IPI
+         WHERE CF_CFOP.ID_CLASSIFICACAO_FISCAL = :ID_CLASSIFICACAO_FISCAL) CF_CFOP
+/* Clausula WHERE */
+/* Clausula ORDER BY */
+ORDER BY CODIGO_NATUREZA_OPERACAO)";
+
+const char *kIpiCfopInsert = R"(INSERT /*PRG #1501*/ INTO BRAXO_FIS.CLASSIFICACAO_FISCAL_CFOP
+  (ID_CLASSIFICACAO_FISCAL_CFOP, ID_CLASSIFICACAO_FISCAL, CODIGO_NATUREZA_OPERACAO,
+   TIPO_TRIBUTACAO_IPI, ALIQUOTA_IPI, OBSERVACAO, CODIGO_SITUACAO_IPI)
+VALUES
+  (:ID_CLASSIFICACAO_FISCAL_CFOP, :ID_CLASSIFICACAO_FISCAL, :CODIGO_NATUREZA_OPERACAO,
+   :TIPO_TRIBUTACAO_IPI, :ALIQUOTA_IPI, :OBSERVACAO, :CODIGO_SITUACAO_IPI))";
+
+const char *kIpiCfopModify = R"(UPDATE /*PRG #1501*/ BRAXO_FIS.CLASSIFICACAO_FISCAL_CFOP SET
+  CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO,
+  TIPO_TRIBUTACAO_IPI = :TIPO_TRIBUTACAO_IPI,
+  ALIQUOTA_IPI = :ALIQUOTA_IPI,
+  OBSERVACAO = :OBSERVACAO,
+  CODIGO_SITUACAO_IPI = :CODIGO_SITUACAO_IPI
+where ID_CLASSIFICACAO_FISCAL_CFOP = :OLD_ID_CLASSIFICACAO_FISCAL_CFOP)";
+
+const char *kIpiCfopDelete = R"(DELETE /*PRG #1501*/ FROM BRAXO_FIS.CLASSIFICACAO_FISCAL_CFOP
+where ID_CLASSIFICACAO_FISCAL_CFOP = :OLD_ID_CLASSIFICACAO_FISCAL_CFOP)";
+
+const char *kIpiCfopDuplicate = R"(select /*PRG #1501*/ 1
+  from BRAXO_FIS.CLASSIFICACAO_FISCAL_CFOP
+ where codigo_natureza_operacao = :codigo_natureza_operacao
+   and id_classificacao_fiscal = :id_classificacao_fiscal
+   and ID_CLASSIFICACAO_FISCAL_CFOP <> :ID_CLASSIFICACAO_FISCAL_CFOP)";
+
+const char *kSuspensaoSql = R"(SELECT /*PRG #1501*/ S.*, C.RAZAO_SOCIAL
+  FROM BRAXO_FIS.CLASSIFICACAO_FIS_SEM_IPI S
+  JOIN BRAXO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE
+ WHERE S.ID_CLASSIFICACAO_FISCAL = :ID_CLASSIFICACAO_FISCAL
+ ORDER BY S.CODIGO_CLIENTE)";
+
+const char *kSuspensaoInsert = R"(INSERT /*PRG #1501*/ INTO BRAXO_FIS.CLASSIFICACAO_FIS_SEM_IPI
+  (id_classificacao_fis_sem_ipi, CODIGO_CLIENTE, ID_CLASSIFICACAO_FISCAL)
+VALUES
+  (:id_classificacao_fis_sem_ipi, :CODIGO_CLIENTE, :ID_CLASSIFICACAO_FISCAL))";
+
+const char *kSuspensaoDelete = R"(DELETE /*PRG #1501*/ FROM BRAXO_FIS.CLASSIFICACAO_FIS_SEM_IPI
+where id_classificacao_fis_sem_ipi = :OLD_id_classificacao_fis_sem_ipi)";
+
+// The PIS/COFINS variations per CFOP; the natural-person list reads the twin
+// table with its own key.
+QString pisCofinsCfopSql(const QString &table, const QString &key) {
+    return QStringLiteral(R"(select /*PRG #1501*/ *
+  from (select cf.%2,
+               cf.id_classificacao_fiscal,
+               cf.codigo_natureza_operacao,
+               cf.codigo_situacao_pis_cofins,
+               nat.nome natureza_operacao,
+               st.descricao situacao_tributaria,
+               cf.aliquota_pis,
+               cf.aliquota_cofins,
+               cf.codigo_situacao_pis_cofins || ' - ' || st.descricao concat_situacao,
+               cf.id_natureza_receita_pis_cofins,
+               nrpc.codigo_natureza_receita,
+               nrpc.descricao desc_natureza_receita_pc,
+               nrpc.codigo_natureza_receita || ' - ' || nrpc.descricao concat_natureza_receita_pc,
+               cf.id_observacao_pis_cofins,
+               substr(obs.observacao, 1, 250) desc_observacao_pis_cofins
+          from braxo_fis.%1 cf
+          join braxo_mat.natureza_operacao nat
+            on nat.codigo_natureza_operacao = cf.codigo_natureza_operacao
+          left join braxo_fis.situacao_tributaria_pis_cofins st
+            on st.codigo_situacao_pis_cofins = cf.codigo_situacao_pis_cofins
+          left join braxo_fis.natureza_receita_pis_cofins nrpc
+            on nrpc.id_natureza_receita_pis_cofins = cf.id_natureza_receita_pis_cofins
+          left join braxo_fis.observacao_pis_cofins obs
+            on obs.id_observacao_pis_cofins = cf.id_observacao_pis_cofins
+         where cf.id_classificacao_fiscal = :id_classificacao_fiscal
+         order by cf.codigo_natureza_operacao))")
+        .arg(table, key);
+}
+
+void setPisCofinsCfopUpdates(data::UpdateSql &upd, const QString &table, const QString &key) {
+    upd.setInsertSql(QStringLiteral(R"(insert /*PRG #1501*/ into braxo_fis.%1
+  (%2, id_classificacao_fiscal, codigo_natureza_operacao, codigo_situacao_pis_cofins,
+   aliquota_pis, aliquota_cofins, id_natureza_receita_pis_cofins, id_observacao_pis_cofins)
+values
+  (:%2, :id_classificacao_fiscal, :codigo_natureza_operacao, :codigo_situacao_pis_cofins,
+   :aliquota_pis, :aliquota_cofins, :id_natureza_receita_pis_cofins, :id_observacao_pis_cofins))")
+                         .arg(table, key)
+                         .split(u'\n'));
+    upd.setModifySql(QStringLiteral(R"(update /*PRG #1501*/ braxo_fis.%1 set
+  codigo_natureza_operacao = :codigo_natureza_operacao,
+  codigo_situacao_pis_cofins = :codigo_situacao_pis_cofins,
+  aliquota_pis = :aliquota_pis,
+  aliquota_cofins = :aliquota_cofins,
+  id_natureza_receita_pis_cofins = :id_natureza_receita_pis_cofins,
+  id_observacao_pis_cofins = :id_observacao_pis_cofins
+where %2 = :OLD_%2)")
+                         .arg(table, key)
+                         .split(u'\n'));
+    upd.setDeleteSql(QStringLiteral(R"(delete /*PRG #1501*/ from braxo_fis.%1
+where %2 = :OLD_%2)")
+                         .arg(table, key)
+                         .split(u'\n'));
+}
+
+const char *kClientePisCofinsSql = R"(select /*PRG #1501*/ cfc.*,
+       cli.razao_social,
+       st.descricao desc_situacao_tributaria,
+       nrpc.codigo_natureza_receita,
+       substr(nrpc.observacao, 1, 250) obs_natureza_receita,
+       substr(obs.observacao, 1, 250) desc_observacao
+  from braxo_fis.classificacao_fiscal_cliente cfc
+  join braxo_fin.cliente cli
+    on cli.codigo_cliente = cfc.codigo_cliente
+  join braxo_fis.situacao_tributaria_pis_cofins st
+    on st.codigo_situacao_pis_cofins = cfc.codigo_situacao_pis_cofins
+  left join braxo_fis.natureza_receita_pis_cofins nrpc
+    on nrpc.id_natureza_receita_pis_cofins = cfc.id_natureza_receita_pis_cofins
+  left join braxo_fis.observacao_pis_cofins obs
+    on obs.id_observacao_pis_cofins = cfc.id_observacao_pis_cofins
+ where cfc.id_classificacao_fiscal = :id_classificacao_fiscal)";
+
+const char *kClientePisCofinsInsert = R"(insert /*PRG #1501*/ into braxo_fis.classificacao_fiscal_cliente
+  (id_cf_cliente, id_classificacao_fiscal, codigo_cliente, codigo_situacao_pis_cofins,
+   aliquota_pis, aliquota_cofins, id_natureza_receita_pis_cofins, id_observacao_pis_cofins)
+values
+  (:id_cf_cliente, :id_classificacao_fiscal, :codigo_cliente, :codigo_situacao_pis_cofins,
+   :aliquota_pis, :aliquota_cofins, :id_natureza_receita_pis_cofins, :id_observacao_pis_cofins))";
+
+const char *kClientePisCofinsModify = R"(update /*PRG #1501*/ braxo_fis.classificacao_fiscal_cliente set
+  id_cf_cliente = :id_cf_cliente,
+  id_classificacao_fiscal = :id_classificacao_fiscal,
+  codigo_cliente = :codigo_cliente,
+  codigo_situacao_pis_cofins = :codigo_situacao_pis_cofins,
+  aliquota_pis = :aliquota_pis,
+  aliquota_cofins = :aliquota_cofins,
+  id_natureza_receita_pis_cofins = :id_natureza_receita_pis_cofins,
+  id_observacao_pis_cofins = :id_observacao_pis_cofins
+where id_cf_cliente = :OLD_id_cf_cliente)";
+
+const char *kClientePisCofinsDelete = R"(delete /*PRG #1501*/ from braxo_fis.classificacao_fiscal_cliente
+where id_cf_cliente = :OLD_id_cf_cliente)";
+
+const char *kFcpSql = R"(select /*PRG #1501*/ fcp.id_classificacao_fiscal_fcp,
+       fcp.id_classificacao_fiscal,
+       fcp.uf,
+       fcp.aliquota_fcp,
+       fcp.aliquota_icms,
+       est.Nome nome_estado
+  from braxo_fis.classificacao_fiscal_fcp fcp
+  join braxo_mat.estado est
+    on est.uf = fcp.uf
+ where fcp.id_classificacao_fiscal = :id_classificacao_fiscal)";
+
+const char *kFcpInsert = R"(insert /*PRG #1501*/ into BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP
+  (ID_CLASSIFICACAO_FISCAL_FCP, ID_CLASSIFICACAO_FISCAL, UF, ALIQUOTA_FCP, ALIQUOTA_ICMS)
+values
+  (:ID_CLASSIFICACAO_FISCAL_FCP, :ID_CLASSIFICACAO_FISCAL, :UF, :ALIQUOTA_FCP, :ALIQUOTA_ICMS))";
+
+const char *kFcpModify = R"(update /*PRG #1501*/ BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP set
+  UF = :UF,
+  ALIQUOTA_FCP = :ALIQUOTA_FCP,
+  ALIQUOTA_ICMS = :ALIQUOTA_ICMS
+where ID_CLASSIFICACAO_FISCAL_FCP = :OLD_ID_CLASSIFICACAO_FISCAL_FCP)";
+
+const char *kFcpDelete = R"(delete /*PRG #1501*/ from BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP
+where ID_CLASSIFICACAO_FISCAL_FCP = :OLD_ID_CLASSIFICACAO_FISCAL_FCP)";
+
+const char *kUtribSql = R"(SELECT /*PRG #1501*/ '' UNIDADE FROM DUAL UNION ALL
+SELECT 'KG' FROM DUAL UNION ALL
+SELECT '1000UN' FROM DUAL UNION ALL
+SELECT 'PARES' FROM DUAL UNION ALL
+SELECT 'M2' FROM DUAL UNION ALL
+SELECT 'M3' FROM DUAL UNION ALL
+SELECT 'QUILAT' FROM DUAL UNION ALL
+SELECT 'DUZIA' FROM DUAL UNION ALL
+SELECT 'TON' FROM DUAL UNION ALL
+SELECT 'G' FROM DUAL)";
+
+// ---- the IPI situation ------------------------------------------------------------
+
+const char *kSituacaoIpiSql = R"(SELECT /*PRG #1501*/ codigo_tipo_tributacao, descricao, tributado_aliquota_zero
+  FROM BRAXO_FIS.SITUACAO_TRIBUTARIA_IPI
+ WHERE codigo_situacao_ipi = :codigo_situacao)";
+
+const char *kSituacaoIpiLookup = R"(SELECT /*PRG #7424*/ CODIGO_SITUACAO_IPI "Código", DESCRICAO "Descrição"
+  FROM BRAXO_FIS.SITUACAO_TRIBUTARIA_IPI
+ ORDER BY "Código")";
+
+const char *kClientesLookup = R"(SELECT /*PRG #7424*/ CODIGO_CLIENTE "Código", RAZAO_SOCIAL "Razão Social"
+  FROM BRAXO_FIN.CLIENTE C
+ WHERE NOT EXISTS (SELECT 1
+                     FROM BRAXO_FIS.CLASSIFICACAO_FIS_SEM_IPI S
+                    WHERE S.CODIGO_CLIENTE = C.CODIGO_CLIENTE
+                      AND S.ID_CLASSIFICACAO_FISCAL = %1)
+ ORDER BY CODIGO_CLIENTE)";
+
+// A cached child list with its update object and data source.
+data::Query *childQuery(QObject *owner, const char *name, const QString &sql, data::UpdateSql *upd) {
+    auto *q = new data::Query(module::kDataBase, owner);
+    q->setObjectName(QString::fromLatin1(name));
+    q->setSqlText(sql);
+    q->setCachedUpdates(true);
+    q->setUpdateObject(upd);
+    return q;
+}
+
+data::UpdateSql *updateObject(QObject *owner, const char *name, const char *insert, const char *modify,
+                              const char *remove) {
+    auto *u = new data::UpdateSql(owner);
+    u->setObjectName(QString::fromLatin1(name));
+    if (insert)
+        u->setInsertSql(QString::fromUtf8(insert).split(u'\n'));
+    if (modify)
+        u->setModifySql(QString::fromUtf8(modify).split(u'\n'));
+    if (remove)
+        u->setDeleteSql(QString::fromUtf8(remove).split(u'\n'));
+    return u;
+}
+
+data::DataSource *dataSource(data::Query *q, const char *name) {
+    auto *ds = new data::DataSource(q, q->parent());
+    ds->setObjectName(QString::fromLatin1(name));
+    return ds;
+}
+
+void setFormat(data::Query &q, const char *field, const QString &format) {
+    if (data::Field *f = q.findField(QString::fromLatin1(field)))
+        f->setDisplayFormat(format);
+}
+
+
+} // namespace
+
+TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSource *source, QWidget *owner)
+    : TF_DetailGrid2(owner), ui_(std::make_unique<Ui::TF_Classificacao_Fiscal_Detalhe>()),
+      source_(source) {
+    setObjectName(QStringLiteral("F_Classificacao_Fiscal_Detalhe"));
+    auto *body = new QWidget(this);
+    ui_->setupUi(body);
+    body->setObjectName(QStringLiteral("Panel_Corpo"));
+    setBody(body);
+    resize(body->size().width(), body->size().height() + 37);
+
+    // Every data-aware control edits the list's current record.
+    const QList<QWidget *> widgets = body->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (auto *aware = dynamic_cast<dataui::DataAware *>(w))
+            aware->link().setDataSource(source);
+    }
+
+    DBEdit2 = ui_->DBEdit2;
+    DBEdit3 = ui_->DBEdit3;
+    DBEdit1 = ui_->DBEdit1;
+    dbEdtSituacaoTrib = ui_->dbEdtSituacaoTrib;
+    cxDBRadioGroup1 = ui_->cxDBRadioGroup1;
+    DBNumEdit1 = ui_->DBNumEdit1;
+    lblAliquota = ui_->lblAliquota;
+    lblPercentual = ui_->lblPercentual;
+    grdVariacoes = ui_->grdVariacoes;
+    DBGrid1 = ui_->DBGrid1;
+    B_NovoIPI = ui_->B_NovoIPI;
+    B_ModificaIPI = ui_->B_ModificaIPI;
+    B_ExcluiIPI = ui_->B_ExcluiIPI;
+    b_NovoCliente = ui_->b_NovoCliente;
+    B_ExcluiCliente = ui_->B_ExcluiCliente;
+    pgcImpostos = ui_->pgcImpostos;
+    TSIpi = ui_->TSIpi;
+    pgcPisCofins = ui_->pgcPisCofins;
+    tbsPessoaJuridica = ui_->tbsPessoaJuridica;
+    tbsPessoaFisica = ui_->tbsPessoaFisica;
+    DBEdtNatuReceNT = ui_->DBEdtNatuReceNT;
+    DBEdtNatuReceNTFisica = ui_->DBEdtNatuReceNTFisica;
+    B_NatuReceNT = ui_->B_NatuReceNT;
+    btnPesquisaNaturezaReceitaFisica = ui_->btnPesquisaNaturezaReceitaFisica;
+    CkB_PossuiExcecaoDIFAL = ui_->CkB_PossuiExcecaoDIFAL;
+    RdG_FormaCalculoDifal = ui_->RdG_FormaCalculoDifal;
+
+    ui::installDigitsDotFilter(DBEdit3);
+    ui::installDigitsDotFilter(DBEdit1);
+    cxDBRadioGroup1->setColumns(3);
+    RdG_FormaCalculoDifal->setColumns(2);
+
+    buildChildLists();
+
+    // The lists of the IPI page.
+    grdVariacoes->setDataSource(DS_IPI_CFOP);
+    grdVariacoes->setReadOnly(true);
+    grdVariacoes->addColumn(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QString(), 60);
+    grdVariacoes->addColumn(QStringLiteral("CODIGO_SITUACAO_IPI"), QString(), 110);
+    grdVariacoes->addColumn(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI"), QString(), 110);
+    grdVariacoes->addColumn(QStringLiteral("ALIQUOTA_IPI"), QString(), 75);
+    grdVariacoes->addColumn(QStringLiteral("OBSERVACAO"), QString(), 300);
+    DBGrid1->setDataSource(DS_ClienteSuspensao);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->addColumn(QStringLiteral("CODIGO_CLIENTE"), QString(), 70);
+    DBGrid1->addColumn(QStringLiteral("RAZAO_SOCIAL"), QString(), 400);
+    ui_->Combo_Utrib->setListSource(DS_Utrib);
+
+    // The IPI situation: a code field with effects of its own.
+    situacaoIpi_ = new framework::CodeField(dbEdtSituacaoTrib, ui_->b_situacaoIpi, this);
+    situacaoIpi_->refuseEmpty()
+        .find(framework::CodeField::findRow(QString::fromUtf8(kSituacaoIpiSql)))
+        .whenNotFound(framework::CodeField::Message::Error, QStringLiteral("Situação Tributária não cadastrada!"))
+        .whenFound([this](const framework::CodeField::Row &row) {
+            data::Query *q = MainTable ? MainTable : source_->dataSet();
+            const QVariant type = row.value(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"));
+            if (q && q->isEditing())
+                q->fieldByName(QStringLiteral("DESCRICAO_SITUACAO_IPI"))
+                    .setValue(row.value(QStringLiteral("DESCRICAO")));
+            cxDBRadioGroup1->setEnabled(type.isNull() && !readOnly_);
+            const QVariant zero = row.value(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO"));
+            TributadoAliquotaZeroIPI = zero.isNull() ? 0 : int(zero.toLongLong());
+            const qlonglong t = type.isNull() ? 0 : type.toLongLong();
+            if (t >= 1 && t <= 3 && q && q->isEditing())
+                q->fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).setValue(t);
+            cxDBRadioGroup1PropertiesChange();
+        })
+        .lookup([] {
+            return framework::F_PesquisaGlobal2
+                       ? framework::F_PesquisaGlobal2->Open(QString::fromUtf8(kSituacaoIpiLookup), 1, 2, 1,
+                                                            framework::pgWordSearch)
+                       : QVariant();
+        });
+
+    connect(cxDBRadioGroup1, &dataui::DBRadioGroup::itemClicked, this,
+            ui::guardedSlot(this, [this](int) { cxDBRadioGroup1PropertiesChange(); }));
+    connect(CkB_PossuiExcecaoDIFAL, &QAbstractButton::clicked, this,
+            ui::guardedSlot(this, [this](bool on) { habilitaFormaCalculoDifal(on); }));
+
+    // The IPI variations per CFOP: buttons, the template list menu, double click, title sort.
+    connect(B_NovoIPI, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_NovoIPIClick(); }));
+    connect(B_ModificaIPI, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_ModificaIPIClick(); }));
+    connect(B_ExcluiIPI, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_ExcluiIPIClick(); }));
+    usePopupMenu2(grdVariacoes);
+    const auto clickWhenEnabled = [](QAbstractButton *b) {
+        return [b] {
+            if (b->isEnabled())
+                b->click();
+        };
+    };
+    connect(Adiciona1, &QAction::triggered, this, clickWhenEnabled(B_NovoIPI));
+    connect(Modifica1, &QAction::triggered, this, clickWhenEnabled(B_ModificaIPI));
+    connect(Exclui1, &QAction::triggered, this, clickWhenEnabled(B_ExcluiIPI));
+    connect(grdVariacoes, &dataui::Grid::rowDoubleClicked, this, [this] { B_ModificaIPI->click(); });
+    connect(grdVariacoes, &dataui::Grid::titleClicked, this,
+            ui::guardedSlot(this, [this](dataui::GridColumn *c) { framework::OrdenaColuna(grdVariacoes, c); }));
+
+    // The clients with IPI suspension and their menu.
+    connect(b_NovoCliente, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { b_NovoClienteClick(); }));
+    connect(B_ExcluiCliente, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_ExcluiClienteClick(); }));
+    ppmSuspensaoIpi = new ui::ContextMenu(DBGrid1, QStringLiteral("ppmSuspensaoIpi"));
+    MenuItem1 = ppmSuspensaoIpi->addItem(QStringLiteral("MenuItem1"), QString(), QKeySequence(Qt::Key_Insert));
+    MenuItem3 = ppmSuspensaoIpi->addItem(QStringLiteral("MenuItem3"), QString(),
+                                         QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    connect(MenuItem1, &QAction::triggered, this, clickWhenEnabled(b_NovoCliente));
+    connect(MenuItem3, &QAction::triggered, this, clickWhenEnabled(B_ExcluiCliente));
+
+    F_Classificacao_Fiscal_Detalhe = this;
+    retranslate();
+}
+
+TF_Classificacao_Fiscal_Detalhe::~TF_Classificacao_Fiscal_Detalhe() = default;
+
+void TF_Classificacao_Fiscal_Detalhe::retranslate() {
+    TF_DetailGrid2::retranslate();
+    ui_->retranslateUi(ui_->Panel4->parentWidget());
+    setWindowTitle(tr("Detalhes Classificação Fiscal - Tabela TIPI"));
+    cxDBRadioGroup1->setItems({tr("Tributado"), tr("Isento"), tr("Outros")},
+                              {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    RdG_FormaCalculoDifal->setItems({tr("Base Única (Por Fora)"), tr("Base Dupla (Por Dentro)")},
+                                    {QStringLiteral("U"), QStringLiteral("D")});
+    grdVariacoes->column(0).setTitle(tr("CFOP"));
+    grdVariacoes->column(1).setTitle(tr("Situação Tributária"));
+    grdVariacoes->column(2).setTitle(tr("Tipo Tributação"));
+    grdVariacoes->column(3).setTitle(tr("% Alíquota"));
+    grdVariacoes->column(4).setTitle(tr("Observação"));
+    DBGrid1->column(0).setTitle(tr("Código"));
+    DBGrid1->column(1).setTitle(tr("Razão Social"));
+    MenuItem1->setText(tr("&Adiciona"));
+    MenuItem3->setText(tr("&Exclui"));
+}
+
+// ---- the child lists ---------------------------------------------------------------
+
+void TF_Classificacao_Fiscal_Detalhe::buildChildLists() {
+    Updt_IPI_CFOP = updateObject(this, "Updt_IPI_CFOP", kIpiCfopInsert, kIpiCfopModify, kIpiCfopDelete);
+    Q_IPI_CFOP = childQuery(this, "Q_IPI_CFOP", QString::fromUtf8(kIpiCfopSql), Updt_IPI_CFOP);
+    DS_IPI_CFOP = dataSource(Q_IPI_CFOP, "DS_IPI_CFOP");
+    Q_IPI_CFOP->setAfterInsert([this](data::Query &) { Q_IPI_CFOPAfterInsert(); });
+    Q_IPI_CFOP->setBeforePost([this](data::Query &) { Q_IPI_CFOPBeforePost(); });
+    Q_IPI_CFOP->setAfterOpen([](data::Query &q) { setFormat(q, "ALIQUOTA_IPI", QStringLiteral("##0.00")); });
+
+    Upd_ClienteSuspensao = updateObject(this, "Upd_ClienteSuspensao", kSuspensaoInsert, nullptr, kSuspensaoDelete);
+    Q_ClienteSuspensao =
+        childQuery(this, "Q_ClienteSuspensao", QString::fromUtf8(kSuspensaoSql), Upd_ClienteSuspensao);
+    DS_ClienteSuspensao = dataSource(Q_ClienteSuspensao, "DS_ClienteSuspensao");
+    Q_ClienteSuspensao->setAfterInsert([this](data::Query &) { Q_ClienteSuspensaoAfterInsert(); });
+
+    // The PIS/COFINS variations per CFOP: one list per kind of buyer.
+    struct Twin {
+        const char *query, *update, *source, *table, *key, *sequence, *format;
+        data::Query **q;
+        data::UpdateSql **u;
+        data::DataSource **ds;
+    };
+    const Twin twins[] = {
+        {"Q_CFOP_PIS_COFINS", "Upd_CFOP_PIS_COFINS", "DS_CFOP_PIS_COFINS", "CLASSIFICACAO_FISCAL_PC",
+         "ID_CLASSIFICACAO_PC", "BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_PC", "#####0.000", &Q_CFOP_PIS_COFINS,
+         &Upd_CFOP_PIS_COFINS, &DS_CFOP_PIS_COFINS},
+        {"Q_CFOP_PIS_COFINS_FISICA", "upd_CFOP_PIS_COFINS_FISICA", "ds_CFOP_PIS_COFINS_FISICA",
+         "classificacao_fiscal_pc_fisica", "ID_CLASSIFICACAO_PC_FISICA", "BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_PC_FIS",
+         "##0.00", &Q_CFOP_PIS_COFINS_FISICA, &upd_CFOP_PIS_COFINS_FISICA, &ds_CFOP_PIS_COFINS_FISICA},
+    };
+    for (const Twin &t : twins) {
+        const QString table = QString::fromLatin1(t.table);
+        const QString key = QString::fromLatin1(t.key);
+        *t.u = new data::UpdateSql(this);
+        (*t.u)->setObjectName(QString::fromLatin1(t.update));
+        setPisCofinsCfopUpdates(**t.u, table, key);
+        *t.q = childQuery(this, t.query, pisCofinsCfopSql(table, key), *t.u);
+        *t.ds = dataSource(*t.q, t.source);
+        const QString sequence = QString::fromLatin1(t.sequence);
+        (*t.q)->setAfterInsert([this, key, sequence](data::Query &q) {
+            q.fieldByName(key).setValue(module::ProximoSequencial(sequence));
+            q.fieldByName(kId).setValue(recordId());
+            q.fieldByName(QStringLiteral("ALIQUOTA_COFINS")).setValue(0);
+            q.fieldByName(QStringLiteral("ALIQUOTA_PIS")).setValue(0);
+        });
+        const QString format = QString::fromLatin1(t.format);
+        (*t.q)->setAfterOpen([format](data::Query &q) {
+            setFormat(q, "ALIQUOTA_PIS", format);
+            setFormat(q, "ALIQUOTA_COFINS", format);
+        });
+    }
+
+    UPD_ClientePisCofins = updateObject(this, "UPD_ClientePisCofins", kClientePisCofinsInsert,
+                                        kClientePisCofinsModify, kClientePisCofinsDelete);
+    Q_ClientePisCofins =
+        childQuery(this, "Q_ClientePisCofins", QString::fromUtf8(kClientePisCofinsSql), UPD_ClientePisCofins);
+    DS_ClientePisCofins = dataSource(Q_ClientePisCofins, "DS_ClientePisCofins");
+    Q_ClientePisCofins->setAfterInsert([this](data::Query &q) {
+        q.fieldByName(QStringLiteral("ID_CF_CLIENTE"))
+            .setValue(module::ProximoSequencial(QStringLiteral("braxo_fis.sq_cf_cliente")));
+        q.fieldByName(kId).setValue(recordId());
+        q.fieldByName(QStringLiteral("ALIQUOTA_COFINS")).setValue(0);
+        q.fieldByName(QStringLiteral("ALIQUOTA_PIS")).setValue(0);
+    });
+    Q_ClientePisCofins->setAfterOpen([](data::Query &q) {
+        setFormat(q, "ALIQUOTA_PIS", QStringLiteral("##0.00"));
+        setFormat(q, "ALIQUOTA_COFINS", QStringLiteral("##0.00"));
+    });
+
+    UPD_FundoCombatePobreza =
+        updateObject(this, "UPD_FundoCombatePobreza", kFcpInsert, kFcpModify, kFcpDelete);
+    Q_FundoCombatePobreza =
+        childQuery(this, "Q_FundoCombatePobreza", QString::fromUtf8(kFcpSql), UPD_FundoCombatePobreza);
+    DS_FundoCombatePobreza = dataSource(Q_FundoCombatePobreza, "DS_FundoCombatePobreza");
+    Q_FundoCombatePobreza->setNewRecord([this](data::Query &q) {
+        q.fieldByName(kId).setValue(recordId());
+        q.fieldByName(QStringLiteral("ALIQUOTA_FCP")).setValue(0);
+    });
+    Q_FundoCombatePobreza->setAfterOpen([](data::Query &q) {
+        setFormat(q, "ALIQUOTA_FCP", QStringLiteral("##0.00"));
+        setFormat(q, "ALIQUOTA_ICMS", QStringLiteral("##0.00"));
+    });
+
+    Q_Utrib = new data::Query(module::kDataBase, this);
+    Q_Utrib->setObjectName(QStringLiteral("Q_Utrib"));
+    Q_Utrib->setSqlText(QString::fromUtf8(kUtribSql));
+    DS_Utrib = dataSource(Q_Utrib, "DS_Utrib");
+}
+
+QVariant TF_Classificacao_Fiscal_Detalhe::recordId() const {
+    const data::Query *q = MainTable ? MainTable : (source_ ? source_->dataSet() : nullptr);
+    if (!q || !q->isActive())
+        return {};
+    const data::Field *f = q->findField(kId);
+    return f ? f->value() : QVariant();
+}
+
+void TF_Classificacao_Fiscal_Detalhe::openChildLists() {
+    const QVariant id = recordId();
+    for (data::Query *q : {Q_IPI_CFOP, Q_ClienteSuspensao, Q_CFOP_PIS_COFINS, Q_CFOP_PIS_COFINS_FISICA,
+                           Q_ClientePisCofins, Q_FundoCombatePobreza}) {
+        q->close();
+        data::Param &p = q->ParamByName(kId);
+        p.setDataType(data::ParamType::Float);
+        p.setValue(id.isNull() ? QVariant() : QVariant(id.toDouble()));
+        q->open();
+    }
+    Q_Utrib->close();
+    Q_Utrib->open();
+}
+
+void TF_Classificacao_Fiscal_Detalhe::closeChildLists() {
+    for (data::Query *q : {Q_IPI_CFOP, Q_ClienteSuspensao, Q_CFOP_PIS_COFINS, Q_CFOP_PIS_COFINS_FISICA,
+                           Q_ClientePisCofins, Q_FundoCombatePobreza})
+        q->close();
+}
+
+void TF_Classificacao_Fiscal_Detalhe::Q_IPI_CFOPAfterInsert() {
+    data::Query &q = *Q_IPI_CFOP;
+    q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_CFOP"))
+        .setValue(module::ProximoSequencial(QStringLiteral("BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_CFOP")));
+    q.fieldByName(kId).setValue(recordId());
+    q.fieldByName(QStringLiteral("TIPO_TRIBUTACAO_IPI")).setValue(2);
+    q.fieldByName(QStringLiteral("ALIQUOTA_IPI")).setValue(0);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::Q_IPI_CFOPBeforePost() {
+    data::Query &q = *Q_IPI_CFOP;
+    data::Field &type = q.fieldByName(QStringLiteral("TIPO_TRIBUTACAO_IPI"));
+    const qlonglong t = type.isNull() ? 0 : type.toLongLong();
+    static const char *const labels[] = {"(1) Tributado", "(2) Isento", "(3) Outros"};
+    if (t >= 1 && t <= 3)
+        q.fieldByName(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI")).setValue(QString::fromUtf8(labels[t - 1]));
+    if (t == 2 || t == 3)
+        q.fieldByName(QStringLiteral("ALIQUOTA_IPI")).setValue(0);
+
+    data::TransientQuery dup(module::kDataBase, QString::fromUtf8(kIpiCfopDuplicate).split(u'\n'));
+    dup.ParamByName(QStringLiteral("codigo_natureza_operacao"))
+        .setAsString(module::keyText(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).value()));
+    dup.ParamByName(QStringLiteral("id_classificacao_fiscal")).setAsFloat(q.fieldByName(kId).toDouble());
+    dup.ParamByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_CFOP"))
+        .setAsFloat(q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_CFOP")).toDouble());
+    dup.open();
+    if (!dup.isEmpty()) {
+        ui::showError(QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
+        throw data::Abort();
+    }
+}
+
+void TF_Classificacao_Fiscal_Detalhe::Q_ClienteSuspensaoAfterInsert() {
+    data::Query &q = *Q_ClienteSuspensao;
+    q.fieldByName(QStringLiteral("id_classificacao_fis_sem_ipi"))
+        .setValue(module::ProximoSequencial(QStringLiteral("BRAXO_FIS.SQ_CLASSIFICACAO_FIS_SEM_IPI")));
+    q.fieldByName(kId).setValue(recordId());
+}
+
+// ---- showing, closing, the read-only state ---------------------------------------------
+
+void TF_Classificacao_Fiscal_Detalhe::FormShow(QObject *sender) {
+    setControlsReadOnly(false);
+    FirstTabField = DBEdit2;
+    if (canTakeFocus(DBEdit2))
+        DBEdit2->setFocus(Qt::OtherFocusReason);
+    pgcImpostos->setCurrentWidget(TSIpi);
+    TF_DetailGrid2::FormShow(sender);
+    desabilitaCampos(QStringLiteral("T"));
+    openChildLists();
+    // The IPI situation check; an empty code (always so on a new record) is
+    // refused silently and changes nothing, so the sequence goes on: a new
+    // record must not keep the states the previous record left.
+    if (!dbEdtSituacaoTrib->text().trimmed().isEmpty() || !situacaoIpi_->code().isNull()) {
+        try {
+            dbEdtSituacaoTribExit();
+        } catch (const data::Abort &) {
+        }
+    } else {
+        cxDBRadioGroup1->setEnabled(!readOnly_);
+        TributadoAliquotaZeroIPI = 0;
+        cxDBRadioGroup1PropertiesChange();
+    }
+    desabilitaCampos(QStringLiteral("J"));
+    habilitaFormaCalculoDifal(CkB_PossuiExcecaoDIFAL->isChecked());
+    if (QWidget *first = FirstTabField; first && canTakeFocus(first))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+bool TF_Classificacao_Fiscal_Detalhe::FormClose() {
+    if (!TF_DetailGrid2::FormClose())
+        return false;
+    closeChildLists();
+    return true;
+}
+
+void TF_Classificacao_Fiscal_Detalhe::FormActivate() {
+    const bool lock = SaveObjectsNow;
+    TF_DetailGrid2::FormActivate();
+    if (lock)
+        setControlsReadOnly(true);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::setControlsReadOnly(bool readOnly) {
+    if (readOnly_ == readOnly)
+        return;
+    readOnly_ = readOnly;
+    QWidget *body = ui_->Panel4->parentWidget();
+    const QList<QWidget *> widgets = body->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (dynamic_cast<dataui::DataAware *>(w)) {
+            if (auto *line = qobject_cast<QLineEdit *>(w))
+                line->setReadOnly(readOnly);
+            else if (auto *text = qobject_cast<QPlainTextEdit *>(w))
+                text->setReadOnly(readOnly);
+            else if (!qobject_cast<QLabel *>(w))
+                w->setEnabled(!readOnly);
+        } else if (auto *button = qobject_cast<QToolButton *>(w);
+                   button && !qobject_cast<ui::SpeedButton *>(w)) {
+            button->setEnabled(!readOnly); // the lookup buttons
+        }
+    }
+}
+
+// ---- the IPI situation and the type of taxation -------------------------------------------
+
+void TF_Classificacao_Fiscal_Detalhe::dbEdtSituacaoTribExit() { situacaoIpi_->check(); }
+
+void TF_Classificacao_Fiscal_Detalhe::b_situacaoIpiClick() { situacaoIpi_->lookupClick(); }
+
+void TF_Classificacao_Fiscal_Detalhe::cxDBRadioGroup1PropertiesChange() {
+    const int item = cxDBRadioGroup1->itemIndex();
+    const int zero = TributadoAliquotaZeroIPI;
+    const bool showRate = item == 0 && zero == 0;
+    DBNumEdit1->setVisible(showRate);
+    lblAliquota->setVisible(showRate);
+    lblPercentual->setVisible(showRate);
+    data::Query *q = source_->dataSet();
+    if (q && q->isEditing() && (item == 1 || item == 2 || zero == 1))
+        q->fieldByName(QStringLiteral("ALIQUOTA_IPI")).setValue(0);
+}
+
+// ---- revenue natures and DIFAL ----------------------------------------------------------
+
+QString TF_Classificacao_Fiscal_Detalhe::obrigaNaturezaReceitaNTributada(const QString &codigoSituacaoPisCofins) {
+    if (codigoSituacaoPisCofins.trimmed().isEmpty())
+        return QStringLiteral("N");
+    MensagemErroNaturezaReceita = QStringLiteral(
+        "Para Situação Tributária de PIS/Cofins de Saída \"Tributada com alíquota Zero\" ou \"Isenta\"  é "
+        "obrigatório informar a Natureza Receita Não Tributada!");
+    const QString table = QStringLiteral("braxo_fis.SITUACAO_TRIBUTARIA_PIS_COFINS");
+    const QString key = QStringLiteral("CODIGO_SITUACAO_PIS_COFINS");
+    const QString output = QStringLiteral("OPERACAO = 'S'");
+    const QVariant type = module::BuscaCampo(table, QStringLiteral("codigo_tipo_tributacao"), key, output,
+                                             codigoSituacaoPisCofins);
+    const QVariant zero = module::BuscaCampo(table, QStringLiteral("tributado_aliquota_zero"), key, output,
+                                             codigoSituacaoPisCofins);
+    const qlonglong t = type.isNull() ? -1 : type.toLongLong();
+    const qlonglong z = zero.isNull() ? -1 : zero.toLongLong();
+    return (t == 1 && z == 1) || t == 2 ? QStringLiteral("O") : QStringLiteral("N");
+}
+
+void TF_Classificacao_Fiscal_Detalhe::desabilitaCampos(const QString &vTipo) {
+    data::Query *q = source_->dataSet();
+    if (!q || !q->isActive() || (q->isEmpty() && !q->isEditing()))
+        return;
+    struct Side {
+        const char *tipo, *situacao, *id, *desc, *code;
+        QWidget *edit, *button;
+    };
+    const Side sides[] = {
+        {"J", "CODIGO_SITUACAO_PIS_COFINS", "ID_NATUREZA_RECEITA_PIS_COFINS", "DESC_NATUREZA_RECEITA_PC",
+         "CODIGO_NATUREZA_RECEITA", DBEdtNatuReceNT, B_NatuReceNT},
+        {"F", "CODIGO_SITUACAO_PC_FISICA", "ID_NATUREZA_RECEITA_PC_FISICA", "DESC_NAT_RECEITA_PC_FISICA",
+         "CODIGO_NATUREZA_RECEITA_FISICA", DBEdtNatuReceNTFisica, btnPesquisaNaturezaReceitaFisica},
+    };
+    for (const Side &s : sides) {
+        if (vTipo != QLatin1String(s.tipo) && vTipo != QLatin1String("T"))
+            continue;
+        const QString situacao = q->fieldByName(QString::fromLatin1(s.situacao)).text();
+        const bool required = obrigaNaturezaReceitaNTributada(situacao) != QLatin1String("N");
+        ui::setEditEnabled(s.edit, required);
+        s.button->setEnabled(required && !readOnly_);
+        if (!required && q->isEditing()) {
+            for (const char *f : {s.id, s.desc, s.code}) {
+                data::Field &field = q->fieldByName(QString::fromLatin1(f));
+                if (!field.isNull())
+                    field.clear();
+            }
+        }
+    }
+}
+
+void TF_Classificacao_Fiscal_Detalhe::habilitaFormaCalculoDifal(bool enabled) {
+    RdG_FormaCalculoDifal->setEnabled(enabled && !readOnly_);
+}
+
+// ---- the child-list buttons ------------------------------------------------------------
+
+void TF_Classificacao_Fiscal_Detalhe::saveRecordFirst() {
+    if (MainTable && MainTable->isEditing()) {
+        Grava();
+        Altera();
+    }
+}
+
+void TF_Classificacao_Fiscal_Detalhe::B_NovoIPIClick() {
+    saveRecordFirst();
+    if (F_IPI_CFOP)
+        F_IPI_CFOP->NovoRegistro(*Q_IPI_CFOP);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::B_ModificaIPIClick() {
+    saveRecordFirst();
+    if (F_IPI_CFOP && !Q_IPI_CFOP->isEmpty())
+        F_IPI_CFOP->AlteraRegistro(*Q_IPI_CFOP);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::B_ExcluiIPIClick() {
+    if (!F_IPI_CFOP || Q_IPI_CFOP->isEmpty())
+        return;
+    try {
+        F_IPI_CFOP->ExcluiRegistro(*Q_IPI_CFOP);
+    } catch (const data::Abort &) {
+        throw;
+    } catch (...) {
+        ui::showError(QStringLiteral("Problema ao excluir o registro"));
+    }
+}
+
+void TF_Classificacao_Fiscal_Detalhe::b_NovoClienteClick() {
+    const QVariant id = recordId();
+    const QString sql = QString::fromUtf8(kClientesLookup).arg(id.isNull() ? 0 : id.toLongLong());
+    const QVariant chosen = framework::F_PesquisaGlobal2
+                                ? framework::F_PesquisaGlobal2->Open(sql, 1, 2, 1, framework::pgWordSearch)
+                                : QVariant();
+    if (chosen.isNull())
+        return;
+    saveRecordFirst();
+    data::Query &q = *Q_ClienteSuspensao;
+    data::TransactionGuard transaction(*q.database());
+    try {
+        q.append();
+        q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).setValue(chosen.toDouble());
+        q.post();
+        q.applyUpdates();
+        transaction.commit();
+    } catch (...) {
+        transaction.rollback();
+        q.cancelUpdates();
+        throw;
+    }
+    q.commitUpdates();
+    q.close();
+    q.open();
+}
+
+void TF_Classificacao_Fiscal_Detalhe::B_ExcluiClienteClick() {
+    data::Query &q = *Q_ClienteSuspensao;
+    if (!q.isActive() || q.isEmpty())
+        return;
+    if (!ui::askYesNo(QStringLiteral("Deseja excluir registro?")))
+        return;
+    data::TransactionGuard transaction(*q.database());
+    try {
+        q.deleteRecord();
+        q.applyUpdates();
+        if (OnCommit)
+            OnCommit(true);
+        transaction.commit();
+    } catch (...) {
+        transaction.rollback();
+        q.cancelUpdates();
+        throw;
+    }
+    q.commitUpdates();
+}
+
+} // namespace classification

@@ -1,0 +1,160 @@
+// The classification detail form: edits the list's current classification
+// (every data-aware control is bound to the list's data source) together with
+// the child lists that hang on it, and the rules of its IPI page.
+#pragma once
+
+#include <framework/DetailGrid2.h>
+
+#include <QPointer>
+
+#include <memory>
+
+namespace data {
+class DataSource;
+class Query;
+class UpdateSql;
+}
+namespace dataui {
+class DBCheckBox;
+class DBEdit;
+class DBNumEdit;
+class DBRadioGroup;
+class Grid;
+}
+namespace framework {
+class CodeField;
+}
+namespace ui {
+class ContextMenu;
+class MenuItem;
+class SpeedButton;
+}
+namespace Ui {
+class TF_Classificacao_Fiscal_Detalhe;
+}
+class QTabWidget;
+class QWidget;
+class QLabel;
+
+namespace classification {
+
+// The zero-rate flag of the IPI situation looked up last (by this form or by
+// the IPI-by-CFOP editor).
+extern int TributadoAliquotaZeroIPI;
+
+class TF_Classificacao_Fiscal_Detalhe : public framework::TF_DetailGrid2 {
+    Q_OBJECT
+public:
+    // source is the list's data source (DS_Classificacao_Fiscal).
+    TF_Classificacao_Fiscal_Detalhe(data::DataSource *source, QWidget *owner);
+    ~TF_Classificacao_Fiscal_Detalhe() override;
+
+    // ---- the child lists of the record --------------------------------------
+    data::Query *Q_IPI_CFOP;
+    data::UpdateSql *Updt_IPI_CFOP;
+    data::DataSource *DS_IPI_CFOP;
+    data::Query *Q_ClienteSuspensao;
+    data::UpdateSql *Upd_ClienteSuspensao;
+    data::DataSource *DS_ClienteSuspensao;
+    data::Query *Q_CFOP_PIS_COFINS;
+    data::UpdateSql *Upd_CFOP_PIS_COFINS;
+    data::DataSource *DS_CFOP_PIS_COFINS;
+    data::Query *Q_CFOP_PIS_COFINS_FISICA;
+    data::UpdateSql *upd_CFOP_PIS_COFINS_FISICA;
+    data::DataSource *ds_CFOP_PIS_COFINS_FISICA;
+    data::Query *Q_ClientePisCofins;
+    data::UpdateSql *UPD_ClientePisCofins;
+    data::DataSource *DS_ClientePisCofins;
+    data::Query *Q_FundoCombatePobreza;
+    data::UpdateSql *UPD_FundoCombatePobreza;
+    data::DataSource *DS_FundoCombatePobreza;
+    data::Query *Q_Utrib;
+    data::DataSource *DS_Utrib;
+
+    // ---- controls other pieces reach -----------------------------------------
+    dataui::DBEdit *DBEdit2; // first field
+    dataui::DBEdit *DBEdit3; // NCM
+    dataui::DBEdit *DBEdit1; // CEST
+    dataui::DBEdit *dbEdtSituacaoTrib;
+    dataui::DBRadioGroup *cxDBRadioGroup1;
+    dataui::DBNumEdit *DBNumEdit1;
+    QLabel *lblAliquota;
+    QLabel *lblPercentual;
+    dataui::Grid *grdVariacoes;
+    dataui::Grid *DBGrid1;
+    ui::SpeedButton *B_NovoIPI;
+    ui::SpeedButton *B_ModificaIPI;
+    ui::SpeedButton *B_ExcluiIPI;
+    ui::SpeedButton *b_NovoCliente;
+    ui::SpeedButton *B_ExcluiCliente;
+    ui::ContextMenu *ppmSuspensaoIpi;
+    ui::MenuItem *MenuItem1;
+    ui::MenuItem *MenuItem3;
+    QTabWidget *pgcImpostos;
+    QWidget *TSIpi;
+    QTabWidget *pgcPisCofins;
+    QWidget *tbsPessoaJuridica;
+    QWidget *tbsPessoaFisica;
+    dataui::DBEdit *DBEdtNatuReceNT;
+    dataui::DBEdit *DBEdtNatuReceNTFisica;
+    QWidget *B_NatuReceNT;
+    QWidget *btnPesquisaNaturezaReceitaFisica;
+    dataui::DBCheckBox *CkB_PossuiExcecaoDIFAL;
+    dataui::DBRadioGroup *RdG_FormaCalculoDifal;
+
+    // The editor of the IPI variations per CFOP (none until it is built).
+    QPointer<framework::TF_DetailGrid2> F_IPI_CFOP;
+
+    // Text shown when a required revenue nature is missing.
+    QString MensagemErroNaturezaReceita;
+
+    // "O" when the output PIS/COFINS situation with that code requires a
+    // non-taxed revenue nature, "N" otherwise.
+    QString obrigaNaturezaReceitaNTributada(const QString &codigoSituacaoPisCofins);
+    // Refreshes the revenue-nature fields: "J" legal person, "F" natural
+    // person, "T" both.
+    void desabilitaCampos(const QString &vTipo);
+    void habilitaFormaCalculoDifal(bool enabled);
+
+    // ---- handlers ---------------------------------------------------------------
+    void FormShow(QObject *sender) override;
+    bool FormClose() override;
+    void FormActivate() override;
+    // The IPI situation check (leaving dbEdtSituacaoTrib).
+    void dbEdtSituacaoTribExit();
+    void b_situacaoIpiClick();
+    // The type-of-taxation rule.
+    void cxDBRadioGroup1PropertiesChange();
+    void B_NovoIPIClick();
+    void B_ModificaIPIClick();
+    void B_ExcluiIPIClick();
+    void b_NovoClienteClick();
+    void B_ExcluiClienteClick();
+    void Q_IPI_CFOPAfterInsert();
+    void Q_IPI_CFOPBeforePost();
+    void Q_ClienteSuspensaoAfterInsert();
+
+protected:
+    void retranslate() override;
+
+private:
+    void buildChildLists();
+    void openChildLists();
+    void closeChildLists();
+    // Saves the record when it is being edited or inserted and puts it back
+    // into edit state (a child row then finds its classification written).
+    void saveRecordFirst();
+    // Read-only controls for a user who may not change the record.
+    void setControlsReadOnly(bool readOnly);
+    QVariant recordId() const;
+
+    std::unique_ptr<Ui::TF_Classificacao_Fiscal_Detalhe> ui_;
+    data::DataSource *source_;
+    framework::CodeField *situacaoIpi_;
+    bool readOnly_ = false;
+};
+
+// The detail form of the current list form (null when none is alive).
+extern QPointer<TF_Classificacao_Fiscal_Detalhe> F_Classificacao_Fiscal_Detalhe;
+
+} // namespace classification

@@ -1,0 +1,663 @@
+// The classification list's record rules and the detail form with its IPI
+// page, on a real host database: rules posted directly on the list's query,
+// and the form driven as a user meets it (the list's commands, keys, the
+// lookup dialog, the database read afterwards).
+#include "TestHost.h"
+
+#include <classification/ClassificacaoFiscal.h>
+#include <classification/ClassificacaoFiscalDetalhe.h>
+#include <framework/Lookups.h>
+#include <framework/PesquisaGlobal2.h>
+#include <module/Module.h>
+#include <module/SharedRoutines.h>
+
+#include <data/DataSource.h>
+#include <data/Database.h>
+#include <data/Query.h>
+#include <dataui/DBNumEdit.h>
+#include <dataui/DataControls.h>
+#include <dataui/Grid.h>
+#include <ui/FormChrome.h>
+#include <ui/Guarded.h>
+#include <ui/ScriptedPrompts.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+using classification::TF_Classificacao_Fiscal;
+using classification::TF_Classificacao_Fiscal_Detalhe;
+
+namespace {
+
+const QString kId = QStringLiteral("ID_CLASSIFICACAO_FISCAL");
+
+// Runs step once form is the active modal window; a form still open
+// afterwards is hidden, so no test can hang.
+void whenModal(QWidget *form, std::function<void()> step, int attempts = 0) {
+    QTimer::singleShot(attempts == 0 ? 0 : 10, form, [=] {
+        if (QApplication::activeModalWidget() != form) {
+            if (attempts > 500) {
+                QTest::qFail("the form never showed", __FILE__, __LINE__);
+                form->hide();
+                return;
+            }
+            whenModal(form, step, attempts + 1);
+            return;
+        }
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form))
+            QApplication::setActiveWindow(form);
+        step();
+        if (form->isVisible()) {
+            QTest::qFail("the form was left open", __FILE__, __LINE__);
+            form->hide();
+        }
+    });
+}
+
+// Runs step on the next modal window other than below (a dialog opened from
+// a form); a window left open is cancelled.
+void onNextModal(QWidget *below, std::function<void(QWidget *)> step, int attempts = 0) {
+    QTimer::singleShot(10, [=] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == below || !w->isVisible()) {
+            if (attempts > 500) {
+                QTest::qFail("no dialog came", __FILE__, __LINE__);
+                return;
+            }
+            onNextModal(below, step, attempts + 1);
+            return;
+        }
+        QApplication::setActiveWindow(w);
+        step(w);
+        if (w->isVisible())
+            ui::setModalResult(w, ui::mrCancel);
+    });
+}
+
+// Types into a box as a user does, then leaves it with Tab.
+void typeAndLeave(QWidget *box, const QString &text) {
+    box->setFocus(Qt::MouseFocusReason);
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->selectAll();
+    else
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+} // namespace
+
+class TestClassificacaoDetalhe : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestHost> host_;
+    std::unique_ptr<sql::EmbeddedSession> session_;
+    std::unique_ptr<TF_Classificacao_Fiscal> list_;
+    QList<int> errorCodes_;
+    QStringList errors_;
+
+    QVariant scalar(const QString &sql, const QVariant &id = {}) {
+        if (id.isNull())
+            return sql::scalar(*session_, sql);
+        return sql::scalar(*session_, sql, {{QStringLiteral("id"), id}});
+    }
+    void setUser(const QString &login) {
+        sql::exec(*session_, QStringLiteral("BEGIN BRAXO.PKG_BRAXO.SET_USUARIO(:l); END;"),
+                  {{QStringLiteral("l"), login}});
+    }
+    static bool inTransaction() { return data::Database::find(module::kDataBase)->inTransaction(); }
+    data::Query &lista() { return *list_->Q_Classificacao_Fiscal; }
+    TF_Classificacao_Fiscal_Detalhe &detalhe() { return *list_->detalhe(); }
+    data::Field &field(const char *name) { return lista().fieldByName(QString::fromLatin1(name)); }
+
+    void locate(int id) {
+        if (!lista().isActive())
+            lista().open();
+        QVERIFY(lista().locate(kId, id));
+    }
+
+    // Posts the record after setting the values; true when the rules accepted it.
+    bool post(const QList<std::pair<const char *, QVariant>> &values) {
+        lista().edit();
+        for (const auto &[name, value] : values)
+            field(name).setValue(value);
+        try {
+            lista().post();
+            return true;
+        } catch (const data::Abort &) {
+            return false;
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        host_ = std::make_unique<TestHost>();
+        session_ = host_->session();
+        module::loadHooks().createLookups = &framework::createLookupDialogs;
+        module::loadHooks().releaseLookups = &framework::releaseLookupDialogs;
+        module::load();
+        module::DBSync(session_->handle());
+        ui::setErrorHandler([this](QObject *, const std::exception &e) {
+            errors_ << QString::fromUtf8(e.what());
+            if (auto *oracle = dynamic_cast<const sql::Error *>(&e))
+                errorCodes_ << oracle->code();
+        });
+    }
+
+    void init() {
+        errorCodes_.clear();
+        errors_.clear();
+        setUser(QStringLiteral("FISCAL"));
+        list_ = std::make_unique<TF_Classificacao_Fiscal>();
+    }
+
+    void cleanup() {
+        if (lista().isActive()) {
+            if (lista().isEditing())
+                lista().cancel();
+            lista().cancelUpdates();
+        }
+        list_.reset();
+        QVERIFY(!inTransaction());
+    }
+
+    // ---- record rules ------------------------------------------------------------------
+
+    void recordRules_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("message"); // empty: accepted
+
+        const QString ncmMissing = QStringLiteral("Por favor informe o código NCM da Classificação Fiscal!");
+        const QString ncmLength = QStringLiteral("Código NCM inválido, é necessário informar 8 ou 2 digitos!");
+        const QString cestLength = QStringLiteral("Código CEST inválido, é necessário informar 7 digitos!");
+        QTest::newRow("ncm 8 with dots") << "CODIGO_NCM" << QVariant("2204.21.00") << QString();
+        QTest::newRow("ncm 8 plain") << "CODIGO_NCM" << QVariant("22042100") << QString();
+        QTest::newRow("ncm chapter") << "CODIGO_NCM" << QVariant("22") << QString();
+        QTest::newRow("ncm 6") << "CODIGO_NCM" << QVariant("220421") << ncmLength;
+        QTest::newRow("ncm 6 with dots") << "CODIGO_NCM" << QVariant("2204.21") << ncmLength;
+        QTest::newRow("ncm 9") << "CODIGO_NCM" << QVariant("2204.21.001") << ncmLength;
+        QTest::newRow("ncm empty") << "CODIGO_NCM" << QVariant() << ncmMissing;
+        QTest::newRow("cest empty") << "CODIGO_CEST" << QVariant() << QString();
+        QTest::newRow("cest 7 with dots") << "CODIGO_CEST" << QVariant("03.021.00") << QString();
+        QTest::newRow("cest 7 plain") << "CODIGO_CEST" << QVariant("0302100") << QString();
+        QTest::newRow("cest 6") << "CODIGO_CEST" << QVariant("030210") << cestLength;
+    }
+
+    void recordRules() {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, message);
+        locate(19);
+        ui::ScriptedPrompts boxes;
+        if (!message.isEmpty())
+            boxes.expect(ui::PromptKind::Error, message);
+        const bool posted = post({{column.toLatin1().constData(), value}});
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QCOMPARE(posted, message.isEmpty());
+        QCOMPARE(lista().state(), posted ? data::DataSetState::Browse : data::DataSetState::Edit);
+        // posting only caches: the database still has the record as it was
+        QCOMPARE(scalar(QStringLiteral("select codigo_ncm from braxo_fis.classificacao_fiscal "
+                                       "where id_classificacao_fiscal = 19"))
+                     .toString(),
+                 QStringLiteral("2204.21.00"));
+    }
+
+    void validity_data() {
+        QTest::addColumn<QVariant>("inicio");
+        QTest::addColumn<QVariant>("fim");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("end before start") << QVariant(QDate(2024, 1, 1)) << QVariant(QDate(2023, 12, 31)) << false;
+        QTest::newRow("equal") << QVariant(QDate(2024, 1, 1)) << QVariant(QDate(2024, 1, 1)) << true;
+        QTest::newRow("start without end") << QVariant(QDate(2024, 1, 1)) << QVariant() << true;
+        QTest::newRow("end without start") << QVariant() << QVariant(QDate(2023, 12, 31)) << true;
+    }
+
+    void validity() {
+        QFETCH(QVariant, inicio);
+        QFETCH(QVariant, fim);
+        QFETCH(bool, accepted);
+        locate(19);
+        ui::ScriptedPrompts boxes;
+        if (!accepted)
+            boxes.expect(ui::PromptKind::Error, QStringLiteral("ATENÇÃO: Data de vigência inicial maior que a data de "
+                                                               "vigência final. Por favor Verifique"));
+        QCOMPARE(post({{"INICIO_VIGENCIA", inicio}, {"FIM_VIGENCIA", fim}}), accepted);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+    }
+
+    // The revenue nature: required by an exempt output situation, and it must
+    // belong to the situation of its kind of buyer.
+    void revenueNature() {
+        locate(34); // legal and natural person: situation 8 with nature 14
+        const QString required = QStringLiteral(
+            "Para Situação Tributária de PIS/Cofins de Saída \"Tributada com alíquota Zero\" ou \"Isenta\"  é "
+            "obrigatório informar a Natureza Receita Não Tributada!");
+        {
+            ui::ScriptedPrompts boxes;
+            boxes.expect(ui::PromptKind::Warning, required);
+            QVERIFY(!post({{"CODIGO_NATUREZA_RECEITA", QVariant()}}));
+            QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        }
+        lista().cancel();
+        {
+            // nature 14 belongs to situation 8, not to 7
+            ui::ScriptedPrompts boxes;
+            boxes.expect(ui::PromptKind::Error,
+                         QStringLiteral("ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação "
+                                        "Tributária de PIS/COFINS informada. Por favor Verifique"));
+            detalhe().pgcImpostos->setCurrentIndex(0);
+            QVERIFY(!post({{"CODIGO_SITUACAO_PIS_COFINS", 7}}));
+            QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+            QCOMPARE(detalhe().pgcImpostos->currentIndex(), 1);
+            QCOMPARE(detalhe().pgcPisCofins->currentWidget(), detalhe().tbsPessoaJuridica);
+        }
+        lista().cancel();
+        {
+            ui::ScriptedPrompts boxes;
+            boxes.expect(ui::PromptKind::Error,
+                         QStringLiteral("ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação "
+                                        "Tributária de PIS/COFINS(Consumidor Final/Pessoa Física) informada. Por "
+                                        "favor Verifique"));
+            QVERIFY(!post({{"CODIGO_SITUACAO_PC_FISICA", 7}}));
+            QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+            QCOMPARE(detalhe().pgcPisCofins->currentWidget(), detalhe().tbsPessoaFisica);
+        }
+    }
+
+    // A pending IPI-by-CFOP row is posted before the classification, and its
+    // refusal stops the classification.
+    void pendingCfopRowFirst() {
+        locate(1); // CFOPs 5109 and 7101
+        data::Query &cfop = *detalhe().Q_IPI_CFOP;
+        cfop.ParamByName(kId).setAsFloat(1);
+        cfop.open();
+        QCOMPARE(cfop.rowCount(), 2);
+        cfop.append();
+        QCOMPARE(cfop.fieldByName(kId).toInt(), 1);
+        QCOMPARE(cfop.fieldByName(QStringLiteral("TIPO_TRIBUTACAO_IPI")).toInt(), 2);
+        cfop.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).setValue(5109);
+        cfop.fieldByName(QStringLiteral("ALIQUOTA_IPI")).setValue(5);
+        {
+            ui::ScriptedPrompts boxes;
+            boxes.expect(ui::PromptKind::Error, QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
+            QVERIFY(!post({{"DESCRICAO", QStringLiteral("Alterada")}}));
+            QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        }
+        QCOMPARE(cfop.state(), data::DataSetState::Insert);
+        QCOMPARE(lista().state(), data::DataSetState::Edit);
+        cfop.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).setValue(5102);
+        {
+            ui::ScriptedPrompts boxes;
+            QVERIFY(post({}));
+            QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        }
+        QCOMPARE(cfop.state(), data::DataSetState::Browse);
+        QVERIFY(cfop.updatesPending());
+        QCOMPARE(cfop.fieldByName(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI")).text(),
+                 QStringLiteral("(2) Isento"));
+        QCOMPARE(cfop.fieldByName(QStringLiteral("ALIQUOTA_IPI")).toDouble(), 0.0); // exempt: rate 0
+        QCOMPARE(field("DESCRICAO_REDUZIDA").text(), QStringLiteral("Alterada"));
+        cfop.cancelUpdates();
+        cfop.close();
+    }
+
+    // The IPI-by-CFOP row checks: a CFOP twice in one classification is
+    // refused; changing a row without changing its CFOP is accepted.
+    void cfopRowChecks() {
+        locate(1);
+        data::Query &cfop = *detalhe().Q_IPI_CFOP;
+        cfop.ParamByName(kId).setAsFloat(1);
+        cfop.open();
+        QVERIFY(cfop.locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5109));
+        ui::ScriptedPrompts boxes;
+        cfop.edit();
+        cfop.fieldByName(QStringLiteral("TIPO_TRIBUTACAO_IPI")).setValue(1);
+        cfop.fieldByName(QStringLiteral("ALIQUOTA_IPI")).setValue(4.5);
+        cfop.post();
+        QCOMPARE(cfop.fieldByName(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI")).text(),
+                 QStringLiteral("(1) Tributado"));
+        QCOMPARE(cfop.fieldByName(QStringLiteral("ALIQUOTA_IPI")).toDouble(), 4.5);
+        cfop.edit();
+        cfop.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).setValue(7101);
+        boxes.expect(ui::PromptKind::Error, QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
+        QVERIFY_THROWS_EXCEPTION(data::Abort, cfop.post());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        cfop.cancel();
+        cfop.cancelUpdates();
+        cfop.close();
+    }
+
+    // ---- the form ----------------------------------------------------------------------
+
+    // The IPI situation decides the type of taxation and the rate.
+    void ipiSituation_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("radioEnabled");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("rateShown");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("exempt, type 2") << "52" << false << 1 << false << 0.0;
+        QTest::newRow("taxed at zero") << "51" << false << 0 << false << 0.0;
+        QTest::newRow("taxed") << "50" << false << 0 << true << 6.5;
+        QTest::newRow("without type") << "99" << true << 0 << true << 6.5;
+    }
+
+    void ipiSituation() {
+        QFETCH(QString, code);
+        QFETCH(bool, radioEnabled);
+        QFETCH(int, item);
+        QFETCH(bool, rateShown);
+        QFETCH(double, rate);
+        locate(19); // situation 50, taxed at 6.5 %
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            QCOMPARE(QApplication::focusWidget(), d.DBEdit2);
+            QCOMPARE(d.pgcImpostos->currentWidget(), d.TSIpi);
+            QVERIFY(d.DBNumEdit1->isVisible());
+            typeAndLeave(d.dbEdtSituacaoTrib, code);
+            QVERIFY(QApplication::focusWidget() != d.dbEdtSituacaoTrib);
+            QCOMPARE(d.cxDBRadioGroup1->isEnabled(), radioEnabled);
+            QCOMPARE(d.cxDBRadioGroup1->itemIndex(), item);
+            QCOMPARE(d.DBNumEdit1->isVisible(), rateShown);
+            QCOMPARE(d.lblAliquota->isVisible(), rateShown);
+            QCOMPARE(field("ALIQUOTA_IPI").toDouble(), rate);
+            QVERIFY(!field("DESCRICAO_SITUACAO_IPI").text().isEmpty());
+            if (radioEnabled) {
+                // the user's choice drives the rate
+                QTest::mouseClick(d.cxDBRadioGroup1->button(2), Qt::LeftButton);
+                QVERIFY(!d.DBNumEdit1->isVisible());
+                QCOMPARE(field("ALIQUOTA_IPI").toDouble(), 0.0);
+                QCOMPARE(field("CODIGO_TIPO_TRIBUTACAO").toInt(), 3);
+                QTest::mouseClick(d.cxDBRadioGroup1->button(0), Qt::LeftButton);
+                QVERIFY(d.DBNumEdit1->isVisible());
+            }
+            if (code != QLatin1String("50"))
+                boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QCOMPARE(scalar(QStringLiteral("select aliquota_ipi from braxo_fis.classificacao_fiscal "
+                                       "where id_classificacao_fiscal = 19"))
+                     .toDouble(),
+                 6.5);
+    }
+
+    void unknownIpiSituation() {
+        locate(19);
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            boxes.expect(ui::PromptKind::Error, QStringLiteral("Situação Tributária não cadastrada!"));
+            typeAndLeave(d.dbEdtSituacaoTrib, QStringLiteral("77"));
+            QCOMPARE(QApplication::focusWidget(), d.dbEdtSituacaoTrib);
+            // an empty code is refused without a message
+            d.dbEdtSituacaoTrib->selectAll();
+            QTest::keyClick(d.dbEdtSituacaoTrib, Qt::Key_Backspace);
+            QTest::keyClick(d.dbEdtSituacaoTrib, Qt::Key_Tab);
+            QVERIFY(field("CODIGO_SITUACAO_IPI").isNull());
+            QCOMPARE(QApplication::focusWidget(), d.dbEdtSituacaoTrib);
+            boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+    }
+
+    // The Overview's request: the user changes the NCM of a classification
+    // in the list and saves; the list shows the changed row without a new read.
+    void changeNcmThroughTheList() {
+        list_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list_.get()));
+        locate(19);
+        const int row = lista().currentRow();
+        const int rows = lista().rowCount();
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        const QString description = QStringLiteral("Vinho tinto seco Cabernet Sauvignon, garrafa de 750 ml - safra 2024");
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            typeAndLeave(d.DBEdit3, QStringLiteral("2204.x21.1a0"));
+            QCOMPARE(d.DBEdit3->text(), QStringLiteral("2204.21.10"));
+            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")), description);
+            d.DBEdit3->setFocus();
+            QTest::keyClick(d.DBEdit3, Qt::Key_End);
+            QTest::keyClick(d.DBEdit3, Qt::Key_Backspace);
+            QTest::keyClicks(d.DBEdit3, QStringLiteral("2"));
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        });
+        dataui::Grid *grid = list_->DBGrid1;
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+        QCOMPARE(scalar(QStringLiteral("select codigo_ncm || ' ' || descricao from braxo_fis.classificacao_fiscal "
+                                       "where id_classificacao_fiscal = 19"))
+                     .toString(),
+                 QStringLiteral("2204.21.12 ") + description);
+        QCOMPARE(lista().state(), data::DataSetState::Browse);
+        QVERIFY(!lista().updatesPending());
+        QCOMPARE(lista().rowCount(), rows);
+        QCOMPARE(grid->model()->index(row, 2).data().toString(), QStringLiteral("2204.21.12"));
+        QCOMPARE(grid->model()->index(row, 3).data().toString(), description);
+        sql::exec(*session_, QStringLiteral("update braxo_fis.classificacao_fiscal set codigo_ncm = '2204.21.00', "
+                                            "descricao = 'Vinho tinto seco Cabernet Sauvignon, garrafa de 750 ml' "
+                                            "where id_classificacao_fiscal = 19"));
+    }
+
+    // A new record that the database refuses (another session took its id
+    // meanwhile): rolled back, the form stays open with what the user typed.
+    void refusedByTheDatabase() {
+        list_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list_.get()));
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        QVariant id;
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            QCOMPARE(lista().state(), data::DataSetState::Insert);
+            id = field("ID_CLASSIFICACAO_FISCAL").value();
+            QCOMPARE(field("CODIGO_TIPO_TRIBUTACAO").toInt(), 1);
+            QCOMPARE(field("FORMA_CALCULO_DIFAL").text(), QStringLiteral("U"));
+            sql::exec(*session_, QStringLiteral("insert into braxo_fis.classificacao_fiscal (id_classificacao_fiscal, "
+                                                "descricao, codigo_ncm) values (:id, 'Outra sessão', '22')"),
+                      {{QStringLiteral("id"), id}});
+            typeAndLeave(d.DBEdit2, QStringLiteral("9990"));
+            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")), QStringLiteral("Agua mineral"));
+            typeAndLeave(d.DBEdit3, QStringLiteral("22011000"));
+            d.DBEdit3->setFocus();
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+            QVERIFY(d.isVisible());
+            QCOMPARE(errorCodes_, QList<int>{1});
+            QVERIFY(!inTransaction());
+            QVERIFY(lista().isEditing());
+            QCOMPARE(d.DBEdit3->text(), QStringLiteral("22011000"));
+            QCOMPARE(field("CODIGO_CLASSIFICACAO").toInt(), 9990);
+            QCOMPARE(field("DESCRICAO").text(), QStringLiteral("Agua mineral"));
+            boxes.expect(ui::PromptKind::YesNoCancel, QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                         ui::Answer::No);
+            d.B_Sair->click();
+        });
+        QTest::mouseClick(list_->B_Novo, Qt::LeftButton);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where codigo_classificacao "
+                                       "= 9990"))
+                     .toInt(),
+                 0);
+        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal where id_classificacao_fiscal = :id"),
+                  {{QStringLiteral("id"), id}});
+    }
+
+    // "&Novo" then "&Exclui" from the list: the record is written with its
+    // defaults and deleted after the question.
+    void newAndDeleteThroughTheList() {
+        setUser(QStringLiteral("ADMIN")); // may delete
+        list_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list_.get()));
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        const int rows = lista().rowCount();
+        QVariant id;
+        ui::ScriptedPrompts boxes;
+        // first a record whose situation fixes the type ("53": other, no rate)
+        locate(20);
+        whenModal(&d, [&] {
+            QVERIFY(!d.cxDBRadioGroup1->isEnabled());
+            QVERIFY(!d.DBNumEdit1->isVisible());
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        whenModal(&d, [&] {
+            id = field("ID_CLASSIFICACAO_FISCAL").value();
+            // a new record runs the whole showing sequence: nothing of the
+            // previous record's IPI state stays
+            QVERIFY(d.cxDBRadioGroup1->isEnabled());
+            QVERIFY(d.DBNumEdit1->isVisible());
+            typeAndLeave(d.DBEdit2, QStringLiteral("9991"));
+            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")), QStringLiteral("Agua de coco"));
+            typeAndLeave(d.DBEdit3, QStringLiteral("2009.89.90"));
+            typeAndLeave(d.dbEdtSituacaoTrib, QStringLiteral("52"));
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        });
+        QTest::mouseClick(list_->B_Novo, Qt::LeftButton);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+        QCOMPARE(lista().rowCount(), rows + 1);
+        QCOMPARE(scalar(QStringLiteral("select codigo_ncm || '|' || codigo_tipo_tributacao || '|' || aliquota_ipi || "
+                                       "'|' || forma_calculo_difal || '|' || possui_excecao_regra_difal from "
+                                       "braxo_fis.classificacao_fiscal where codigo_classificacao = 9991"))
+                     .toString(),
+                 QStringLiteral("2009.89.90|2|0|U|0"));
+        QCOMPARE(field("ID_CLASSIFICACAO_FISCAL").value(), id);
+        boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"), ui::Answer::Yes);
+        QTest::mouseClick(list_->B_Exclui, Qt::LeftButton);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QCOMPARE(lista().rowCount(), rows);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where codigo_classificacao "
+                                       "= 9991"))
+                     .toInt(),
+                 0);
+    }
+
+    // Clients with IPI suspension: added through the lookup dialog (a new
+    // record is saved first), removed after the question.
+    void suspendedClients() {
+        list_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list_.get()));
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        QVariant id;
+        QList<qlonglong> offered;
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            id = field("ID_CLASSIFICACAO_FISCAL").value();
+            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")), QStringLiteral("Isotonico"));
+            typeAndLeave(d.DBEdit3, QStringLiteral("22029900"));
+            d.DBEdit3->setFocus();
+            for (const int client : {107, 105}) {
+                onNextModal(&d, [&](QWidget *w) {
+                    auto *lookup = qobject_cast<framework::TF_PesquisaGlobal2 *>(w);
+                    QVERIFY(lookup);
+                    offered.clear();
+                    for (int r = 0; r < lookup->Query->rowCount(); ++r)
+                        offered << lookup->Query->value(r, 0).toLongLong();
+                    QVERIFY(lookup->Query->locate(lookup->Query->field(0).name(), client));
+                    lookup->B_OK->click();
+                });
+                QTest::mouseClick(d.b_NovoCliente, Qt::LeftButton);
+                // the new record was written before its first client
+                QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where "
+                                               "id_classificacao_fiscal = :id"),
+                                id)
+                             .toInt(),
+                         1);
+            }
+            QVERIFY(offered.size() > 2);
+            QVERIFY(!offered.contains(107)); // already in the list at the second add
+            QCOMPARE(lista().state(), data::DataSetState::Edit);
+            QCOMPARE(d.Q_ClienteSuspensao->rowCount(), 2);
+            QCOMPARE(d.DBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("105"));
+            boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"), ui::Answer::No);
+            QTest::mouseClick(d.B_ExcluiCliente, Qt::LeftButton);
+            QCOMPARE(d.Q_ClienteSuspensao->rowCount(), 2);
+            boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"), ui::Answer::Yes);
+            d.Q_ClienteSuspensao->first();
+            QTest::mouseClick(d.B_ExcluiCliente, Qt::LeftButton);
+            QCOMPARE(d.Q_ClienteSuspensao->rowCount(), 1);
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        });
+        QTest::mouseClick(list_->B_Novo, Qt::LeftButton);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where "
+                                       "id_classificacao_fiscal = :id"),
+                        id)
+                     .toInt(),
+                 1);
+        QCOMPARE(scalar(QStringLiteral("select codigo_cliente from braxo_fis.classificacao_fis_sem_ipi where "
+                                       "id_classificacao_fiscal = :id"),
+                        id)
+                     .toInt(),
+                 107);
+        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fis_sem_ipi where id_classificacao_fiscal = :id"),
+                  {{QStringLiteral("id"), id}});
+        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal where id_classificacao_fiscal = :id"),
+                  {{QStringLiteral("id"), id}});
+    }
+
+    // A user without update rights sees the record with every control read-only.
+    void readOnlyWithoutUpdateRights() {
+        setUser(QStringLiteral("CONSULTA"));
+        locate(1);
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        const QString ncm = field("CODIGO_NCM").text();
+        ui::ScriptedPrompts boxes; // nothing may be asked
+        whenModal(&d, [&] {
+            for (auto *edit : d.findChildren<dataui::DBEdit *>())
+                QVERIFY2(edit->isReadOnly(), qPrintable(edit->objectName()));
+            QVERIFY(d.findChild<dataui::DBMemo *>()->isReadOnly());
+            QVERIFY(d.DBNumEdit1->isReadOnly());
+            QVERIFY(!d.cxDBRadioGroup1->isEnabled());
+            QVERIFY(!d.findChild<QComboBox *>(QStringLiteral("Combo_Utrib"))->isEnabled());
+            QVERIFY(!d.findChild<QToolButton *>(QStringLiteral("b_situacaoIpi"))->isEnabled());
+            for (QWidget *b : {static_cast<QWidget *>(d.B_Grava), static_cast<QWidget *>(d.B_Novo),
+                               static_cast<QWidget *>(d.B_NovoIPI), static_cast<QWidget *>(d.B_ExcluiIPI),
+                               static_cast<QWidget *>(d.b_NovoCliente), static_cast<QWidget *>(d.B_ExcluiCliente)})
+                QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+            QVERIFY(!d.MenuItem1->isEnabled());
+            QVERIFY(d.B_Sair->isEnabled());
+            QTest::keyClicks(d.DBEdit3, QStringLiteral("99"));
+            QCOMPARE(d.DBEdit3->text(), ncm);
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QCOMPARE(lista().state(), data::DataSetState::Browse);
+        QCOMPARE(field("CODIGO_NCM").text(), ncm);
+    }
+
+    // Pictures of every page, in Portuguese, for a look by eye.
+    void screenshots() {
+        locate(1);
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            for (int page = 0; page < d.pgcImpostos->count(); ++page) {
+                d.pgcImpostos->setCurrentIndex(page);
+                QApplication::processEvents();
+                const QString file =
+                    QCoreApplication::applicationDirPath() + QStringLiteral("/detalhe_pagina_%1.png").arg(page);
+                QVERIFY(d.grab().save(file));
+            }
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+    }
+};
+
+QTEST_MAIN(TestClassificacaoDetalhe)
+#include "test_classificacao_detalhe.moc"
