@@ -645,6 +645,12 @@ private slots:
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
+            // the unit list: ten entries, the first one empty, the record's shown
+            auto *units = d.findChild<QComboBox *>(QStringLiteral("Combo_Utrib"));
+            QCOMPARE(units->count(), 10);
+            QCOMPARE(units->itemText(0), QString());
+            QCOMPARE(units->itemText(9), QStringLiteral("G"));
+            QCOMPARE(units->currentText(), QStringLiteral("KG"));
             for (int page = 0; page < d.pgcImpostos->count(); ++page) {
                 d.pgcImpostos->setCurrentIndex(page);
                 QApplication::processEvents();
