@@ -613,7 +613,10 @@ void TF_Classificacao_Fiscal_Detalhe::FormShow(QObject *sender) {
         TributadoAliquotaZeroIPI = 0;
         cxDBRadioGroup1PropertiesChange();
     }
-    desabilitaCampos(QStringLiteral("J"));
+    try {
+        DBEdtSituacaoTribPISCOFINSExit();
+    } catch (const data::Abort &) {
+    }
     habilitaFormaCalculoDifal(CkB_PossuiExcecaoDIFAL->isChecked());
     if (QWidget *first = FirstTabField; first && canTakeFocus(first))
         first->setFocus(Qt::OtherFocusReason);
@@ -659,6 +662,8 @@ void TF_Classificacao_Fiscal_Detalhe::setControlsReadOnly(bool readOnly) {
 void TF_Classificacao_Fiscal_Detalhe::dbEdtSituacaoTribExit() { situacaoIpi_->check(); }
 
 void TF_Classificacao_Fiscal_Detalhe::b_situacaoIpiClick() { situacaoIpi_->lookupClick(); }
+
+void TF_Classificacao_Fiscal_Detalhe::DBEdtSituacaoTribPISCOFINSExit() { desabilitaCampos(QStringLiteral("J")); }
 
 void TF_Classificacao_Fiscal_Detalhe::cxDBRadioGroup1PropertiesChange() {
     const int item = cxDBRadioGroup1->itemIndex();

@@ -123,6 +123,9 @@ public:
     // The IPI situation check (leaving dbEdtSituacaoTrib).
     void dbEdtSituacaoTribExit();
     void b_situacaoIpiClick();
+    // The legal-person PIS/COFINS situation check (leaving
+    // DBEdtSituacaoTribPISCOFINS); for now it refreshes the revenue nature.
+    void DBEdtSituacaoTribPISCOFINSExit();
     // The type-of-taxation rule.
     void cxDBRadioGroup1PropertiesChange();
     void B_NovoIPIClick();

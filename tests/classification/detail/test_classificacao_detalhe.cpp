@@ -521,6 +521,14 @@ private slots:
             typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")), QStringLiteral("Agua de coco"));
             typeAndLeave(d.DBEdit3, QStringLiteral("2009.89.90"));
             typeAndLeave(d.dbEdtSituacaoTrib, QStringLiteral("52"));
+            // adding an IPI variation saves the record first and keeps it in edit
+            QTest::mouseClick(d.B_NovoIPI, Qt::LeftButton);
+            QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where "
+                                           "id_classificacao_fiscal = :id"),
+                            id)
+                         .toInt(),
+                     1);
+            QCOMPARE(lista().state(), data::DataSetState::Edit);
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         });
         QTest::mouseClick(list_->B_Novo, Qt::LeftButton);
