@@ -411,6 +411,42 @@ private slots:
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
     }
 
+    // F3 in the IPI situation opens the lookup of every situation; a chosen
+    // row is checked like a typed code, a cancel changes nothing.
+    void ipiSituationLookup() {
+        locate(19);
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            d.dbEdtSituacaoTrib->setFocus();
+            int offered = 0;
+            onNextModal(&d, [&](QWidget *w) {
+                auto *lookup = qobject_cast<framework::TF_PesquisaGlobal2 *>(w);
+                QVERIFY(lookup);
+                offered = lookup->Query->rowCount();
+                ui::setModalResult(w, ui::mrCancel);
+            });
+            QTest::keyClick(d.dbEdtSituacaoTrib, Qt::Key_F3);
+            QCOMPARE(offered, 14);
+            QCOMPARE(field("CODIGO_SITUACAO_IPI").text(), QStringLiteral("50"));
+            onNextModal(&d, [&](QWidget *w) {
+                auto *lookup = qobject_cast<framework::TF_PesquisaGlobal2 *>(w);
+                QVERIFY(lookup->Query->locate(lookup->Query->field(0).name(), QStringLiteral("52")));
+                lookup->B_OK->click();
+            });
+            QTest::keyClick(d.dbEdtSituacaoTrib, Qt::Key_F3);
+            QCOMPARE(field("CODIGO_SITUACAO_IPI").text(), QStringLiteral("52"));
+            QCOMPARE(field("DESCRICAO_SITUACAO_IPI").text(), QStringLiteral("Saída isenta"));
+            QVERIFY(!d.cxDBRadioGroup1->isEnabled());
+            QCOMPARE(d.cxDBRadioGroup1->itemIndex(), 1);
+            QVERIFY(!d.DBNumEdit1->isVisible());
+            boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+    }
+
     // The Overview's request: the user changes the NCM of a classification
     // in the list and saves; the list shows the changed row without a new read.
     void changeNcmThroughTheList() {
