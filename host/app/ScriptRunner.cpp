@@ -623,6 +623,12 @@ void ScriptRunner::start(HostWindow &host, const HostOptions &options,
 }
 
 int ScriptRunner::finish() {
+    if (!finished_ && started_ && index_ >= steps_.size() && busyIndex_ < 0 && answers_.isEmpty()) {
+        // the last step closed the host itself
+        finished_ = true;
+        status_ = 0;
+        print(QStringLiteral("Roteiro concluído: todos os passos valeram."));
+    }
     if (!finished_) {
         finished_ = true;
         status_ = 1;
