@@ -151,20 +151,21 @@ QList<Step> parseScript(const QString &text) {
         if (!verb)
             throw ScriptError{lineNo, QStringLiteral("passo desconhecido \"%1\"").arg(step.verb)};
         if (step.args.size() < verb->minArgs || step.args.size() > verb->maxArgs)
-            throw ScriptError{lineNo, QStringLiteral("use: %1").arg(QString::fromUtf8(verb->usage))};
+            throw ScriptError{lineNo,
+                              QStringLiteral("use: %1").arg(QString::fromUtf8(verb->usage))};
         auto needCount = [&](int arg, bool positive) {
             if (!isCount(step.args[arg]) || (positive && step.args[arg].toInt() < 1))
-                throw ScriptError{lineNo, QStringLiteral("\"%1\" não é um número %2")
-                                              .arg(step.args[arg],
-                                                   positive ? QStringLiteral("de linha")
-                                                            : QStringLiteral("válido"))};
+                throw ScriptError{lineNo,
+                                  QStringLiteral("\"%1\" não é um número %2")
+                                      .arg(step.args[arg], positive ? QStringLiteral("de linha")
+                                                                    : QStringLiteral("válido"))};
         };
         if (step.verb == QLatin1String("wait") && step.args.size() > 1) {
             bool ok = false;
             const double s = QString(step.args[1]).replace(u',', u'.').toDouble(&ok);
             if (!ok || s < 0)
-                throw ScriptError{lineNo, QStringLiteral("\"%1\" não é um tempo em segundos")
-                                              .arg(step.args[1])};
+                throw ScriptError{
+                    lineNo, QStringLiteral("\"%1\" não é um tempo em segundos").arg(step.args[1])};
         } else if (step.verb == QLatin1String("row")) {
             needCount(1, true);
         } else if (step.verb == QLatin1String("cell")) {
@@ -182,8 +183,9 @@ QList<Step> parseScript(const QString &text) {
             for (int k = 0; k < seq.count(); ++k)
                 ok = ok && seq[k].key() != Qt::Key_unknown;
             if (!ok)
-                throw ScriptError{lineNo, QStringLiteral("\"%1\" não é uma sequência de teclas")
-                                              .arg(step.args[0])};
+                throw ScriptError{
+                    lineNo,
+                    QStringLiteral("\"%1\" não é uma sequência de teclas").arg(step.args[0])};
         }
         steps << step;
     }
@@ -208,7 +210,9 @@ constexpr qint64 kIdleCapMs = 2000;
 constexpr int kTickMs = 5;
 constexpr int kQuietTicks = 3;
 
-QString quoted(const QString &s) { return u'"' + s + u'"'; }
+QString quoted(const QString &s) {
+    return u'"' + s + u'"';
+}
 
 // Text as shown: "&Novo" reads "Novo", "&&" is an ampersand.
 QString shownText(const QString &s) {
@@ -385,7 +389,9 @@ QAbstractButton *defaultButton(QWidget *box) {
     return buttons.size() == 1 ? buttons.first() : nullptr;
 }
 
-QString oneLine(QString s) { return s.replace(u'\n', QLatin1String(" | ")); }
+QString oneLine(QString s) {
+    return s.replace(u'\n', QLatin1String(" | "));
+}
 
 // The component a focused widget belongs to: the nearest named widget, so
 // a compound widget's inner editor and a grid's cell editor count as the
@@ -632,8 +638,8 @@ int ScriptRunner::finish() {
     if (!finished_) {
         finished_ = true;
         status_ = 1;
-        std::cerr << "braxo-host: o host terminou antes do fim do roteiro " << fileName_.toStdString()
-                  << std::endl;
+        std::cerr << "braxo-host: o host terminou antes do fim do roteiro "
+                  << fileName_.toStdString() << std::endl;
     }
     session_.reset();
     return status_;
@@ -695,7 +701,9 @@ void ScriptRunner::beginStep(int index) {
     print(QStringLiteral("%1: %2").arg(s.line, 4).arg(s.source));
 }
 
-void ScriptRunner::stepDone() { beginStep(index_ + 1); }
+void ScriptRunner::stepDone() {
+    beginStep(index_ + 1);
+}
 
 void ScriptRunner::tick() {
     if (finished_)
@@ -776,11 +784,29 @@ void ScriptRunner::answerBox(QWidget *box, const QString &button) {
             chosen = b;
     }
     if (!chosen)
-        failWith(QStringLiteral("um botão %1 na caixa %2").arg(quoted(button), quoted(oneLine(boxText(box)))),
-                 names.isEmpty() ? QStringLiteral("nenhum botão") : names.join(QLatin1String(", ")));
+        failWith(QStringLiteral("um botão %1 na caixa %2")
+                     .arg(quoted(button), quoted(oneLine(boxText(box)))),
+                 names.isEmpty() ? QStringLiteral("nenhum botão")
+                                 : names.join(QLatin1String(", ")));
     print(QStringLiteral("      caixa %1 respondida com %2")
               .arg(quoted(oneLine(boxText(box))), quoted(shownText(chosen->text()))));
     QTest::mouseClick(chosen, Qt::LeftButton);
+}
+
+// expect-message "TEXT" [BUTTON] on a box that is showing.
+void ScriptRunner::expectBox(QWidget *box, const QStringList &args) {
+    const QString text = boxText(box);
+    if (!text.contains(args[0]))
+        failWith(QStringLiteral("uma caixa de mensagem com %1").arg(quoted(args[0])),
+                 quoted(oneLine(text)));
+    QString button;
+    if (args.size() > 1)
+        button = args[1];
+    else if (QAbstractButton *b = defaultButton(box))
+        button = shownText(b->text());
+    else
+        failWith(QStringLiteral("um botão padrão na caixa"), QStringLiteral("nenhum"));
+    answerBox(box, button);
 }
 
 // Answers a box that is showing, by an `answer` given before it, by the
@@ -810,17 +836,7 @@ bool ScriptRunner::handleMessageBoxes() {
                     if (s.verb == QLatin1String("answer")) {
                         answers_ << s.args[0];
                     } else {
-                        const QString text = boxText(box);
-                        if (!text.contains(s.args[0]))
-                            failWith(QStringLiteral("uma caixa de mensagem com %1").arg(quoted(s.args[0])),
-                                     quoted(oneLine(text)));
-                        if (s.args.size() > 1) {
-                            answerBox(box, s.args[1]);
-                        } else if (QAbstractButton *b = defaultButton(box)) {
-                            answerBox(box, shownText(b->text()));
-                        } else {
-                            failWith(QStringLiteral("um botão padrão na caixa"), QStringLiteral("nenhum"));
-                        }
+                        expectBox(box, s.args);
                         return true;
                     }
                 } catch (const Failure &f) {
@@ -843,7 +859,9 @@ bool ScriptRunner::handleMessageBoxes() {
 
 namespace {
 
-bool is(const Step &s, const char *verb) { return s.verb == QLatin1String(verb); }
+bool is(const Step &s, const char *verb) {
+    return s.verb == QLatin1String(verb);
+}
 
 // A tab page clicked by its name: its tab in the tab bar.
 QTabWidget *tabWidgetOf(QWidget *page) {
@@ -943,8 +961,9 @@ ScriptRunner::Outcome ScriptRunner::runStep(const Step &s, qint64 elapsed) {
         return Outcome::Passed;
     }
     if (is(s, "wait")) {
-        const qint64 limit = a.size() > 1 ? qint64(QString(a[1]).replace(u',', u'.').toDouble() * 1000)
-                                          : kDefaultWaitMs;
+        const qint64 limit = a.size() > 1
+                                 ? qint64(QString(a[1]).replace(u',', u'.').toDouble() * 1000)
+                                 : kDefaultWaitMs;
         if (findWidget(a[0]))
             return Outcome::Passed;
         if (elapsed >= limit)
@@ -966,18 +985,7 @@ ScriptRunner::Outcome ScriptRunner::runStep(const Step &s, qint64 elapsed) {
                          QStringLiteral("nenhuma em %1 s").arg(kDefaultWaitMs / 1000));
             return Outcome::Running;
         }
-        const QString text = boxText(box);
-        if (!text.contains(a[0]))
-            failWith(QStringLiteral("uma caixa de mensagem com %1").arg(quoted(a[0])),
-                     quoted(oneLine(text)));
-        QString button;
-        if (a.size() > 1)
-            button = a[1];
-        else if (QAbstractButton *b = defaultButton(box))
-            button = shownText(b->text());
-        else
-            failWith(QStringLiteral("um botão padrão na caixa"), QStringLiteral("nenhum"));
-        answerBox(box, button);
+        expectBox(box, a);
         return Outcome::Passed;
     }
     if (is(s, "expect-no-message")) {
@@ -1060,8 +1068,8 @@ ScriptRunner::Outcome ScriptRunner::runStep(const Step &s, qint64 elapsed) {
         for (QWidget *w : orderedWindows())
             open = open || w->objectName() == a[0];
         if (open != want)
-            failWith(QStringLiteral("a janela %1 %2").arg(a[0], want ? QStringLiteral("aberta")
-                                                                     : QStringLiteral("fechada")),
+            failWith(QStringLiteral("a janela %1 %2")
+                         .arg(a[0], want ? QStringLiteral("aberta") : QStringLiteral("fechada")),
                      open ? QStringLiteral("aberta") : QStringLiteral("fechada"));
         return Outcome::Passed;
     }
@@ -1095,8 +1103,9 @@ ScriptRunner::Outcome ScriptRunner::runStep(const Step &s, qint64 elapsed) {
                 return Outcome::Passed;
             }
             if (rows.size() != 1 || names.size() != 1)
-                failWith(QStringLiteral("um único valor"),
-                         QStringLiteral("%1 linhas de %2 colunas").arg(rows.size()).arg(names.size()));
+                failWith(
+                    QStringLiteral("um único valor"),
+                    QStringLiteral("%1 linhas de %2 colunas").arg(rows.size()).arg(names.size()));
             if (rows[0][0] != a[1])
                 failWith(quoted(a[1]), quoted(rows[0][0]));
             return Outcome::Passed;
@@ -1279,7 +1288,8 @@ void ScriptRunner::act(const Step &s) {
                 failWith(QStringLiteral("os títulos da grade %1 visíveis").arg(a[0]),
                          QStringLiteral("ocultos"));
             table->scrollTo(table->model()->index(0, column, table->rootIndex()));
-            const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+            const QPoint at(header->sectionViewportPosition(column) +
+                                header->sectionSize(column) / 2,
                             header->viewport()->height() / 2);
             QPointer<QWidget> titles(header->viewport());
             send([titles, at] {
@@ -1304,11 +1314,10 @@ void ScriptRunner::act(const Step &s) {
             });
             return;
         }
-        if (!(flags & Qt::ItemIsEditable) ||
-            v->editTriggers() == QAbstractItemView::NoEditTriggers)
-            failWith(QStringLiteral("a coluna %1 da grade %2 aceitando texto")
-                         .arg(quoted(a[2]), a[0]),
-                     QStringLiteral("somente leitura"));
+        if (!(flags & Qt::ItemIsEditable) || v->editTriggers() == QAbstractItemView::NoEditTriggers)
+            failWith(
+                QStringLiteral("a coluna %1 da grade %2 aceitando texto").arg(quoted(a[2]), a[0]),
+                QStringLiteral("somente leitura"));
         const QPoint at(r.left() + std::min(r.width() / 2, 24), r.center().y());
         QPointer<QAbstractItemView> view(v);
         const QString text = a[3];

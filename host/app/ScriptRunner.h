@@ -25,7 +25,7 @@ class QWidget;
 namespace sql {
 class Routines;
 class EmbeddedSession;
-}
+} // namespace sql
 
 namespace hostscript {
 
@@ -99,6 +99,7 @@ private:
     void act(const hostscript::Step &step);
     bool handleMessageBoxes();
     void answerBox(QWidget *box, const QString &button);
+    void expectBox(QWidget *box, const QStringList &args);
 
     QString fileName_;
     QList<hostscript::Step> steps_;
@@ -111,14 +112,14 @@ private:
     bool started_ = false;
     bool finished_ = false;
     int status_ = 1;
-    int index_ = -1;          // current step; -1: waiting for the first window
-    int busyIndex_ = -1;      // step whose input has not returned yet
-    QList<int> consumed_;     // steps taken ahead while another was busy
+    int index_ = -1;      // current step; -1: waiting for the first window
+    int busyIndex_ = -1;  // step whose input has not returned yet
+    QList<int> consumed_; // steps taken ahead while another was busy
     QElapsedTimer stepClock_;
     QElapsedTimer busyClock_;
     int quietTicks_ = 0;
     bool activity_ = false;
-    bool acted_ = false;      // the current step's input was sent
-    QStringList answers_;     // pending `answer` buttons, first first
+    bool acted_ = false;                // the current step's input was sent
+    QStringList answers_;               // pending `answer` buttons, first first
     QList<QPair<int, QString>> boxLog_; // boxes answered by `answer`, with the step then
 };

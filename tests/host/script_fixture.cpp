@@ -104,10 +104,10 @@ QDialog *makeForm() {
                      [grid](int c) { grid->sortItems(c); });
     QObject::connect(grid, &QTableWidget::itemChanged, status, [status](QTableWidgetItem *i) {
         if (i->column() == 1)
-            status->setText(QStringLiteral("%1 %2").arg(
-                i->tableWidget()->item(i->row(), 0)->text(),
-                i->checkState() == Qt::Checked ? QStringLiteral("ativo")
-                                               : QStringLiteral("inativo")));
+            status->setText(QStringLiteral("%1 %2").arg(i->tableWidget()->item(i->row(), 0)->text(),
+                                                        i->checkState() == Qt::Checked
+                                                            ? QStringLiteral("ativo")
+                                                            : QStringLiteral("inativo")));
     });
     layout->addWidget(grid);
 
