@@ -44,7 +44,7 @@
     </message>
 </context>
 <context>
-    <name>module::TF_Erro</name>
+    <name>TF_Erro</name>
     <message>
         <source>Mensagem</source>
         <translation>Mensaje</translation>

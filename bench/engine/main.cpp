@@ -125,5 +125,36 @@ int main() {
         std::printf("%-22s %14.0f %14.0f %8.2f\n", c.name, engine, native, engine / native);
     }
     sqlite3_close(db);
+
+    // Cost of durable commits: the same small transaction (one row written,
+    // then COMMIT) with synchronous=FULL, the default, and with NORMAL, the
+    // faster setting; the two sides alternate in rounds.
+    std::printf("\n%-22s %14s %14s %8s\n", "commit of one row", "FULL ns/commit", "NORMAL ns/commit",
+                "ratio");
+    std::unique_ptr<sql::EmbeddedSession> sides[2];
+    for (int k = 0; k < 2; ++k) {
+        sql::OpenOptions o;
+        o.synchronous = k == 0 ? sql::OpenOptions::Sync::Full : sql::OpenOptions::Sync::Normal;
+        sides[k] = sql::openEmbedded(dir.filePath(QStringLiteral("commit%1.db").arg(k)), routines, o);
+        sql::exec(*sides[k], QStringLiteral("create table braxo_fis.taxa (id number(10) primary key, "
+                                            "aliquota number(7,4))"));
+    }
+    double total[2] = {0, 0};
+    const int rounds = 10, perRound = 50;
+    int id = 0;
+    for (int r = 0; r < rounds; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            const int first = id;
+            total[k] += timeIt(perRound, [&](int i) {
+                sides[k]->begin();
+                sql::exec(*sides[k], QStringLiteral("insert into braxo_fis.taxa values (:id, :a)"),
+                          {{QStringLiteral("id"), first + i}, {QStringLiteral("a"), 1.6525}});
+                sides[k]->commit();
+            });
+        }
+        id += perRound;
+    }
+    std::printf("%-22s %14.0f %14.0f %8.2f\n", "insert + commit", total[0] / rounds,
+                total[1] / rounds, total[0] / total[1]);
     return 0;
 }

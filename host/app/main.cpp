@@ -5,8 +5,10 @@
 //
 //   braxo-host [--db FILE] [--user LOGIN] [--company N] [--language 1|2|3]
 //              [--modal 0|1] [--module PATH] [--screenshot FILE.png [--delay MS]]
+//              [--script FILE [--quiet]]
 #include "HostDb.h"
 #include "HostWindow.h"
+#include "ScriptRunner.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -48,11 +50,46 @@ QImage screenPicture(QWidget *mainWindow) {
     return image;
 }
 
-int fail(const QString &text, bool interactive) {
+// A start-up failure: the sentence on standard error and, when there is a
+// display, in a message box; the technical text below it in both.
+int fail(const QString &text, bool interactive, const QString &technical = {}) {
     std::cerr << "braxo-host: " << text.toStdString() << std::endl;
-    if (interactive)
-        QMessageBox::critical(nullptr, QStringLiteral("Braxo"), text);
+    if (!technical.isEmpty())
+        std::cerr << "  " << technical.toStdString() << std::endl;
+    const QString platform = QGuiApplication::platformName();
+    if (interactive && platform != QLatin1String("offscreen") &&
+        platform != QLatin1String("minimal")) {
+        QApplication::restoreOverrideCursor();
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Braxo"), text);
+        box.setDetailedText(technical);
+        box.exec();
+    }
     return 1;
+}
+
+// Values the options must have; an empty text when they are all valid.
+QString invalidOption(const QCommandLineParser &parser) {
+    const auto whole = [&](const char *name, qlonglong min, qlonglong max) -> QString {
+        const QString v = parser.value(QLatin1String(name)).trimmed();
+        bool ok = !v.isEmpty();
+        for (const QChar c : v)
+            ok = ok && c >= u'0' && c <= u'9';
+        const qlonglong n = ok ? v.toLongLong(&ok) : 0;
+        if (ok && n >= min && n <= max)
+            return {};
+        return QStringLiteral("Valor inválido para --%1: \"%2\" (use um número inteiro de %3 a %4).")
+            .arg(QLatin1String(name), parser.value(QLatin1String(name)))
+            .arg(min)
+            .arg(max);
+    };
+    for (const QString &e : {whole("company", 0, 999999), whole("language", 1, 3),
+                             whole("modal", 0, 1), whole("delay", 0, 600000)})
+        if (!e.isEmpty())
+            return e;
+    for (const char *name : {"db", "user", "module"})
+        if (parser.value(QLatin1String(name)).trimmed().isEmpty())
+            return QStringLiteral("Valor vazio para --%1.").arg(QLatin1String(name));
+    return {};
 }
 
 } // namespace
@@ -93,7 +130,10 @@ int main(int argc, char **argv) {
                              QStringLiteral("Espera antes da imagem, em milissegundos."),
                              QStringLiteral("MS"), QStringLiteral("2000"));
     parser.addOptions({db, user, company, language, modal, module, screenshot, delay});
+    ScriptRunner::addOptions(parser);
     parser.process(app);
+    if (const QString bad = invalidOption(parser); !bad.isEmpty())
+        return fail(bad, parser.value(screenshot).isEmpty());
 
     HostOptions options;
     options.databaseFile = parser.value(db);
@@ -103,36 +143,47 @@ int main(int argc, char **argv) {
     options.modal = parser.value(modal) != QLatin1String("0");
     options.modulePath = QFileInfo(parser.value(module)).absoluteFilePath();
     const QString shotFile = parser.value(screenshot);
-    const bool interactive = shotFile.isEmpty();
+    QString scriptError;
+    const std::unique_ptr<ScriptRunner> script = ScriptRunner::fromOptions(parser, &scriptError);
+    if (!scriptError.isEmpty())
+        return fail(scriptError, false);
+    const bool interactive = shotFile.isEmpty() && !script;
 
     auto routines = hostdb::makeRoutines();
     // A connection the module opens by itself finds the same stored code.
     sql::setDefaultRoutines(routines);
     std::unique_ptr<sql::EmbeddedSession> session;
     try {
-        if (!QFileInfo::exists(options.databaseFile)) {
-            hostdb::DatabaseOptions dbOptions;
-            dbOptions.rolePassword = hostdb::demoRolePassword();
-            hostdb::createDatabase(options.databaseFile, routines, dbOptions);
+        const bool created = !QFileInfo::exists(options.databaseFile);
+        session = hostdb::startHostSession(
+            options.databaseFile, routines, options.login, options.company, [&] {
+                std::cerr << "braxo-host: o banco de dados "
+                          << options.databaseFile.toStdString()
+                          << " está bloqueado por outro programa; aguardando..." << std::endl;
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            });
+        QApplication::restoreOverrideCursor();
+        if (created)
             std::cout << "Banco de demonstração criado: " << options.databaseFile.toStdString()
                       << std::endl;
-        }
-        session =
-            hostdb::openHostSession(options.databaseFile, routines, options.login, options.company);
         // The connection parameters the module reads at DBSync.
         hostdb::writeSessionParameters(
             *session, {{QStringLiteral("SERVER NAME"), options.databaseFile},
                        {QStringLiteral("USER NAME"), options.login},
                        {QStringLiteral("LANGUAGE"), QString::number(options.language)},
                        {QStringLiteral("DEFAULT COMPANY"), QString::number(options.company)}});
+    } catch (const hostdb::StartupError &e) {
+        return fail(e.sentence(), interactive, e.technical());
     } catch (const sql::Error &e) {
-        return fail(e.text(), interactive);
+        return fail(QStringLiteral("Não foi possível iniciar a sessão no banco de dados %1.")
+                        .arg(options.databaseFile),
+                    interactive, e.text());
     }
 
     auto *window = new HostWindow(*session, options);
     window->show();
 
-    if (!interactive) {
+    if (!shotFile.isEmpty() && !script) {
         const int ms = std::max(0, parser.value(delay).toInt());
         QTimer::singleShot(ms, &app, [&] {
             const bool saved = screenPicture(window).save(shotFile, "PNG");
@@ -146,12 +197,17 @@ int main(int argc, char **argv) {
             QCoreApplication::exit(saved ? 0 : 1);
         });
     }
-    QTimer::singleShot(0, window, [window] {
-        if (window->loadModule())
+    QTimer::singleShot(0, window, [&] {
+        const bool loaded = window->loadModule();
+        if (script)
+            script->start(*window, options, routines, loaded);
+        if (loaded)
             window->openClassificationList();
     });
 
-    const int rc = app.exec();
+    int rc = app.exec();
+    if (script)
+        rc = script->finish();
     window->unloadModule();
     delete window;
     session.reset();

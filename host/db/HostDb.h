@@ -17,6 +17,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 namespace hostdb {
@@ -31,6 +33,12 @@ namespace hostdb {
 void registerRoutines(sql::Routines &routines);
 // A new catalogue holding the host's stored code.
 std::shared_ptr<sql::Routines> makeRoutines();
+
+// ---- Values as text ----------------------------------------------------
+
+// A value as the engine shell prints it: null as empty text, numbers in their
+// shortest form, date-times as YYYY-MM-DD HH:MM:SS, binary data in hex.
+QString shellText(const QVariant &value);
 
 // ---- Schema and data ---------------------------------------------------
 
@@ -58,9 +66,45 @@ struct DatabaseOptions {
 };
 
 // Creates a new host database on fileName (which must not exist yet):
-// schema, seed data and the role password, in one transaction.
+// schema, seed data and the role password, built in a private temporary file
+// beside it (mode 0600) that is renamed into place only when complete, so a
+// start killed half-way leaves no partial database.  A folder it creates is
+// private (0700).  Throws ORA-20013 when the file exists, also when another
+// process put it there while this one was building.
 void createDatabase(const QString &fileName, std::shared_ptr<const sql::Routines> routines,
                     const DatabaseOptions &options);
+
+// ---- Start-up ----------------------------------------------------------
+
+// A start-up failure: a Portuguese sentence that names the file and the
+// cause, and the technical text behind it (may be empty).
+class StartupError : public std::exception {
+public:
+    StartupError(QString sentence, QString technical = {});
+    const QString &sentence() const { return sentence_; }
+    const QString &technical() const { return technical_; }
+    const char *what() const noexcept override { return what_.constData(); }
+
+private:
+    QString sentence_;
+    QString technical_;
+    QByteArray what_;
+};
+
+// Checks, without writing anything, that an existing file can be the host's
+// database: a database file, not empty, not another program's, writable.
+// Throws StartupError.
+void checkDatabaseFile(const QString &fileName);
+
+// What the host does at start: creates the demo database when the file is
+// missing (role password stored first; two hosts starting together end on
+// the same database), checks the file, and opens the session of the user and
+// company.  onWait is called once when another program holds the file's
+// lock, before the host waits for it.  Throws StartupError.
+std::unique_ptr<sql::EmbeddedSession> startHostSession(const QString &fileName,
+                                                       std::shared_ptr<const sql::Routines> routines,
+                                                       const QString &login, int company,
+                                                       const std::function<void()> &onWait = {});
 
 // ---- Sessions ----------------------------------------------------------
 
@@ -85,13 +129,20 @@ void setServerClock(sql::EmbeddedSession &session, const QDateTime &serverNow);
 // $BRAXO_SETTINGS_FILE, or "classificacao_fiscal.ini" in the user's
 // configuration folder under "braxo".
 QString settingsFilePath();
+// Key of the durability setting: "FULL" (the default: a commit survives a
+// power cut) or "NORMAL" (faster; the last commits may be lost).
+inline constexpr const char *kSynchronousKey = "database/synchronous";
+// The engine's open options with the durability setting of the settings file.
+sql::OpenOptions openOptionsFromSettings();
 // Key of the role password in that file.
 inline constexpr const char *kRolePasswordKey = "database/role_password";
 
 // The role password for a new demo database: $BRAXO_ROLE_PASSWORD when set,
 // else the one already in the settings file, else a new random one (29
 // capital letters and digits).  The password is written to the settings file
-// (mode 0600) so that the module finds it.
+// (mode 0600 from its first byte) so that the module finds it; two processes
+// asking together get the same one.  Throws StartupError when the settings
+// path is a folder or the password cannot be stored.
 QString demoRolePassword();
 
 } // namespace hostdb

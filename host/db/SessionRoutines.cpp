@@ -4,6 +4,8 @@
 #include "RoutineHelpers.h"
 
 #include <QCryptographicHash>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
@@ -70,8 +72,17 @@ void raise(int code, const QString &text) {
 }
 
 QByteArray passwordDigest(const QString &password, const QByteArray &salt, int iterations) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              iterations, 32);
+    // OpenSSL's PBKDF2 runs the 600,000 iterations several times faster than
+    // a portable one, which is what keeps a login short.
+    const QByteArray pw = password.toUtf8();
+    QByteArray out(32, Qt::Uninitialized);
+    if (iterations < 1 ||
+        PKCS5_PBKDF2_HMAC(pw.constData(), int(pw.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+                          iterations, EVP_sha256(), int(out.size()),
+                          reinterpret_cast<unsigned char *>(out.data())) != 1)
+        return {};
+    return out;
 }
 
 namespace {
@@ -112,7 +123,10 @@ void checkRole(sql::CallContext &ctx, const QString &role, const QString &passwo
     const QByteArray salt = QByteArray::fromHex(st->value(0).toString().toLatin1());
     const int iterations = st->value(1).toInt();
     const QByteArray expected = QByteArray::fromHex(st->value(2).toString().toLatin1());
-    if (passwordDigest(password, salt, iterations) != expected)
+    // Compared in constant time: how long a refusal takes tells nothing.
+    const QByteArray given = passwordDigest(password, salt, iterations);
+    if (given.isEmpty() || given.size() != expected.size() ||
+        CRYPTO_memcmp(given.constData(), expected.constData(), size_t(given.size())) != 0)
         raise(1979, QStringLiteral("missing or invalid password for role '%1'").arg(name));
     ctx.setPackageValue(QStringLiteral("BRAXO.ROLE.") + name, 1);
 }
@@ -222,7 +236,7 @@ std::shared_ptr<sql::Routines> makeRoutines() {
 void setRolePassword(sql::Session &session, const QString &password) {
     if (password.isEmpty())
         throw sql::Error(20012, QStringLiteral("A senha do papel não pode ser vazia."));
-    constexpr int kIterations = 20000;
+    constexpr int kIterations = 600000; // PBKDF2-HMAC-SHA256, as OWASP advises
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()),
                                           salt.size() / 4);

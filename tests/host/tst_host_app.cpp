@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 class TestHostApp : public QObject {
@@ -71,6 +72,89 @@ private slots:
         // The picture holds the main window and the module's dialog over it.
         const QImage shot(png);
         QVERIFY(!shot.isNull());
+    }
+
+    // Options that are not valid are refused with a message, not read as 0.
+    void refusesInvalidOptions() {
+        const QString db = dir_.filePath("opcoes.db");
+        const QList<QStringList> bad = {{"--company", "abc"}, {"--company", "1.5"}, {"--company", ""},
+                                        {"--language", "7"},  {"--modal", "2"},     {"--company", "-1"}};
+        for (const QStringList &args : bad) {
+            QProcess host;
+            QCOMPARE(runHost(host, QStringList{"--db", db, "--screenshot", dir_.filePath("x.png")} + args), 1);
+            const QString err = QString::fromUtf8(host.readAllStandardError());
+            QVERIFY2(err.contains(args[0]) && (err.contains("inválido") || err.contains("vazio")), qPrintable(err));
+            QVERIFY(!QFile::exists(db));
+        }
+    }
+
+    // A host killed at any moment of its first start leaves nothing that
+    // stops the next start.
+    void firstStartSurvivesAKill() {
+        for (int ms : {50, 250, 600, 1200, 2500}) {
+            const QString db = dir_.filePath(QStringLiteral("morto%1.db").arg(ms));
+            QProcess host;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("BRAXO_SETTINGS_FILE", dir_.filePath("classificacao_fiscal.ini"));
+            host.setProcessEnvironment(env);
+            host.start(qEnvironmentVariable("FISCAL_BIN") + "/braxo-host",
+                       {"--db", db, "--module", dir_.filePath("nenhum.so"), "--screenshot",
+                        dir_.filePath("morto.png"), "--delay", "0"});
+            QVERIFY(host.waitForStarted());
+            QThread::msleep(ms);
+            host.kill();
+            host.waitForFinished();
+            QProcess again;
+            QCOMPARE(runHost(again, {"--db", db, "--module", dir_.filePath("nenhum.so"), "--screenshot",
+                                     dir_.filePath("depois.png"), "--delay", "0"}),
+                     0);
+        }
+    }
+
+    // Two hosts started together on a new file end on the same database.
+    void twoHostsOnANewFile() {
+        for (int round = 0; round < 3; ++round) {
+            const QString db = dir_.filePath(QStringLiteral("juntos%1.db").arg(round));
+            QProcess a, b;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("BRAXO_SETTINGS_FILE", dir_.filePath(QStringLiteral("juntos%1.ini").arg(round)));
+            const QStringList args = {"--db", db, "--module", dir_.filePath("nenhum.so"), "--screenshot",
+                                      dir_.filePath("juntos.png"), "--delay", "0"};
+            for (QProcess *p : {&a, &b}) {
+                p->setProcessEnvironment(env);
+                p->start(qEnvironmentVariable("FISCAL_BIN") + "/braxo-host", args);
+            }
+            for (QProcess *p : {&a, &b}) {
+                QVERIFY(p->waitForFinished(120000));
+                QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            }
+            // the role password in the settings opens the database both used
+            QProcess shell;
+            shell.setProcessEnvironment(env);
+            shell.start(qEnvironmentVariable("FISCAL_BIN") + "/fiscal-sql",
+                        {db, "-e", "select count(*) from braxo.papel_senha"});
+            QVERIFY(shell.waitForFinished(30000));
+            QCOMPARE(shell.exitCode(), 0);
+        }
+    }
+
+    // Another program's file is refused in Portuguese and left as it was.
+    void refusesAForeignFile() {
+        const QString file = dir_.filePath("planilha.db");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("isto não é um banco de dados, apenas texto de outro programa\n");
+        f.close();
+        const QByteArray before = [&] { QFile r(file); r.open(QIODevice::ReadOnly); return r.readAll(); }();
+        QProcess host;
+        QCOMPARE(runHost(host, {"--db", file, "--screenshot", dir_.filePath("x.png")}), 1);
+        const QString err = QString::fromUtf8(host.readAllStandardError());
+        QVERIFY2(err.contains(file) && err.contains("não é um banco de dados"), qPrintable(err));
+        QFile r(file);
+        QVERIFY(r.open(QIODevice::ReadOnly));
+        QCOMPARE(r.readAll(), before);
     }
 
     // The engine shell answers the host's stored code on the demo database.

@@ -2,11 +2,37 @@
 // hand-over table, the FCP key, the test clock and the role password setting.
 #include "HostDb.h"
 
+#include <QDir>
+#include <QThread>
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+mode_t modeOf(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+} // namespace
 
 class TestHostDatabase : public QObject {
     Q_OBJECT
@@ -245,6 +271,170 @@ private slots:
         const QDateTime server = sql::scalar(*s_, "SELECT SYSDATE FROM DUAL").toDateTime();
         QVERIFY(qAbs(server.secsTo(target)) <= 2);
         hostdb::setServerClock(*s_, QDateTime::currentDateTime());
+    }
+
+    // Files that are not the host's database are refused before anything
+    // is written into them, with a Portuguese sentence naming file and cause.
+    void foreignFilesStayUnchanged() {
+        const QString foreign = dir_.filePath(QStringLiteral("outro_programa.db"));
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(foreign).constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "create table clientes (id integer primary key, nome text); "
+                         "insert into clientes values (1, 'Ana');", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        const QString random = dir_.filePath(QStringLiteral("aleatorio.db"));
+        QByteArray noise(8192, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        const QString empty = dir_.filePath(QStringLiteral("vazio.db"));
+        for (const auto &[path, bytes] : {std::pair{random, noise}, std::pair{empty, QByteArray()}}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const struct {
+            QString path;
+            const char *cause;
+        } cases[] = {
+            {foreign, "não é um banco de dados do host"},
+            {random, "não é um banco de dados"},
+            {empty, "está vazio"},
+            {dir_.path(), "é uma pasta"},
+        };
+        for (const auto &c : cases) {
+            const QByteArray before = fileBytes(c.path);
+            const QDateTime modified = QFileInfo(c.path).lastModified();
+            try {
+                hostdb::startHostSession(c.path, routines_, QStringLiteral("ADMIN"), 1);
+                QFAIL(qPrintable(c.path));
+            } catch (const hostdb::StartupError &e) {
+                QVERIFY2(e.sentence().contains(QString::fromUtf8(c.cause)) && e.sentence().contains(c.path),
+                         qPrintable(e.sentence()));
+            }
+            QCOMPARE(fileBytes(c.path), before);
+            QCOMPARE(QFileInfo(c.path).lastModified(), modified);
+            // the engine on its own refuses them too
+            if (!QFileInfo(c.path).isDir() && !before.isEmpty()) {
+                QVERIFY_THROWS_EXCEPTION(sql::Error, sql::openEmbedded(c.path, routines_));
+                QCOMPARE(fileBytes(c.path), before);
+            }
+        }
+        // A database of the engine without the host's tables.
+        const QString bare = dir_.filePath(QStringLiteral("sem_tabelas.db"));
+        sql::openEmbedded(bare, routines_);
+        try {
+            hostdb::startHostSession(bare, routines_, QStringLiteral("ADMIN"), 1);
+            QFAIL("a database without tables was accepted");
+        } catch (const hostdb::StartupError &e) {
+            QVERIFY2(e.sentence().contains(QStringLiteral("faltam as tabelas")) &&
+                         e.sentence().contains(QStringLiteral("BRAXO.CONFIG_BRAXO")),
+                     qPrintable(e.sentence()));
+        }
+    }
+
+    // The database and the folder created for it are private; the stored
+    // hash is PBKDF2-HMAC-SHA256 with at least 600,000 iterations.
+    void databaseIsPrivate() {
+        const QString settings = dir_.filePath(QStringLiteral("privado/cfg/fiscal.ini"));
+        qputenv("BRAXO_SETTINGS_FILE", settings.toUtf8());
+        qunsetenv("BRAXO_ROLE_PASSWORD");
+        const QString file = dir_.filePath(QStringLiteral("privado/dados/demo.db"));
+        auto s = hostdb::startHostSession(file, routines_, QStringLiteral("ADMIN"), 1);
+        QCOMPARE(modeOf(file), mode_t(0600));
+        QCOMPARE(modeOf(QFileInfo(file).absolutePath()), mode_t(0700));
+        QCOMPARE(modeOf(settings), mode_t(0600));
+        QCOMPARE(modeOf(QFileInfo(settings).absolutePath()), mode_t(0700));
+        QVERIFY(sql::scalar(*s, QStringLiteral("SELECT ITERACOES FROM BRAXO.PAPEL_SENHA WHERE PAPEL = 'BRAXO_USER'"))
+                    .toInt() >= 600000);
+        // the password stored in the settings opens the role; another does not
+        const QString password = hostdb::demoRolePassword();
+        sql::exec(*s, QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY ") + password);
+        QVERIFY_THROWS_EXCEPTION(sql::Error, sql::exec(*s, QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY X") + password));
+        // no temporary file is left beside it (only the open session's log)
+        for (const QString &name : QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(name.startsWith(QStringLiteral("demo.db")), qPrintable(name));
+        qunsetenv("BRAXO_SETTINGS_FILE");
+    }
+
+    // A role password that cannot be stored creates no database; a settings
+    // path that names a folder is refused and the folder keeps its mode.
+    void passwordNotStorableMeansNoDatabase() {
+        const QString blocker = dir_.filePath(QStringLiteral("um_arquivo"));
+        QFile(blocker).open(QIODevice::WriteOnly);
+        const QString folder = dir_.filePath(QStringLiteral("pasta_cfg"));
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+        const struct {
+            QString settings;
+            const char *cause;
+        } cases[] = {
+            {blocker + QStringLiteral("/cfg/fiscal.ini"), "Não foi possível gravar a senha"},
+            {folder, "é uma pasta"},
+        };
+        for (const auto &c : cases) {
+            qputenv("BRAXO_SETTINGS_FILE", c.settings.toUtf8());
+            const QString file = dir_.filePath(QStringLiteral("nunca.db"));
+            try {
+                hostdb::startHostSession(file, routines_, QStringLiteral("ADMIN"), 1);
+                QFAIL("a database was created without its password");
+            } catch (const hostdb::StartupError &e) {
+                QVERIFY2(e.sentence().contains(QString::fromUtf8(c.cause)), qPrintable(e.sentence()));
+            }
+            QVERIFY(!QFileInfo::exists(file));
+        }
+        QCOMPARE(modeOf(folder), mode_t(0750));
+        qunsetenv("BRAXO_SETTINGS_FILE");
+    }
+
+    // Every file that appears in the settings folder while the password is
+    // stored is private at once (watched through inotify).
+    void settingsFileIsPrivateFromItsFirstByte() {
+        const QString folder = dir_.filePath(QStringLiteral("observada"));
+        QDir().mkpath(folder);
+        const QString ini = folder + QStringLiteral("/classificacao_fiscal.ini");
+        qputenv("BRAXO_SETTINGS_FILE", ini.toUtf8());
+        qunsetenv("BRAXO_ROLE_PASSWORD");
+        const mode_t oldMask = ::umask(022);
+        const int fd = inotify_init1(IN_NONBLOCK);
+        QVERIFY(fd >= 0);
+        QVERIFY(inotify_add_watch(fd, QFile::encodeName(folder).constData(),
+                                  IN_CREATE | IN_MOVED_TO | IN_ATTRIB | IN_MODIFY) >= 0);
+        std::atomic<bool> stop{false};
+        QStringList seen;
+        QList<mode_t> modes;
+        std::thread watcher([&] {
+            alignas(inotify_event) char buf[4096];
+            while (!stop) {
+                pollfd p{fd, POLLIN, 0};
+                if (poll(&p, 1, 20) <= 0)
+                    continue;
+                const ssize_t n = read(fd, buf, sizeof buf);
+                for (ssize_t off = 0; off < n;) {
+                    const auto *ev = reinterpret_cast<const inotify_event *>(buf + off);
+                    if (ev->len) {
+                        const QString path = folder + u'/' + QFile::decodeName(ev->name);
+                        const mode_t m = modeOf(path);
+                        if (m) {
+                            seen << path;
+                            modes << m;
+                        }
+                    }
+                    off += ssize_t(sizeof(inotify_event) + ev->len);
+                }
+            }
+        });
+        const QString password = hostdb::demoRolePassword();
+        QThread::msleep(100);
+        stop = true;
+        watcher.join();
+        ::close(fd);
+        ::umask(oldMask);
+        QVERIFY(!password.isEmpty());
+        QVERIFY(!seen.isEmpty());
+        for (qsizetype k = 0; k < seen.size(); ++k)
+            QVERIFY2(modes[k] == 0600, qPrintable(QStringLiteral("%1 had mode %2").arg(seen[k]).arg(modes[k], 0, 8)));
+        QCOMPARE(modeOf(ini), mode_t(0600));
+        qunsetenv("BRAXO_SETTINGS_FILE");
     }
 
     void rolePasswordSetting() {

@@ -66,7 +66,7 @@ namespace {
 using namespace detail;
 
 const char *kCatalogDdl = R"(
-CREATE TABLE IF NOT EXISTS "ORA$SEQUENCES" (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, INCREMENT INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS "ORA$SEQUENCES" (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, INCREMENT INTEGER NOT NULL, MAX_VALUE INTEGER, MIN_VALUE INTEGER);
 CREATE TABLE IF NOT EXISTS "ORA$TEMP_TABLES" (NAME TEXT PRIMARY KEY, DDL TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS "ORA$SCHEMAS" (NAME TEXT PRIMARY KEY);
 )";
@@ -171,6 +171,16 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
         }
         return Error(2290, QStringLiteral("check constraint (%1) violated").arg(name.toUpper()));
     }
+    if (msg.startsWith(QLatin1String("Expression tree is too large")) ||
+        msg.startsWith(QLatin1String("parser stack overflow")) ||
+        msg.startsWith(QLatin1String("too many")))
+        return Error(6550, QStringLiteral("line 1: PLS-00123: program too large (%1)").arg(msg));
+    if (base == SQLITE_TOOBIG || msg.startsWith(QLatin1String("string or blob too big")))
+        return Error(1489, QStringLiteral("result of string concatenation is too long"));
+    if (base == SQLITE_READONLY)
+        return Error(16000, QStringLiteral("database open for read-only access"));
+    if (base == SQLITE_NOMEM)
+        return Error(4030, QStringLiteral("out of process memory"));
     if (msg.contains(QLatin1String("already exists")))
         return Error(955, QStringLiteral("name is already used by an existing object"));
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))
@@ -181,6 +191,10 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
 // The name Oracle gives a column without an alias: the expression in upper
 // case, routines without the quotes and empty parentheses the engine adds.
 QString oracleColumnName(const QString &sqliteName) {
+    if (sqliteName.startsWith(QLatin1String("\"__ora_nextval\"(")))
+        return QStringLiteral("NEXTVAL");
+    if (sqliteName.startsWith(QLatin1String("\"__ora_currval\"(")))
+        return QStringLiteral("CURRVAL");
     QString n = sqliteName;
     if (n.startsWith(u'"')) {
         const qsizetype close = n.indexOf(u'"', 1);
@@ -225,21 +239,26 @@ const char *declType(ColumnKind k) {
     return "VARCHAR2(4000)";
 }
 
-int tfConnect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out, char **) {
-    auto *b = static_cast<TableFunctionBinding *>(aux);
-    QStringList cols;
-    for (const auto &c : b->entry->columns)
-        cols << QStringLiteral("\"%1\" %2").arg(c.name, QLatin1String(declType(c.kind)));
-    for (const QString &p : b->entry->params)
-        cols << QStringLiteral("\"%1\" HIDDEN").arg(p);
-    const QByteArray ddl = QStringLiteral("CREATE TABLE x(%1)").arg(cols.join(u',')).toUtf8();
-    const int rc = sqlite3_declare_vtab(db, ddl.constData());
-    if (rc != SQLITE_OK)
-        return rc;
-    auto *v = new TfVtab{};
-    v->binding = b;
-    *out = &v->base;
-    return SQLITE_OK;
+int tfConnect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out,
+              char **) noexcept {
+    try {
+        auto *b = static_cast<TableFunctionBinding *>(aux);
+        QStringList cols;
+        for (const auto &c : b->entry->columns)
+            cols << QStringLiteral("\"%1\" %2").arg(c.name, QLatin1String(declType(c.kind)));
+        for (const QString &p : b->entry->params)
+            cols << QStringLiteral("\"%1\" HIDDEN").arg(p);
+        const QByteArray ddl = QStringLiteral("CREATE TABLE x(%1)").arg(cols.join(u',')).toUtf8();
+        const int rc = sqlite3_declare_vtab(db, ddl.constData());
+        if (rc != SQLITE_OK)
+            return rc;
+        auto *v = new TfVtab{};
+        v->binding = b;
+        *out = &v->base;
+        return SQLITE_OK;
+    } catch (...) {
+        return SQLITE_NOMEM;
+    }
 }
 
 int tfDisconnect(sqlite3_vtab *v) {
@@ -281,8 +300,10 @@ int tfBestIndex(sqlite3_vtab *vt, sqlite3_index_info *info) {
     return SQLITE_OK;
 }
 
-int tfOpen(sqlite3_vtab *, sqlite3_vtab_cursor **out) {
-    auto *c = new TfCursor{};
+int tfOpen(sqlite3_vtab *, sqlite3_vtab_cursor **out) noexcept {
+    auto *c = new (std::nothrow) TfCursor{};
+    if (!c)
+        return SQLITE_NOMEM;
     *out = &c->base;
     return SQLITE_OK;
 }
@@ -292,7 +313,8 @@ int tfClose(sqlite3_vtab_cursor *c) {
     return SQLITE_OK;
 }
 
-int tfFilter(sqlite3_vtab_cursor *cur, int mask, const char *, int argc, sqlite3_value **argv);
+int tfFilter(sqlite3_vtab_cursor *cur, int mask, const char *, int argc,
+             sqlite3_value **argv) noexcept;
 
 int tfNext(sqlite3_vtab_cursor *cur) {
     ++reinterpret_cast<TfCursor *>(cur)->row;
@@ -304,15 +326,18 @@ int tfEof(sqlite3_vtab_cursor *cur) {
     return c->row >= c->rows.size();
 }
 
-int tfColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col) {
+int tfColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col) noexcept {
     auto *c = reinterpret_cast<TfCursor *>(cur);
     auto *v = reinterpret_cast<TfVtab *>(cur->pVtab);
-    const int ncols = int(v->binding->entry->columns.size());
-    if (col >= ncols) {
-        setResult(ctx, c->args.value(col - ncols));
-        return SQLITE_OK;
+    try {
+        const int ncols = int(v->binding->entry->columns.size());
+        if (col >= ncols)
+            setResult(ctx, c->args.value(col - ncols));
+        else
+            setResult(ctx, c->rows[c->row].value(col));
+    } catch (...) {
+        sqlite3_result_error_nomem(ctx);
     }
-    setResult(ctx, c->rows[c->row].value(col));
     return SQLITE_OK;
 }
 
@@ -346,7 +371,7 @@ struct FunctionBinding {
     const Routines::FunctionEntry *entry;
 };
 
-void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv);
+void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) noexcept;
 
 // ---- the session ---------------------------------------------------------------
 
@@ -376,12 +401,20 @@ public:
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        // Bounds on what one statement may build or nest.
+        sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, 64 * 1024 * 1024);
+        sqlite3_limit(db_, SQLITE_LIMIT_SQL_LENGTH, 1024 * 1024);
+        sqlite3_limit(db_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 4000);
+        sqlite3_limit(db_, SQLITE_LIMIT_FUNCTION_ARG, 255);
         try {
+            checkOwnDatabase(opt.create);
             run("PRAGMA journal_mode=WAL");
             run("PRAGMA foreign_keys=ON");
             run("PRAGMA case_sensitive_like=ON");
-            run("PRAGMA synchronous=NORMAL");
+            run(opt.synchronous == OpenOptions::Sync::Full ? "PRAGMA synchronous=FULL"
+                                                           : "PRAGMA synchronous=NORMAL");
             runScript(kCatalogDdl);
+            upgradeCatalog();
             run("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1))");
             run("INSERT INTO temp.DUAL VALUES ('X')");
             registerOracleFunctions(db_, this);
@@ -389,6 +422,7 @@ public:
             loadCatalog();
         } catch (...) {
             sqlite3_close_v2(db_);
+            db_ = nullptr;
             throw;
         }
     }
@@ -438,8 +472,11 @@ public:
     qint64 nextVal(const QString &seq) override {
         const QString name = seq.toUpper();
         sqlite3_stmt *st = nullptr;
+        // Advances only within the sequence's limits.
         const char *q = "UPDATE \"ORA$SEQUENCES\" SET NEXT_VALUE = NEXT_VALUE + INCREMENT "
-                        "WHERE NAME = ?1 RETURNING NEXT_VALUE - INCREMENT";
+                        "WHERE NAME = ?1 AND (MAX_VALUE IS NULL OR NEXT_VALUE <= MAX_VALUE) "
+                        "AND (MIN_VALUE IS NULL OR NEXT_VALUE >= MIN_VALUE) "
+                        "RETURNING NEXT_VALUE - INCREMENT";
         check(sqlite3_prepare_v2(db_, q, -1, &st, nullptr));
         const QByteArray n = name.toUtf8();
         sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
@@ -453,8 +490,19 @@ public:
         sqlite3_finalize(st);
         if (done != SQLITE_DONE)
             throw mapError(done, err, nullptr, nullptr);
-        if (!found)
+        if (!found) {
+            sqlite3_stmt *ex = nullptr;
+            check(sqlite3_prepare_v2(db_, "SELECT 1 FROM \"ORA$SEQUENCES\" WHERE NAME = ?1", -1,
+                                     &ex, nullptr));
+            sqlite3_bind_text(ex, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            const bool exists = sqlite3_step(ex) == SQLITE_ROW;
+            sqlite3_finalize(ex);
+            if (exists)
+                throw Error(8004, QStringLiteral("sequence %1.NEXTVAL exceeds MAXVALUE and cannot "
+                                                 "be instantiated")
+                                      .arg(name));
             throw Error(2289, QStringLiteral("sequence does not exist"));
+        }
         currVals_[name] = v;
         return v;
     }
@@ -466,6 +514,89 @@ public:
                                   .arg(seq.toUpper()));
         return it.value();
     }
+
+    int textLimit() const override { return inBlockExpression_ ? 32767 : 4000; }
+    QString dateLanguage() const override { return dateLanguage_; }
+    QString numericCharacters() const override { return numericCharacters_; }
+    ColumnRule columnRule(const QString &table, const QString &column) override {
+        auto it = columnRules_.find(table);
+        if (it == columnRules_.end()) {
+            QList<QPair<QString, ColumnRule>> cols;
+            sqlite3_stmt *st = nullptr;
+            const QByteArray t = table.toUtf8();
+            if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1)", -1, &st,
+                                   nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const QString name = QString::fromUtf8(
+                        reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+                    const QString type = QString::fromUtf8(
+                                             reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))
+                                             .toUpper();
+                    ColumnRule r;
+                    static const QRegularExpression number(QStringLiteral(
+                        "^(NUMBER|NUMERIC|DECIMAL|INTEGER|INT|SMALLINT|FLOAT)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?\\))?$"));
+                    const auto m = number.match(type);
+                    if (m.hasMatch()) {
+                        r.number = true;
+                        const QString base = m.captured(1);
+                        if (base == QLatin1String("INTEGER") || base == QLatin1String("INT") ||
+                            base == QLatin1String("SMALLINT")) {
+                            r.scaled = true;
+                        } else if (base != QLatin1String("FLOAT") && !m.captured(2).isEmpty()) {
+                            r.scaled = true;
+                            r.scale = m.captured(3).toInt();
+                        }
+                    }
+                    cols.append({name, r});
+                }
+            }
+            sqlite3_finalize(st);
+            it = columnRules_.insert(table, cols);
+        }
+        const auto &cols = it.value();
+        if (column.startsWith(u'#')) {
+            const int k = column.mid(1).toInt() - 1;
+            return k >= 0 && k < cols.size() ? cols[k].second : ColumnRule{};
+        }
+        for (const auto &c : cols)
+            if (c.first.compare(column, Qt::CaseInsensitive) == 0)
+                return c.second;
+        return {};
+    }
+
+    void setSessionParameter(const QString &name, const QString &value) {
+        const QString v = value.trimmed().toUpper();
+        if (name == QLatin1String("NLS_DATE_LANGUAGE") || name == QLatin1String("NLS_LANGUAGE")) {
+            if (v == QLatin1String("AMERICAN") || v == QLatin1String("ENGLISH"))
+                dateLanguage_ = QStringLiteral("ENGLISH");
+            else if (v.contains(QLatin1String("PORTUGUESE")))
+                dateLanguage_ = QStringLiteral("PORTUGUESE");
+            else if (v.contains(QLatin1String("SPANISH")))
+                dateLanguage_ = QStringLiteral("SPANISH");
+            else
+                throw Error(12705, QStringLiteral("Cannot access NLS data files or invalid "
+                                                  "environment specified"));
+        } else if (name == QLatin1String("NLS_NUMERIC_CHARACTERS")) {
+            if (value.size() != 2 || value[0] == value[1] || value[0].isDigit() ||
+                value[1].isDigit() || value[0] == u'+' || value[0] == u'-')
+                throw Error(12705, QStringLiteral("Cannot access NLS data files or invalid "
+                                                  "environment specified"));
+            numericCharacters_ = value;
+        }
+    }
+
+    // While set, functions may build the texts of PL/SQL (32,767 bytes).
+    struct BlockExpression {
+        explicit BlockExpression(SessionImpl &s)
+            : s_(s)
+            , was_(s.inBlockExpression_) {
+            s_.inBlockExpression_ = true;
+        }
+        ~BlockExpression() { s_.inBlockExpression_ = was_; }
+        SessionImpl &s_;
+        bool was_;
+    };
 
     // NameCatalog
     bool isSchema(const QString &n) const override { return schemas_.contains(n); }
@@ -504,6 +635,53 @@ public:
         }
     }
 
+    // Refuses, before any write, a file that is not one of this engine's
+    // databases: bytes that are no SQLite file, another program's tables, or
+    // an existing empty file when the caller did not ask to create one.
+    void checkOwnDatabase(bool create) {
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(
+            db_,
+            "SELECT count(*), sum(name = 'ORA$SEQUENCES') FROM sqlite_master WHERE type = 'table'",
+            -1, &st, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(st);
+        const qint64 tables = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        const bool catalogue = rc == SQLITE_ROW && sqlite3_column_int64(st, 1) > 0;
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(st);
+        const auto refuse = [&](const QString &why) {
+            return Error(1157, QStringLiteral("cannot identify/lock data file %1 - %2")
+                                   .arg(file_, why));
+        };
+        if ((rc & 0xff) == SQLITE_NOTADB)
+            throw refuse(QStringLiteral("file is not a database"));
+        if (rc != SQLITE_ROW)
+            throw mapError(rc, msg, nullptr, nullptr);
+        if (catalogue)
+            return;
+        if (tables > 0)
+            throw refuse(QStringLiteral("the file holds another program's tables"));
+        if (!create)
+            throw refuse(QStringLiteral("the file holds no database"));
+    }
+
+    // Catalogues written by earlier versions lack the sequence limits.
+    void upgradeCatalog() {
+        sqlite3_stmt *st = nullptr;
+        bool hasMax = false;
+        if (sqlite3_prepare_v2(db_, "SELECT 1 FROM pragma_table_info('ORA$SEQUENCES') WHERE name = 'MAX_VALUE'",
+                               -1, &st, nullptr) == SQLITE_OK)
+            hasMax = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        if (!hasMax) {
+            sqlite3_exec(db_, "ALTER TABLE \"ORA$SEQUENCES\" ADD COLUMN MAX_VALUE INTEGER", nullptr,
+                         nullptr, nullptr);
+            sqlite3_exec(db_, "ALTER TABLE \"ORA$SEQUENCES\" ADD COLUMN MIN_VALUE INTEGER", nullptr,
+                         nullptr, nullptr);
+        }
+    }
+
     // Reads the schemas and this session's private tables from the catalogue.
     void loadCatalog() {
         schemas_.clear();
@@ -531,6 +709,7 @@ public:
             }
         }
         cache_.clear();
+        columnRules_.clear();
     }
 
     std::shared_ptr<const Translation> translation(const QString &text) {
@@ -617,11 +796,15 @@ private:
     QSet<QString> schemas_;
     QSet<QString> tempTables_;
     QHash<QString, std::shared_ptr<const Translation>> cache_;
+    QHash<QString, QList<QPair<QString, ColumnRule>>> columnRules_;
+    bool inBlockExpression_ = false;
+    QString dateLanguage_ = QStringLiteral("ENGLISH");
+    QString numericCharacters_ = QStringLiteral(".,");
     std::vector<std::unique_ptr<FunctionBinding>> functionBindings_;
     std::vector<std::unique_ptr<TableFunctionBinding>> tableBindings_;
 };
 
-void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) noexcept {
     auto *b = static_cast<FunctionBinding *>(sqlite3_user_data(ctx));
     try {
         QVariantList args;
@@ -631,21 +814,27 @@ void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         setResult(ctx, b->entry->fn(*b->session, args));
     } catch (const Error &e) {
         setError(ctx, e.code(), e.message());
+    } catch (const std::bad_alloc &) {
+        sqlite3_result_error_nomem(ctx);
     } catch (const std::exception &e) {
         setError(ctx, 600, QString::fromUtf8(e.what()));
+    } catch (...) {
+        setError(ctx, 600, QStringLiteral("internal error code, arguments: [unknown]"));
     }
 }
 
-int tfFilter(sqlite3_vtab_cursor *cur, int mask, const char *, int argc, sqlite3_value **argv) {
+int tfFilter(sqlite3_vtab_cursor *cur, int mask, const char *, int argc,
+             sqlite3_value **argv) noexcept {
     auto *c = reinterpret_cast<TfCursor *>(cur);
     auto *v = reinterpret_cast<TfVtab *>(cur->pVtab);
-    const int nparams = int(v->binding->entry->params.size());
-    c->args.clear();
-    int k = 0;
-    for (int p = 0; p < nparams; ++p)
-        c->args << ((mask & (1 << p)) && k < argc ? valueOf(argv[k++]) : QVariant());
-    c->row = 0;
     try {
+        const int nparams = int(v->binding->entry->params.size());
+        c->args.clear();
+        c->rows.clear();
+        int k = 0;
+        for (int p = 0; p < nparams; ++p)
+            c->args << ((mask & (1 << p)) && k < argc ? valueOf(argv[k++]) : QVariant());
+        c->row = 0;
         c->rows = v->binding->entry->fn(*v->binding->session, c->args);
     } catch (const Error &e) {
         sqlite3_free(cur->pVtab->zErrMsg);
@@ -654,6 +843,10 @@ int tfFilter(sqlite3_vtab_cursor *cur, int mask, const char *, int argc, sqlite3
     } catch (const std::exception &e) {
         sqlite3_free(cur->pVtab->zErrMsg);
         cur->pVtab->zErrMsg = sqlite3_mprintf("ORA-00600: %s", e.what());
+        return SQLITE_ERROR;
+    } catch (...) {
+        sqlite3_free(cur->pVtab->zErrMsg);
+        cur->pVtab->zErrMsg = sqlite3_mprintf("ORA-00600: internal error code");
         return SQLITE_ERROR;
     }
     return SQLITE_OK;
@@ -891,6 +1084,9 @@ private:
             return;
         case Kind::NoOp:
             return;
+        case Kind::SetSession:
+            s_.setSessionParameter(tr_->settingName, tr_->settingValue);
+            return;
         case Kind::SetRole:
             if (s_.routines().roleCheck())
                 s_.routines().roleCheck()(s_, tr_->role, tr_->password);
@@ -937,6 +1133,7 @@ int SessionImpl::catalogWrite(const char *sqlText, const QVariantList &values) {
 }
 
 void SessionImpl::runDdl(const Translation &tr) {
+    columnRules_.clear();
     const auto created = [&](int rc) {
         if ((rc & 0xff) == SQLITE_CONSTRAINT)
             throw Error(955, QStringLiteral("name is already used by an existing object"));
@@ -945,9 +1142,11 @@ void SessionImpl::runDdl(const Translation &tr) {
     };
     switch (tr.kind) {
     case Kind::CreateSequence:
-        created(catalogWrite("INSERT INTO \"ORA$SEQUENCES\"(NAME, NEXT_VALUE, INCREMENT) "
-                             "VALUES (?1, ?2, ?3)",
-                             {tr.target, tr.seqStart, tr.seqIncrement}));
+        created(catalogWrite("INSERT INTO \"ORA$SEQUENCES\"(NAME, NEXT_VALUE, INCREMENT, "
+                             "MAX_VALUE, MIN_VALUE) VALUES (?1, ?2, ?3, ?4, ?5)",
+                             {tr.target, tr.seqStart, tr.seqIncrement,
+                              tr.seqMax ? QVariant(*tr.seqMax) : QVariant(),
+                              tr.seqMin ? QVariant(*tr.seqMin) : QVariant()}));
         return;
     case Kind::DropSequence:
         check(catalogWrite("DELETE FROM \"ORA$SEQUENCES\" WHERE NAME = ?1", {tr.target}));
@@ -987,6 +1186,7 @@ QVariantList SessionImpl::evalExpressions(const QStringList &exprs,
                                           const QHash<QString, QVariant> &params) {
     if (exprs.isEmpty())
         return {};
+    BlockExpression plsql(*this);
     auto st = prepare(QStringLiteral("SELECT ") + exprs.join(QLatin1String(", ")) +
                       QStringLiteral(" FROM DUAL"));
     for (const QString &p : st->parameterNames())
@@ -1135,6 +1335,12 @@ void setDefaultRoutines(std::shared_ptr<const Routines> routines) {
 std::shared_ptr<const Routines> defaultRoutines() {
     std::lock_guard lock(defaultMutex);
     return defaultSlot();
+}
+
+std::unique_ptr<Session> openSession(const QString &serverName) {
+    OpenOptions options;
+    options.create = false;
+    return openEmbedded(serverName, {}, options);
 }
 
 std::unique_ptr<EmbeddedSession> openEmbedded(const QString &fileName,

@@ -19,6 +19,21 @@ public:
     virtual QDateTime now() const = 0;
     virtual qint64 nextVal(const QString &sequence) = 0;
     virtual qint64 currVal(const QString &sequence) = 0;
+    // Longest text a function may build, in bytes: 4,000 in SQL, 32,767
+    // while a block evaluates its own expressions.
+    virtual int textLimit() const = 0;
+    // NLS_DATE_LANGUAGE: "ENGLISH", "PORTUGUESE" or "SPANISH".
+    virtual QString dateLanguage() const = 0;
+    // NLS_NUMERIC_CHARACTERS: decimal character, then group character.
+    virtual QString numericCharacters() const = 0;
+    // Declared NUMBER(p,s) rule of a table's column for stored values;
+    // column "#n" is the n-th column (from 1).
+    struct ColumnRule {
+        bool number = false;
+        bool scaled = false; // NUMBER(p[,s]) or INTEGER: round to scale
+        int scale = 0;
+    };
+    virtual ColumnRule columnRule(const QString &table, const QString &column) = 0;
 };
 
 void registerOracleFunctions(sqlite3 *db, SessionCore *core);
@@ -35,6 +50,6 @@ QString oracleNumberText(const QVariant &number);
 QVariant valueOf(sqlite3_value *v);
 void setResult(sqlite3_context *ctx, const QVariant &value);
 void bindValue(sqlite3_stmt *st, int index, const QVariant &value);
-void setError(sqlite3_context *ctx, int code, const QString &message);
+void setError(sqlite3_context *ctx, int code, const QString &message) noexcept;
 
 } // namespace sql::detail

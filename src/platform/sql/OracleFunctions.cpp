@@ -2,12 +2,16 @@
 // connection of the embedded engine.
 #include "Engine.h"
 #include "Internal.h"
+#include "Numbers.h"
 
 #include <QTimeZone>
 
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
 
 namespace sql::detail {
 
@@ -173,9 +177,13 @@ void bindValue(sqlite3_stmt *st, int i, const QVariant &v) {
     storeValue(v, sink);
 }
 
-void setError(sqlite3_context *ctx, int code, const QString &message) {
-    const QByteArray u = Error(code, message).text().toUtf8();
-    sqlite3_result_error(ctx, u.constData(), int(u.size()));
+void setError(sqlite3_context *ctx, int code, const QString &message) noexcept {
+    try {
+        const QByteArray u = Error(code, message).text().toUtf8();
+        sqlite3_result_error(ctx, u.constData(), int(u.size()));
+    } catch (...) {
+        sqlite3_result_error_nomem(ctx);
+    }
 }
 
 namespace {
@@ -212,14 +220,30 @@ double numberOf(sqlite3_value *v, bool *ok) {
     *ok = true;
     if (isNumber(v))
         return sqlite3_value_double(v);
-    bool good = false;
-    const double d = textOf(v).trimmed().toDouble(&good);
-    *ok = good;
+    if (sqlite3_value_type(v) != SQLITE_TEXT) {
+        *ok = false;
+        return 0;
+    }
+    const auto d = parseNumber(textOf(v));
+    *ok = d.has_value();
+    return d.value_or(0.0);
+}
+
+[[noreturn]] void invalidNumber() { throw Error(1722, QStringLiteral("invalid number")); }
+
+// A number argument; text that is not a number is ORA-01722.
+double numberArg(sqlite3_value *v) {
+    bool ok = false;
+    const double d = numberOf(v, &ok);
+    if (!ok)
+        invalidNumber();
     return d;
 }
 
 void resultNumber(sqlite3_context *ctx, double d) {
-    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9e15)
+    if (!std::isfinite(d) || std::fabs(d) >= 1e126)
+        throw Error(1426, QStringLiteral("numeric overflow"));
+    if (d == std::trunc(d) && std::fabs(d) < 9e15)
         sqlite3_result_int64(ctx, sqlite3_int64(d));
     else
         sqlite3_result_double(ctx, d);
@@ -239,6 +263,224 @@ int compareValues(sqlite3_value *a, sqlite3_value *b) {
     return QString::compare(textOf(a), textOf(b));
 }
 
+// ---- texts a function builds ---------------------------------------------------
+
+[[noreturn]] void textTooLong() {
+    throw Error(1489, QStringLiteral("result of string concatenation is too long"));
+}
+
+// Refuses a text of more characters than the session's limit before it is built.
+void checkLength(sqlite3_context *ctx, qint64 chars) {
+    if (chars > core(ctx)->textLimit())
+        textTooLong();
+}
+
+// A text built by a function: never longer than the session's limit in bytes.
+void resultBuilt(sqlite3_context *ctx, const QString &s) {
+    checkLength(ctx, s.size());
+    const QByteArray u = s.toUtf8();
+    if (u.size() > core(ctx)->textLimit())
+        textTooLong();
+    if (u.isEmpty())
+        return sqlite3_result_null(ctx);
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+// ---- dates -------------------------------------------------------------------
+
+// A date as seconds from the start of the Julian day count: Oracle's DATE
+// has no zone, so arithmetic runs on the wall-clock value.
+bool dateSeconds(sqlite3_value *v, qint64 *secs) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const int n = sqlite3_value_bytes(v);
+    if (n != 19 && n != 10)
+        return false;
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    static const char pattern[] = "9999-99-99 99:99:99";
+    for (int i = 0; i < n; ++i)
+        if (pattern[i] == '9' ? !(p[i] >= '0' && p[i] <= '9') : p[i] != pattern[i])
+            return false;
+    const auto num = [&](int from, int len) {
+        int x = 0;
+        for (int i = from; i < from + len; ++i)
+            x = x * 10 + (p[i] - '0');
+        return x;
+    };
+    const QDate d(num(0, 4), num(5, 2), num(8, 2));
+    if (!d.isValid())
+        return false;
+    qint64 s = d.toJulianDay() * 86400;
+    if (n == 19)
+        s += num(11, 2) * 3600 + num(14, 2) * 60 + num(17, 2);
+    *secs = s;
+    return true;
+}
+
+void resultDateSeconds(sqlite3_context *ctx, qint64 secs) {
+    const qint64 day = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
+    const qint64 rest = secs - day * 86400;
+    const QDate d = QDate::fromJulianDay(day);
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        throw Error(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not "
+                                         "be 0"));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                  int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
+    sqlite3_result_text(ctx, buf, 19, SQLITE_TRANSIENT);
+}
+
+[[noreturn]] void dateNotAllowed() {
+    throw Error(932, QStringLiteral("inconsistent datatypes: expected NUMBER got DATE"));
+}
+
+// ---- arithmetic ----------------------------------------------------------------
+
+// An operand of arithmetic: null, a number or a date.
+struct Operand {
+    enum { Null, Int, Real, Date } kind = Null;
+    qint64 i = 0;
+    double d = 0;
+    qint64 secs = 0;
+};
+
+Operand operandOf(sqlite3_value *v) {
+    Operand o;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return o;
+    case SQLITE_INTEGER:
+        o.kind = Operand::Int;
+        o.i = sqlite3_value_int64(v);
+        return o;
+    case SQLITE_FLOAT:
+        o.kind = Operand::Real;
+        o.d = sqlite3_value_double(v);
+        return o;
+    case SQLITE_TEXT:
+        if (dateSeconds(v, &o.secs)) {
+            o.kind = Operand::Date;
+            return o;
+        }
+        o.kind = Operand::Real;
+        o.d = numberArg(v);
+        return o;
+    default:
+        throw Error(932, QStringLiteral("inconsistent datatypes: expected NUMBER got BLOB"));
+    }
+}
+
+double realOf(const Operand &o) { return o.kind == Operand::Int ? double(o.i) : o.d; }
+
+// Seconds in a number of days (fractions are hours, minutes and seconds).
+qint64 daySeconds(const Operand &o) {
+    const double s = std::round(realOf(o) * 86400.0);
+    if (!(std::fabs(s) < 4e11))
+        throw Error(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not "
+                                         "be 0"));
+    return qint64(s);
+}
+
+enum class Arith { Add, Sub, Mul, Div };
+
+template <Arith op> void fnArith(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    const Operand a = operandOf(argv[0]);
+    const Operand b = operandOf(argv[1]);
+    if (a.kind == Operand::Null || b.kind == Operand::Null)
+        return sqlite3_result_null(ctx);
+    if (a.kind == Operand::Date || b.kind == Operand::Date) {
+        if constexpr (op == Arith::Add) {
+            if (a.kind == Operand::Date && b.kind == Operand::Date)
+                throw Error(975, QStringLiteral("date + date not allowed"));
+            return a.kind == Operand::Date ? resultDateSeconds(ctx, a.secs + daySeconds(b))
+                                           : resultDateSeconds(ctx, b.secs + daySeconds(a));
+        } else if constexpr (op == Arith::Sub) {
+            if (a.kind != Operand::Date)
+                throw Error(932, QStringLiteral("inconsistent datatypes: expected DATE got DATE"));
+            if (b.kind == Operand::Date)
+                return resultNumber(ctx, toSignificant(double(a.secs - b.secs) / 86400.0));
+            return resultDateSeconds(ctx, a.secs - daySeconds(b));
+        } else {
+            dateNotAllowed();
+        }
+    }
+    if (a.kind == Operand::Int && b.kind == Operand::Int && op != Arith::Div) {
+        qint64 r = 0;
+        const bool over = op == Arith::Add   ? __builtin_add_overflow(a.i, b.i, &r)
+                          : op == Arith::Sub ? __builtin_sub_overflow(a.i, b.i, &r)
+                                             : __builtin_mul_overflow(a.i, b.i, &r);
+        if (!over && r > -(qint64(1) << 53) && r < (qint64(1) << 53))
+            return sqlite3_result_int64(ctx, r);
+    }
+    const double x = realOf(a), y = realOf(b);
+    double r = 0;
+    switch (op) {
+    case Arith::Add:
+        r = x + y;
+        break;
+    case Arith::Sub:
+        r = x - y;
+        break;
+    case Arith::Mul:
+        r = x * y;
+        break;
+    case Arith::Div:
+        if (y == 0)
+            throw Error(1476, QStringLiteral("divisor is equal to zero"));
+        r = x / y;
+        break;
+    }
+    resultNumber(ctx, toSignificant(r));
+}
+
+void fnNeg(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    const Operand a = operandOf(argv[0]);
+    switch (a.kind) {
+    case Operand::Null:
+        return sqlite3_result_null(ctx);
+    case Operand::Date:
+        dateNotAllowed();
+    case Operand::Int:
+        if (a.i != std::numeric_limits<qint64>::min())
+            return sqlite3_result_int64(ctx, -a.i);
+        return resultNumber(ctx, -double(a.i));
+    case Operand::Real:
+        return resultNumber(ctx, -a.d);
+    }
+}
+
+// A value compared with a number: text converts to a number (ORA-01722).
+void fnNum(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+    case SQLITE_NULL:
+        return sqlite3_result_value(ctx, argv[0]);
+    default:
+        return resultNumber(ctx, numberArg(argv[0]));
+    }
+}
+
+// A value written into a column: NUMBER(p,s) rounds it to its scale (the
+// column's CHECK then tests the precision); text must be a number.
+void fnStore(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    using Rule = SessionCore::ColumnRule;
+    Rule rule;
+    if (const auto *saved = static_cast<const Rule *>(sqlite3_get_auxdata(ctx, 2))) {
+        rule = *saved;
+    } else {
+        rule = core(ctx)->columnRule(textOf(argv[1]), textOf(argv[2]));
+        sqlite3_set_auxdata(ctx, 2, new Rule(rule), [](void *p) { delete static_cast<Rule *>(p); });
+    }
+    const int t = sqlite3_value_type(argv[0]);
+    if (!rule.number || t == SQLITE_NULL || t == SQLITE_BLOB ||
+        (t == SQLITE_INTEGER && rule.scale >= 0))
+        return sqlite3_result_value(ctx, argv[0]);
+    const double d =
+        t == SQLITE_INTEGER ? double(sqlite3_value_int64(argv[0])) : numberArg(argv[0]);
+    resultNumber(ctx, rule.scaled ? roundDecimal(d, rule.scale) : toSignificant(d));
+}
+
 // ---- date formats ----------------------------------------------------------
 
 struct DateParts {
@@ -246,19 +488,27 @@ struct DateParts {
     bool pm = false, hour12 = false;
 };
 
+// One element of a date format: its name in upper case (or "'" and the
+// literal text) and the text as written (for the case of month names).
+struct FormatElement {
+    QString name;
+    QString written;
+};
+
 // Splits an Oracle date format into elements and literals.
-QStringList formatElements(const QString &fmt) {
-    static const char *elems[] = {"YYYY", "RRRR", "HH24", "HH12", "YY", "RR", "MM", "DD",
-                                  "HH",   "MI",   "SS",   "AM",   "PM", "FM"};
-    QStringList out;
+QList<FormatElement> formatElements(const QString &fmt) {
+    static const char *elems[] = {"YYYY", "RRRR", "HH24", "HH12", "MONTH", "MON", "DAY",
+                                  "DY",   "YY",   "RR",   "MM",   "DD",    "HH",  "MI",
+                                  "SS",   "AM",   "PM",   "FM"};
+    QList<FormatElement> out;
     const QString up = fmt.toUpper();
     int i = 0;
     while (i < up.size()) {
         bool found = false;
         for (const char *e : elems) {
             const QLatin1String el(e);
-            if (up.mid(i, el.size()) == el) {
-                out << QString(el);
+            if (QStringView(up).mid(i, el.size()) == el) {
+                out.append({QString(el), fmt.mid(i, el.size())});
                 i += int(el.size());
                 found = true;
                 break;
@@ -268,10 +518,10 @@ QStringList formatElements(const QString &fmt) {
             if (up[i] == u'"') {
                 const int close = int(up.indexOf(u'"', i + 1));
                 const int stop = close < 0 ? int(up.size()) : close;
-                out << (u'\'' + fmt.mid(i + 1, stop - i - 1));
+                out.append({u'\'' + fmt.mid(i + 1, stop - i - 1), QString()});
                 i = stop + 1;
             } else {
-                out << (u'\'' + QString(fmt[i]));
+                out.append({u'\'' + QString(fmt[i]), QString()});
                 ++i;
             }
         }
@@ -279,22 +529,91 @@ QStringList formatElements(const QString &fmt) {
     return out;
 }
 
-QDateTime parseDate(const QString &text, const QString &fmt) {
+struct DateNames {
+    const char *months[12];
+    const char *monthsShort[12];
+    const char *days[7]; // Monday first, as QDate::dayOfWeek
+    const char *daysShort[7];
+};
+
+const DateNames &dateNames(const QString &language) {
+    static const DateNames english{
+        {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER",
+         "OCTOBER", "NOVEMBER", "DECEMBER"},
+        {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"},
+        {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"},
+        {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"}};
+    static const DateNames portuguese{
+        {"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO", "JULHO", "AGOSTO", "SETEMBRO",
+         "OUTUBRO", "NOVEMBRO", "DEZEMBRO"},
+        {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"},
+        {"SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA", "SEXTA-FEIRA", "SÁBADO",
+         "DOMINGO"},
+        {"SEG", "TER", "QUA", "QUI", "SEX", "SÁB", "DOM"}};
+    static const DateNames spanish{
+        {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO", "SEPTIEMBRE",
+         "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"},
+        {"ENE", "FEB", "MAR", "ABR", "MAY", "JUN", "JUL", "AGO", "SEP", "OCT", "NOV", "DIC"},
+        {"LUNES", "MARTES", "MIÉRCOLES", "JUEVES", "VIERNES", "SÁBADO", "DOMINGO"},
+        {"LUN", "MAR", "MIÉ", "JUE", "VIE", "SÁB", "DOM"}};
+    if (language == QLatin1String("PORTUGUESE"))
+        return portuguese;
+    if (language == QLatin1String("SPANISH"))
+        return spanish;
+    return english;
+}
+
+// A name in the case of the element as written: "MON" JAN, "Mon" Jan, "mon" jan.
+QString nameInCase(const char *name, const QString &written, int padTo) {
+    QString n = QString::fromUtf8(name);
+    if (written.size() >= 2 && written[0].isLower())
+        n = n.toLower();
+    else if (written.size() >= 2 && written[1].isLower())
+        n = n.left(1) + n.mid(1).toLower();
+    if (n.size() < padTo)
+        n += QString(padTo - n.size(), u' ');
+    return n;
+}
+
+int longest(const char *const *names, int count) {
+    int m = 0;
+    for (int k = 0; k < count; ++k)
+        m = std::max(m, int(QString::fromUtf8(names[k]).size()));
+    return m;
+}
+
+QDateTime parseDate(const QString &text, const QString &fmt, const QString &language) {
     DateParts p;
     int i = 0;
-    const QStringList elems = formatElements(fmt);
-    auto digits = [&](int maxLen) -> int {
+    const QList<FormatElement> elems = formatElements(fmt);
+    const DateNames &names = dateNames(language);
+    auto skipBlanks = [&] {
         while (i < text.size() && text[i] == u' ')
             ++i;
+    };
+    auto digits = [&](int maxLen) -> int {
+        skipBlanks();
         const int start = i;
-        while (i < text.size() && i - start < maxLen && text[i].isDigit())
+        while (i < text.size() && i - start < maxLen && text[i] >= u'0' && text[i] <= u'9')
             ++i;
         if (i == start)
             throw Error(1858, QStringLiteral("a non-numeric character was found where a numeric "
                                              "was expected"));
         return text.mid(start, i - start).toInt();
     };
-    for (const QString &e : elems) {
+    auto monthName = [&](const char *const *list) {
+        skipBlanks();
+        for (int m = 0; m < 12; ++m) {
+            const QString n = QString::fromUtf8(list[m]);
+            if (text.mid(i, n.size()).compare(n, Qt::CaseInsensitive) == 0) {
+                i += int(n.size());
+                return m + 1;
+            }
+        }
+        throw Error(1843, QStringLiteral("not a valid month"));
+    };
+    for (const FormatElement &fe : elems) {
+        const QString &e = fe.name;
         if (e.startsWith(u'\'')) {
             if (i < text.size() && !text[i].isLetterOrNumber())
                 ++i; // any separator matches a separator
@@ -311,7 +630,15 @@ QDateTime parseDate(const QString &text, const QString &fmt) {
             p.y = y < 50 ? 2000 + y : 1900 + y;
         } else if (e == QLatin1String("MM"))
             p.mo = digits(2);
-        else if (e == QLatin1String("DD"))
+        else if (e == QLatin1String("MONTH"))
+            p.mo = monthName(names.months);
+        else if (e == QLatin1String("MON"))
+            p.mo = monthName(names.monthsShort);
+        else if (e == QLatin1String("DAY") || e == QLatin1String("DY")) {
+            skipBlanks();
+            while (i < text.size() && (text[i].isLetter() || text[i] == u'-'))
+                ++i;
+        } else if (e == QLatin1String("DD"))
             p.d = digits(2);
         else if (e == QLatin1String("HH24"))
             p.h = digits(2);
@@ -323,8 +650,7 @@ QDateTime parseDate(const QString &text, const QString &fmt) {
         else if (e == QLatin1String("SS"))
             p.s = digits(2);
         else if (e == QLatin1String("AM") || e == QLatin1String("PM")) {
-            while (i < text.size() && text[i] == u' ')
-                ++i;
+            skipBlanks();
             p.pm = text.mid(i, 2).toUpper() == QLatin1String("PM");
             i += 2;
         }
@@ -334,6 +660,9 @@ QDateTime parseDate(const QString &text, const QString &fmt) {
     if (i < text.size())
         throw Error(1830, QStringLiteral("date format picture ends before converting entire "
                                          "input string"));
+    if (p.y < 1 || p.y > 9999)
+        throw Error(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not "
+                                         "be 0"));
     if (p.mo < 1 || p.mo > 12)
         throw Error(1843, QStringLiteral("not a valid month"));
     if (p.hour12) {
@@ -347,30 +676,47 @@ QDateTime parseDate(const QString &text, const QString &fmt) {
         throw Error(1851, QStringLiteral("minutes must be between 0 and 59"));
     if (p.s > 59)
         throw Error(1852, QStringLiteral("seconds must be between 0 and 59"));
-    const QDate date(p.y, p.mo, 1);
-    if (p.d < 1 || p.d > date.daysInMonth())
+    if (p.d < 1 || p.d > 31)
         throw Error(1847, QStringLiteral("day of month must be between 1 and last day of month"));
+    const QDate date(p.y, p.mo, 1);
+    if (p.d > date.daysInMonth())
+        throw Error(1839, QStringLiteral("date not valid for month specified"));
     return QDateTime(QDate(p.y, p.mo, p.d), QTime(p.h, p.mi, p.s));
 }
 
-QString formatDate(const QDateTime &dt, const QString &fmt) {
+QString formatDate(const QDateTime &dt, const QString &fmt, const QString &language) {
     QString out;
-    for (const QString &e : formatElements(fmt)) {
+    const DateNames &names = dateNames(language);
+    bool fm = false;
+    for (const FormatElement &fe : formatElements(fmt)) {
+        const QString &e = fe.name;
         if (e.startsWith(u'\''))
             out += e.mid(1);
+        else if (e == QLatin1String("FM"))
+            fm = !fm;
         else if (e == QLatin1String("YYYY") || e == QLatin1String("RRRR"))
             out += QString::number(dt.date().year()).rightJustified(4, u'0');
         else if (e == QLatin1String("YY") || e == QLatin1String("RR"))
             out += QString::number(dt.date().year() % 100).rightJustified(2, u'0');
         else if (e == QLatin1String("MM"))
-            out += QString::number(dt.date().month()).rightJustified(2, u'0');
+            out += QString::number(dt.date().month()).rightJustified(fm ? 1 : 2, u'0');
+        else if (e == QLatin1String("MONTH"))
+            out += nameInCase(names.months[dt.date().month() - 1], fe.written,
+                              fm ? 0 : longest(names.months, 12));
+        else if (e == QLatin1String("MON"))
+            out += nameInCase(names.monthsShort[dt.date().month() - 1], fe.written, 0);
+        else if (e == QLatin1String("DAY"))
+            out += nameInCase(names.days[dt.date().dayOfWeek() - 1], fe.written,
+                              fm ? 0 : longest(names.days, 7));
+        else if (e == QLatin1String("DY"))
+            out += nameInCase(names.daysShort[dt.date().dayOfWeek() - 1], fe.written, 0);
         else if (e == QLatin1String("DD"))
-            out += QString::number(dt.date().day()).rightJustified(2, u'0');
+            out += QString::number(dt.date().day()).rightJustified(fm ? 1 : 2, u'0');
         else if (e == QLatin1String("HH24"))
-            out += QString::number(dt.time().hour()).rightJustified(2, u'0');
+            out += QString::number(dt.time().hour()).rightJustified(fm ? 1 : 2, u'0');
         else if (e == QLatin1String("HH") || e == QLatin1String("HH12")) {
             const int h = dt.time().hour() % 12;
-            out += QString::number(h == 0 ? 12 : h).rightJustified(2, u'0');
+            out += QString::number(h == 0 ? 12 : h).rightJustified(fm ? 1 : 2, u'0');
         } else if (e == QLatin1String("MI"))
             out += QString::number(dt.time().minute()).rightJustified(2, u'0');
         else if (e == QLatin1String("SS"))
@@ -383,34 +729,35 @@ QString formatDate(const QDateTime &dt, const QString &fmt) {
 
 // A date argument: stored date text, or null.
 bool dateArg(sqlite3_value *v, QDateTime *out) {
-    if (sqlite3_value_type(v) != SQLITE_TEXT)
+    qint64 secs = 0;
+    if (!dateSeconds(v, &secs))
         return false;
-    const QString t = textOf(v);
-    if (!looksLikeDate(t))
-        return false;
-    *out = parseStoredDate(t);
+    const qint64 day = secs / 86400, rest = secs % 86400;
+    *out = QDateTime(QDate::fromJulianDay(day),
+                     QTime(int(rest / 3600), int(rest / 60 % 60), int(rest % 60)));
     return out->isValid();
 }
 
-// Runs a function body, turning exceptions into SQL errors.
-template <typename F> void guarded(sqlite3_context *ctx, F &&f) {
-    try {
-        f();
-    } catch (const Error &e) {
-        setError(ctx, e.code(), e.message());
-    } catch (const std::exception &e) {
-        setError(ctx, 600, QString::fromUtf8(e.what()));
-    }
+void resultDate(sqlite3_context *ctx, const QDateTime &dt) {
+    if (!dt.isValid() || dt.date().year() < 1 || dt.date().year() > 9999)
+        throw Error(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not "
+                                         "be 0"));
+    resultText(ctx, dateText(dt));
 }
 
 // ---- the functions ------------------------------------------------------------
 
 void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    qint64 bytes = 0;
+    for (int k = 0; k < argc; ++k)
+        bytes += isNull(argv[k]) ? 0 : sqlite3_value_bytes(argv[k]);
+    if (bytes > core(ctx)->textLimit() * 4LL)
+        textTooLong();
     QString out;
     for (int k = 0; k < argc; ++k)
         if (!isNull(argv[k]))
             out += textOf(argv[k]);
-    resultText(ctx, out);
+    resultBuilt(ctx, out);
 }
 
 void fnNvl(sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -475,88 +822,90 @@ void changeCase(sqlite3_context *ctx, sqlite3_value *v, bool upper) {
 void fnUpper(sqlite3_context *ctx, int, sqlite3_value **argv) { changeCase(ctx, argv[0], true); }
 void fnLower(sqlite3_context *ctx, int, sqlite3_value **argv) { changeCase(ctx, argv[0], false); }
 
+// A whole number argument (positions, lengths, counts), clamped to what a
+// text can hold.
+qint64 countArg(sqlite3_value *v) {
+    const double d = std::trunc(numberArg(v));
+    if (d > 1e12)
+        return qint64(1e12);
+    if (d < -1e12)
+        return -qint64(1e12);
+    return qint64(d);
+}
+
 void fnSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     for (int k = 0; k < argc; ++k)
         if (isNull(argv[k]))
             return sqlite3_result_null(ctx);
-    guarded(ctx, [&] {
-        const QString s = textOf(argv[0]);
-        bool ok = false;
-        qint64 pos = qint64(std::trunc(numberOf(argv[1], &ok)));
-        if (!ok)
-            throw Error(1722, QStringLiteral("invalid number"));
-        const qint64 n = s.size();
-        if (pos == 0)
-            pos = 1;
-        else if (pos < 0)
-            pos = n + pos + 1;
-        if (pos < 1 || pos > n)
+    const QString s = textOf(argv[0]);
+    qint64 pos = countArg(argv[1]);
+    const qint64 n = s.size();
+    if (pos == 0)
+        pos = 1;
+    else if (pos < 0)
+        pos = n + pos + 1;
+    if (pos < 1 || pos > n)
+        return sqlite3_result_null(ctx);
+    qint64 len = n - pos + 1;
+    if (argc > 2) {
+        len = countArg(argv[2]);
+        if (len < 1)
             return sqlite3_result_null(ctx);
-        qint64 len = n - pos + 1;
-        if (argc > 2) {
-            len = qint64(std::trunc(numberOf(argv[2], &ok)));
-            if (!ok)
-                throw Error(1722, QStringLiteral("invalid number"));
-            if (len < 1)
-                return sqlite3_result_null(ctx);
-        }
-        resultText(ctx, s.mid(pos - 1, len));
-    });
+    }
+    resultText(ctx, s.mid(pos - 1, std::min(len, n)));
 }
 
 void fnInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     for (int k = 0; k < argc; ++k)
         if (isNull(argv[k]))
             return sqlite3_result_null(ctx);
-    guarded(ctx, [&] {
-        const QString s = textOf(argv[0]);
-        const QString sub = textOf(argv[1]);
-        bool ok = true;
-        qint64 pos = argc > 2 ? qint64(numberOf(argv[2], &ok)) : 1;
-        qint64 occ = argc > 3 ? qint64(numberOf(argv[3], &ok)) : 1;
-        if (!ok)
-            throw Error(1722, QStringLiteral("invalid number"));
-        if (pos == 0 || occ < 1)
-            return sqlite3_result_int(ctx, 0);
-        qint64 found = -1;
-        if (pos > 0) {
-            qint64 from = pos - 1;
-            for (qint64 k = 0; k < occ; ++k) {
-                found = s.indexOf(sub, from);
-                if (found < 0)
-                    break;
-                from = found + 1;
-            }
-        } else {
-            qint64 from = s.size() + pos;
-            for (qint64 k = 0; k < occ; ++k) {
-                found = from < 0 ? -1 : s.lastIndexOf(sub, from);
-                if (found < 0)
-                    break;
-                from = found - 1;
-            }
+    const QString s = textOf(argv[0]);
+    const QString sub = textOf(argv[1]);
+    const qint64 pos = argc > 2 ? countArg(argv[2]) : 1;
+    const qint64 occ = argc > 3 ? countArg(argv[3]) : 1;
+    if (pos == 0 || occ < 1)
+        return sqlite3_result_int(ctx, 0);
+    qint64 found = -1;
+    if (pos > 0) {
+        qint64 from = pos - 1;
+        for (qint64 k = 0; k < occ; ++k) {
+            found = from > s.size() ? -1 : s.indexOf(sub, from);
+            if (found < 0)
+                break;
+            from = found + 1;
         }
-        sqlite3_result_int64(ctx, found < 0 ? 0 : found + 1);
-    });
+    } else {
+        qint64 from = s.size() + pos;
+        for (qint64 k = 0; k < occ; ++k) {
+            found = from < 0 ? -1 : s.lastIndexOf(sub, from);
+            if (found < 0)
+                break;
+            from = found - 1;
+        }
+    }
+    sqlite3_result_int64(ctx, found < 0 ? 0 : found + 1);
 }
 
 void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left) {
     for (int k = 0; k < argc; ++k)
         if (isNull(argv[k]))
             return sqlite3_result_null(ctx);
-    bool ok = false;
-    const qint64 n = qint64(numberOf(argv[1], &ok));
-    if (!ok || n < 1)
+    const qint64 n = countArg(argv[1]);
+    if (n < 1)
         return sqlite3_result_null(ctx);
+    checkLength(ctx, n);
     QString s = textOf(argv[0]);
     const QString fill = argc > 2 ? textOf(argv[2]) : QStringLiteral(" ");
     if (s.size() >= n)
-        return resultText(ctx, s.left(n));
+        return resultBuilt(ctx, s.left(n));
+    if (fill.isEmpty())
+        return resultBuilt(ctx, s);
     QString padding;
+    padding.reserve(n - s.size() + fill.size());
     while (padding.size() < n - s.size())
         padding += fill;
     padding.truncate(n - s.size());
-    resultText(ctx, left ? padding + s : s + padding);
+    resultBuilt(ctx, left ? padding + s : s + padding);
 }
 void fnLpad(sqlite3_context *ctx, int argc, sqlite3_value **argv) { pad(ctx, argc, argv, true); }
 void fnRpad(sqlite3_context *ctx, int argc, sqlite3_value **argv) { pad(ctx, argc, argv, false); }
@@ -567,15 +916,22 @@ void fnReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     QString s = textOf(argv[0]);
     if (isNull(argv[1]))
         return resultText(ctx, s);
+    const QString what = textOf(argv[1]);
     const QString with = argc > 2 && !isNull(argv[2]) ? textOf(argv[2]) : QString();
-    resultText(ctx, s.replace(textOf(argv[1]), with));
+    if (what.isEmpty())
+        return resultText(ctx, s);
+    if (with.size() > what.size())
+        checkLength(ctx, s.size() + s.count(what) * (with.size() - what.size()));
+    resultBuilt(ctx, s.replace(what, with));
 }
 
-void trimImpl(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool l, bool r) {
-    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
+// TRIM(s, set, mode): mode 1 leading, 2 trailing, 3 both.
+void trimImpl(sqlite3_context *ctx, sqlite3_value *value, sqlite3_value *setValue, bool l,
+              bool r) {
+    if (isNull(value) || (setValue && isNull(setValue)))
         return sqlite3_result_null(ctx);
-    const QString s = textOf(argv[0]);
-    const QString set = argc > 1 ? textOf(argv[1]) : QStringLiteral(" ");
+    const QString s = textOf(value);
+    const QString set = setValue ? textOf(setValue) : QStringLiteral(" ");
     qsizetype b = 0, e = s.size();
     if (l)
         while (b < e && set.contains(s[b]))
@@ -585,14 +941,21 @@ void trimImpl(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool l, bool
             --e;
     resultText(ctx, s.mid(b, e - b));
 }
-void fnTrim(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
-    trimImpl(ctx, argc, argv, true, true);
+void fnTrim(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    trimImpl(ctx, argv[0], nullptr, true, true);
 }
 void fnLtrim(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
-    trimImpl(ctx, argc, argv, true, false);
+    trimImpl(ctx, argv[0], argc > 1 ? argv[1] : nullptr, true, false);
 }
 void fnRtrim(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
-    trimImpl(ctx, argc, argv, false, true);
+    trimImpl(ctx, argv[0], argc > 1 ? argv[1] : nullptr, false, true);
+}
+// TRIM(LEADING|TRAILING|BOTH c FROM s) arrives as (s, c, 'L'|'T'|'B').
+void fnTrimFrom(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    if (!isNull(argv[1]) && textOf(argv[1]).size() != 1)
+        throw Error(30001, QStringLiteral("trim set should have only one character"));
+    const QString mode = textOf(argv[2]);
+    trimImpl(ctx, argv[0], argv[1], mode != QLatin1String("T"), mode != QLatin1String("L"));
 }
 
 void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **) {
@@ -602,74 +965,65 @@ void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **) {
 void fnTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    guarded(ctx, [&] {
-        QDateTime dt;
-        if (dateArg(argv[0], &dt)) {
-            const QString f = argc > 1 ? textOf(argv[1]).toUpper() : QStringLiteral("DD");
-            QDate d = dt.date();
-            if (f == QLatin1String("MM") || f == QLatin1String("MON") ||
-                f == QLatin1String("MONTH"))
-                d = QDate(d.year(), d.month(), 1);
-            else if (f == QLatin1String("YYYY") || f == QLatin1String("YEAR") ||
-                     f == QLatin1String("Y") || f == QLatin1String("YY"))
-                d = QDate(d.year(), 1, 1);
-            else if (f != QLatin1String("DD") && f != QLatin1String("DDD") &&
-                     f != QLatin1String("J"))
-                throw Error(1898, QStringLiteral("too many precision specifiers"));
-            return resultText(ctx, dateText(QDateTime(d, QTime(0, 0))));
-        }
-        bool ok = false;
-        const double x = numberOf(argv[0], &ok);
-        if (!ok)
-            throw Error(1722, QStringLiteral("invalid number"));
-        int places = 0;
-        if (argc > 1 && !isNull(argv[1]))
-            places = int(numberOf(argv[1], &ok));
-        const double f = std::pow(10.0, places);
-        resultNumber(ctx, std::trunc(x * f) / f);
-    });
+    QDateTime dt;
+    if (dateArg(argv[0], &dt)) {
+        const QString f = argc > 1 ? textOf(argv[1]).toUpper() : QStringLiteral("DD");
+        QDate d = dt.date();
+        if (f == QLatin1String("MM") || f == QLatin1String("MON") || f == QLatin1String("MONTH"))
+            d = QDate(d.year(), d.month(), 1);
+        else if (f == QLatin1String("YYYY") || f == QLatin1String("YEAR") ||
+                 f == QLatin1String("Y") || f == QLatin1String("YY"))
+            d = QDate(d.year(), 1, 1);
+        else if (f != QLatin1String("DD") && f != QLatin1String("DDD") && f != QLatin1String("J"))
+            throw Error(1898, QStringLiteral("too many precision specifiers"));
+        return resultDate(ctx, QDateTime(d, QTime(0, 0)));
+    }
+    const double x = numberArg(argv[0]);
+    if (argc > 1 && isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    const int places = argc > 1 ? placesOf(numberArg(argv[1])) : 0;
+    resultNumber(ctx, truncDecimal(x, places));
 }
 
 void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
         return sqlite3_result_null(ctx);
-    guarded(ctx, [&] {
-        QDateTime dt;
-        if (dateArg(argv[0], &dt) && argc == 1)
-            return resultText(ctx, dateText(dt));
-        const QString text = textOf(argv[0]);
-        if (argc > 1)
-            return resultText(ctx, dateText(parseDate(text, textOf(argv[1]))));
-        for (const char *f : {"YYYY-MM-DD HH24:MI:SS", "DD/MM/YYYY HH24:MI:SS", "DD/MM/YYYY"}) {
-            try {
-                return resultText(ctx, dateText(parseDate(text, QString::fromLatin1(f))));
-            } catch (const Error &) {
-            }
+    QDateTime dt;
+    if (dateArg(argv[0], &dt) && argc == 1)
+        return resultDate(ctx, dt);
+    const QString text = textOf(argv[0]);
+    const QString language = core(ctx)->dateLanguage();
+    if (argc > 1)
+        return resultDate(ctx, parseDate(text, textOf(argv[1]), language));
+    for (const char *f : {"YYYY-MM-DD HH24:MI:SS", "DD/MM/YYYY HH24:MI:SS", "DD/MM/YYYY"}) {
+        try {
+            return resultDate(ctx, parseDate(text, QString::fromLatin1(f), language));
+        } catch (const Error &) {
         }
-        throw Error(1861, QStringLiteral("literal does not match format string"));
-    });
+    }
+    throw Error(1861, QStringLiteral("literal does not match format string"));
 }
 
 void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    guarded(ctx, [&] {
-        QDateTime dt;
-        if (dateArg(argv[0], &dt))
-            return resultText(ctx, formatDate(dt, argc > 1 ? textOf(argv[1])
-                                                           : QStringLiteral("DD/MM/YYYY")));
-        resultText(ctx, textOf(argv[0]));
-    });
+    QDateTime dt;
+    if (dateArg(argv[0], &dt))
+        return resultBuilt(ctx, formatDate(dt, argc > 1 && !isNull(argv[1]) ? textOf(argv[1])
+                                                                             : QStringLiteral("DD/MM/YYYY"),
+                                           core(ctx)->dateLanguage()));
+    if (argc > 1 && !isNull(argv[1])) {
+        const QString chars = core(ctx)->numericCharacters();
+        return resultBuilt(ctx, formatNumber(numberArg(argv[0]), textOf(argv[1]), chars.at(0),
+                                             chars.at(1)));
+    }
+    resultText(ctx, textOf(argv[0]));
 }
 
 void fnToNumber(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    bool ok = false;
-    const double d = numberOf(argv[0], &ok);
-    if (!ok)
-        return setError(ctx, 1722, QStringLiteral("invalid number"));
-    resultNumber(ctx, d);
+    resultNumber(ctx, numberArg(argv[0]));
 }
 
 void extreme(sqlite3_context *ctx, int argc, sqlite3_value **argv, int sign) {
@@ -692,50 +1046,51 @@ void fnLeast(sqlite3_context *ctx, int argc, sqlite3_value **argv) { extreme(ctx
 void fnMod(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
-    bool ok1 = false, ok2 = false;
-    const double m = numberOf(argv[0], &ok1), n = numberOf(argv[1], &ok2);
-    if (!ok1 || !ok2)
-        return setError(ctx, 1722, QStringLiteral("invalid number"));
-    resultNumber(ctx, n == 0 ? m : m - n * std::trunc(m / n));
+    const double m = numberArg(argv[0]), n = numberArg(argv[1]);
+    resultNumber(ctx, n == 0 ? m : toSignificant(m - n * std::trunc(m / n)));
 }
 
 void rounding(sqlite3_context *ctx, sqlite3_value **argv, double (*f)(double)) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    bool ok = false;
-    const double x = numberOf(argv[0], &ok);
-    if (!ok)
-        return setError(ctx, 1722, QStringLiteral("invalid number"));
-    resultNumber(ctx, f(x));
+    resultNumber(ctx, f(numberArg(argv[0])));
 }
-void fnCeil(sqlite3_context *ctx, int, sqlite3_value **argv) { rounding(ctx, argv, std::ceil); }
-void fnFloor(sqlite3_context *ctx, int, sqlite3_value **argv) { rounding(ctx, argv, std::floor); }
+void fnCeil(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    rounding(ctx, argv, [](double x) { return std::ceil(toSignificant(x)); });
+}
+void fnFloor(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    rounding(ctx, argv, [](double x) { return std::floor(toSignificant(x)); });
+}
 
 void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
         return sqlite3_result_null(ctx);
-    bool ok = false;
-    const double x = numberOf(argv[0], &ok);
-    if (!ok)
-        return setError(ctx, 1722, QStringLiteral("invalid number"));
-    const int places = argc > 1 ? int(numberOf(argv[1], &ok)) : 0;
-    const double f = std::pow(10.0, places);
-    // Half away from zero, on the decimal value the user sees.
-    const double scaled = std::stod(QString::number(x * f, 'g', 15).toStdString());
-    resultNumber(ctx, std::round(scaled) / f);
+    QDateTime dt;
+    if (dateArg(argv[0], &dt) && argc == 1) {
+        const QDate d = dt.time().hour() >= 12 ? dt.date().addDays(1) : dt.date();
+        return resultDate(ctx, QDateTime(d, QTime(0, 0)));
+    }
+    const double x = numberArg(argv[0]);
+    const int places = argc > 1 ? placesOf(numberArg(argv[1])) : 0;
+    resultNumber(ctx, roundDecimal(x, places));
 }
 
 void fnAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv) {
     QDateTime dt;
-    if (isNull(argv[0]) || isNull(argv[1]) || !dateArg(argv[0], &dt))
+    if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
-    bool ok = false;
-    const int n = int(numberOf(argv[1], &ok));
+    if (!dateArg(argv[0], &dt))
+        throw Error(932, QStringLiteral("inconsistent datatypes: expected DATE got NUMBER"));
+    const double months = std::trunc(numberArg(argv[1]));
+    if (std::fabs(months) > 120000)
+        throw Error(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not "
+                                         "be 0"));
+    const int n = int(months);
     const QDate d = dt.date();
     QDate first = QDate(d.year(), d.month(), 1).addMonths(n);
     const int day = d.day() == d.daysInMonth() ? first.daysInMonth()
                                                : std::min(d.day(), first.daysInMonth());
-    resultText(ctx, dateText(QDateTime(QDate(first.year(), first.month(), day), dt.time())));
+    resultDate(ctx, QDateTime(QDate(first.year(), first.month(), day), dt.time()));
 }
 
 void fnLastDay(sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -743,21 +1098,42 @@ void fnLastDay(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (isNull(argv[0]) || !dateArg(argv[0], &dt))
         return sqlite3_result_null(ctx);
     const QDate d = dt.date();
-    resultText(ctx, dateText(QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt.time())));
+    resultDate(ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt.time()));
 }
 
 void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    resultText(ctx, QString(QChar(char16_t(sqlite3_value_int(argv[0])))));
+    const qint64 code = countArg(argv[0]);
+    if (code < 0 || code > 0xFFFF)
+        invalidNumber();
+    resultText(ctx, QString(QChar(char16_t(code))));
 }
 
 void fnNextval(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    guarded(ctx, [&] { sqlite3_result_int64(ctx, core(ctx)->nextVal(textOf(argv[0]))); });
+    sqlite3_result_int64(ctx, core(ctx)->nextVal(textOf(argv[0])));
 }
 
 void fnCurrval(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    guarded(ctx, [&] { sqlite3_result_int64(ctx, core(ctx)->currVal(textOf(argv[0]))); });
+    sqlite3_result_int64(ctx, core(ctx)->currVal(textOf(argv[0])));
+}
+
+using Fn = void (*)(sqlite3_context *, int, sqlite3_value **);
+
+// Every function runs inside this frame: no exception ever unwinds through
+// SQLite's C code.
+template <Fn F> void guardedCall(sqlite3_context *ctx, int argc, sqlite3_value **argv) noexcept {
+    try {
+        F(ctx, argc, argv);
+    } catch (const Error &e) {
+        setError(ctx, e.code(), e.message());
+    } catch (const std::bad_alloc &) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (const std::exception &e) {
+        setError(ctx, 600, QString::fromUtf8(e.what()));
+    } catch (...) {
+        setError(ctx, 600, QStringLiteral("internal error code, arguments: [unknown]"));
+    }
 }
 
 } // namespace
@@ -766,33 +1142,64 @@ void registerOracleFunctions(sqlite3 *db, SessionCore *c) {
     struct Def {
         const char *name;
         int args;
-        void (*fn)(sqlite3_context *, int, sqlite3_value **);
+        Fn fn;
         bool deterministic;
     };
+#define FN(f) guardedCall<f>
     static const Def defs[] = {
-        {"__ora_concat", -1, fnConcat, true},  {"concat", 2, fnConcat, true},
-        {"nvl", 2, fnNvl, true},               {"nvl2", 3, fnNvl2, true},
-        {"decode", -1, fnDecode, true},        {"upper", 1, fnUpper, true},
-        {"lower", 1, fnLower, true},           {"substr", 2, fnSubstr, true},
-        {"substr", 3, fnSubstr, true},         {"instr", 2, fnInstr, true},
-        {"instr", 3, fnInstr, true},           {"instr", 4, fnInstr, true},
-        {"lpad", 2, fnLpad, true},             {"lpad", 3, fnLpad, true},
-        {"rpad", 2, fnRpad, true},             {"rpad", 3, fnRpad, true},
-        {"replace", 2, fnReplace, true},       {"replace", 3, fnReplace, true},
-        {"trim", 1, fnTrim, true},             {"ltrim", 1, fnLtrim, true},
-        {"ltrim", 2, fnLtrim, true},           {"rtrim", 1, fnRtrim, true},
-        {"rtrim", 2, fnRtrim, true},           {"sysdate", 0, fnSysdate, false},
-        {"trunc", 1, fnTrunc, true},           {"trunc", 2, fnTrunc, true},
-        {"to_date", 1, fnToDate, true},        {"to_date", 2, fnToDate, true},
-        {"to_char", 1, fnToChar, true},        {"to_char", 2, fnToChar, true},
-        {"to_number", 1, fnToNumber, true},    {"greatest", -1, fnGreatest, true},
-        {"least", -1, fnLeast, true},          {"mod", 2, fnMod, true},
-        {"ceil", 1, fnCeil, true},             {"floor", 1, fnFloor, true},
-        {"round", 1, fnRound, true},           {"round", 2, fnRound, true},
-        {"add_months", 2, fnAddMonths, true},  {"last_day", 1, fnLastDay, true},
-        {"chr", 1, fnChr, true},               {"__ora_nextval", 1, fnNextval, false},
-        {"__ora_currval", 1, fnCurrval, false},
+        {"__ora_concat", -1, FN(fnConcat), true},
+        {"concat", 2, FN(fnConcat), true},
+        {"nvl", 2, FN(fnNvl), true},
+        {"nvl2", 3, FN(fnNvl2), true},
+        {"decode", -1, FN(fnDecode), true},
+        {"upper", 1, FN(fnUpper), true},
+        {"lower", 1, FN(fnLower), true},
+        {"substr", 2, FN(fnSubstr), true},
+        {"substr", 3, FN(fnSubstr), true},
+        {"instr", 2, FN(fnInstr), true},
+        {"instr", 3, FN(fnInstr), true},
+        {"instr", 4, FN(fnInstr), true},
+        {"lpad", 2, FN(fnLpad), true},
+        {"lpad", 3, FN(fnLpad), true},
+        {"rpad", 2, FN(fnRpad), true},
+        {"rpad", 3, FN(fnRpad), true},
+        {"replace", 2, FN(fnReplace), true},
+        {"replace", 3, FN(fnReplace), true},
+        {"trim", 1, FN(fnTrim), true},
+        {"__ora_trim", 3, FN(fnTrimFrom), true},
+        {"ltrim", 1, FN(fnLtrim), true},
+        {"ltrim", 2, FN(fnLtrim), true},
+        {"rtrim", 1, FN(fnRtrim), true},
+        {"rtrim", 2, FN(fnRtrim), true},
+        {"sysdate", 0, FN(fnSysdate), false},
+        {"trunc", 1, FN(fnTrunc), true},
+        {"trunc", 2, FN(fnTrunc), true},
+        {"to_date", 1, FN(fnToDate), false},
+        {"to_date", 2, FN(fnToDate), false},
+        {"to_char", 1, FN(fnToChar), false},
+        {"to_char", 2, FN(fnToChar), false},
+        {"to_number", 1, FN(fnToNumber), true},
+        {"greatest", -1, FN(fnGreatest), true},
+        {"least", -1, FN(fnLeast), true},
+        {"mod", 2, FN(fnMod), true},
+        {"ceil", 1, FN(fnCeil), true},
+        {"floor", 1, FN(fnFloor), true},
+        {"round", 1, FN(fnRound), true},
+        {"round", 2, FN(fnRound), true},
+        {"add_months", 2, FN(fnAddMonths), true},
+        {"last_day", 1, FN(fnLastDay), true},
+        {"chr", 1, FN(fnChr), true},
+        {"__ora_nextval", 1, FN(fnNextval), false},
+        {"__ora_currval", 1, FN(fnCurrval), false},
+        {"__ora_add", 2, FN(fnArith<Arith::Add>), true},
+        {"__ora_sub", 2, FN(fnArith<Arith::Sub>), true},
+        {"__ora_mul", 2, FN(fnArith<Arith::Mul>), true},
+        {"__ora_div", 2, FN(fnArith<Arith::Div>), true},
+        {"__ora_neg", 1, FN(fnNeg), true},
+        {"__ora_num", 1, FN(fnNum), true},
+        {"__ora_store", 3, FN(fnStore), false},
     };
+#undef FN
     for (const Def &d : defs)
         sqlite3_create_function_v2(db, d.name, d.args,
                                    SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0), c,

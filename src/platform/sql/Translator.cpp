@@ -75,9 +75,17 @@ Node atomNode(Tok t, const QString &text) {
     throw Error(code, QString::fromLatin1(what));
 }
 
+[[noreturn]] void tooDeep() {
+    throw Error(6550, QStringLiteral("line 1: PLS-00123: program too large (nesting deeper than "
+                                     "%1 levels)")
+                          .arg(kMaxNesting));
+}
+
 // Builds the tree of parentheses and CASE ... END over [i, end).
 std::vector<Node> buildLevel(const std::vector<Token> &toks, size_t &i, size_t end, bool inGroup,
-                             bool inCase) {
+                             bool inCase, int depth = 0) {
+    if (depth > kMaxNesting)
+        tooDeep();
     std::vector<Node> out;
     while (i < end) {
         const Token &t = toks[i];
@@ -92,7 +100,7 @@ std::vector<Node> buildLevel(const std::vector<Token> &toks, size_t &i, size_t e
             ++i;
             Node g;
             g.type = Node::Group;
-            g.kids = buildLevel(toks, i, end, true, false);
+            g.kids = buildLevel(toks, i, end, true, false, depth + 1);
             if (i >= end || toks[i].type != Tok::RParen)
                 syntaxError(907, "missing right parenthesis");
             ++i;
@@ -103,7 +111,7 @@ std::vector<Node> buildLevel(const std::vector<Token> &toks, size_t &i, size_t e
             ++i;
             Node c;
             c.type = Node::Case;
-            c.kids = buildLevel(toks, i, end, false, true);
+            c.kids = buildLevel(toks, i, end, false, true, depth + 1);
             if (i >= end || !toks[i].isWord("END"))
                 syntaxError(905, "missing keyword");
             ++i;
@@ -224,6 +232,8 @@ private:
         for (Node &n : level)
             if (n.type == Node::Group || n.type == Node::Case)
                 rewriteLevel(n.kids);
+        if (query_)
+            rewriteTrimFrom(level);
         mergeChains(level);
         for (size_t i = 0; i < level.size(); ++i) {
             if (level[i].type == Node::Name) {
@@ -250,18 +260,275 @@ private:
                 out.push_back(rawNode(QStringLiteral("NULL")));
             } else if (n.isWord("MINUS")) {
                 out.push_back(rawNode(QStringLiteral("EXCEPT")));
-            } else if (n.isOp("/")) {
-                // Oracle divides in decimals; keep SQLite from dividing integers.
-                out.push_back(atomNode(Tok::Op, QStringLiteral("*")));
-                out.push_back(atomNode(Tok::Number, QStringLiteral("1.0")));
-                out.push_back(std::move(n));
             } else {
                 out.push_back(std::move(n));
             }
         }
         level = std::move(out);
         rewriteConcat(level);
+        rewriteArithmetic(level);
+        rewriteComparisons(level);
         rewriteOrderBy(level);
+    }
+
+    // TRIM(LEADING|TRAILING|BOTH c FROM s) -> "__ora_trim"(s, c, 'L'|'T'|'B')
+    static void rewriteTrimFrom(std::vector<Node> &level) {
+        for (size_t i = 0; i + 1 < level.size(); ++i) {
+            if (!level[i].isWord("TRIM") || level[i + 1].type != Node::Group)
+                continue;
+            std::vector<Node> &kids = level[i + 1].kids;
+            size_t from = 0;
+            while (from < kids.size() && !kids[from].isWord("FROM"))
+                ++from;
+            if (from == kids.size())
+                continue;
+            size_t k = 0;
+            QString mode = QStringLiteral("B");
+            if (!kids.empty() && (kids[0].isWord("LEADING") || kids[0].isWord("TRAILING") ||
+                                  kids[0].isWord("BOTH"))) {
+                mode = kids[0].tok.text.left(1).toUpper();
+                k = 1;
+            }
+            if (from + 1 >= kids.size())
+                syntaxError(936, "missing expression");
+            std::vector<Node> chars(std::make_move_iterator(kids.begin() + long(k)),
+                                    std::make_move_iterator(kids.begin() + long(from)));
+            std::vector<Node> source(std::make_move_iterator(kids.begin() + long(from + 1)),
+                                     std::make_move_iterator(kids.end()));
+            if (chars.empty())
+                chars.push_back(atomNode(Tok::String, QStringLiteral(" ")));
+            Node args;
+            args.type = Node::Group;
+            args.kids = std::move(source);
+            args.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+            for (Node &c : chars)
+                args.kids.push_back(std::move(c));
+            args.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+            args.kids.push_back(atomNode(Tok::String, mode));
+            level[i] = rawNode(QStringLiteral("\"__ora_trim\""), true);
+            level[i + 1] = std::move(args);
+        }
+    }
+
+    // ---- arithmetic -------------------------------------------------------
+
+    static bool isArithOp(const Node &n) {
+        return n.isOp("+") || n.isOp("-") || n.isOp("*") || n.isOp("/");
+    }
+
+    // A node that can begin a primary expression.
+    static bool startsPrimary(const Node &n) {
+        if (n.type != Node::Atom)
+            return true;
+        switch (n.tok.type) {
+        case Tok::Number:
+        case Tok::String:
+        case Tok::Param:
+        case Tok::Quoted:
+            return true;
+        case Tok::Ident:
+            return !isReserved(n.tok.text) || n.tok.isWord("NULL");
+        default:
+            return false;
+        }
+    }
+
+    // Nodes of the operand at level[i]: signs, a primary, a call's argument
+    // group and an analytic OVER (...).  0 when no operand starts there.
+    static size_t arithOperandLength(const std::vector<Node> &level, size_t i) {
+        size_t k = i;
+        while (k < level.size() && (level[k].isOp("-") || level[k].isOp("+")))
+            ++k;
+        if (k >= level.size() || !startsPrimary(level[k]))
+            return 0;
+        const bool callee = level[k].isNameLike();
+        ++k;
+        if (callee && k < level.size() && level[k].type == Node::Group) {
+            ++k;
+            if (k + 1 < level.size() && level[k].isWord("OVER") && level[k + 1].type == Node::Group)
+                k += 2;
+        }
+        return k - i;
+    }
+
+    static std::vector<Node> call(const char *fn, std::vector<Node> a, std::vector<Node> b) {
+        Node g;
+        g.type = Node::Group;
+        g.kids = std::move(a);
+        if (!b.empty()) {
+            g.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+            for (Node &x : b)
+                g.kids.push_back(std::move(x));
+        }
+        std::vector<Node> out;
+        out.push_back(rawNode(QStringLiteral("\"%1\"").arg(QLatin1String(fn)), true));
+        out.push_back(std::move(g));
+        return out;
+    }
+
+    // A signed operand: "-x" becomes a negation that refuses dates; a sign
+    // before a number literal stays as written.
+    static std::vector<Node> signedOperand(std::vector<Node> nodes) {
+        size_t signs = 0;
+        bool negative = false;
+        while (signs < nodes.size() && (nodes[signs].isOp("-") || nodes[signs].isOp("+"))) {
+            negative = negative != nodes[signs].isOp("-");
+            ++signs;
+        }
+        if (signs == 0)
+            return nodes;
+        std::vector<Node> rest(std::make_move_iterator(nodes.begin() + long(signs)),
+                               std::make_move_iterator(nodes.end()));
+        if (rest.size() == 1 && rest[0].type == Node::Atom && rest[0].tok.type == Tok::Number) {
+            if (negative)
+                rest.insert(rest.begin(), atomNode(Tok::Op, QStringLiteral("-")));
+            return rest;
+        }
+        return negative ? call("__ora_neg", std::move(rest), {}) : rest;
+    }
+
+    // a + b * c  ->  "__ora_add"(a, "__ora_mul"(b, c)): Oracle's decimal
+    // arithmetic, date arithmetic and number conversions of text.
+    static void rewriteArithmetic(std::vector<Node> &level) {
+        bool any = false;
+        for (const Node &n : level)
+            any = any || isArithOp(n);
+        if (!any)
+            return;
+        std::vector<Node> out;
+        size_t i = 0;
+        while (i < level.size()) {
+            const bool afterOperand = !out.empty() && endsOperand(out.back());
+            const size_t len = afterOperand ? 0 : arithOperandLength(level, i);
+            if (len == 0) {
+                out.push_back(std::move(level[i]));
+                ++i;
+                continue;
+            }
+            std::vector<std::vector<Node>> operands;
+            std::vector<const char *> ops;
+            operands.emplace_back(std::make_move_iterator(level.begin() + long(i)),
+                                  std::make_move_iterator(level.begin() + long(i + len)));
+            size_t j = i + len;
+            while (j + 1 < level.size() && isArithOp(level[j])) {
+                const size_t next = arithOperandLength(level, j + 1);
+                if (next == 0)
+                    break;
+                ops.push_back(level[j].isOp("+")   ? "__ora_add"
+                              : level[j].isOp("-") ? "__ora_sub"
+                              : level[j].isOp("*") ? "__ora_mul"
+                                                   : "__ora_div");
+                operands.emplace_back(std::make_move_iterator(level.begin() + long(j + 1)),
+                                      std::make_move_iterator(level.begin() + long(j + 1 + next)));
+                j += 1 + next;
+            }
+            if (ops.size() > size_t(kMaxNesting))
+                tooDeep();
+            for (auto &o : operands)
+                o = signedOperand(std::move(o));
+            // * and / first, then + and -, each from left to right.
+            std::vector<std::vector<Node>> terms;
+            std::vector<const char *> termOps;
+            terms.push_back(std::move(operands[0]));
+            for (size_t k = 0; k < ops.size(); ++k) {
+                const bool multiplicative = ops[k][6] == 'm' || ops[k][6] == 'd';
+                if (multiplicative)
+                    terms.back() = call(ops[k], std::move(terms.back()), std::move(operands[k + 1]));
+                else {
+                    termOps.push_back(ops[k]);
+                    terms.push_back(std::move(operands[k + 1]));
+                }
+            }
+            std::vector<Node> expr = std::move(terms[0]);
+            for (size_t k = 0; k < termOps.size(); ++k)
+                expr = call(termOps[k], std::move(expr), std::move(terms[k + 1]));
+            for (Node &x : expr)
+                out.push_back(std::move(x));
+            i = j;
+        }
+        level = std::move(out);
+    }
+
+    // True when the node closes an operand, so that a sign after it is a
+    // binary operator.
+    static bool endsOperand(const Node &n) {
+        if (n.type != Node::Atom)
+            return true;
+        return n.tok.type == Tok::Number || n.tok.type == Tok::String ||
+               n.tok.type == Tok::Param || n.tok.type == Tok::Quoted ||
+               (n.tok.type == Tok::Ident && (!isReserved(n.tok.text) || n.tok.isWord("NULL")));
+    }
+
+    // ---- text compared with a number ----------------------------------------
+
+    static bool isComparison(const Node &n) {
+        return n.isOp("=") || n.isOp("<>") || n.isOp("!=") || n.isOp("<") || n.isOp(">") ||
+               n.isOp("<=") || n.isOp(">=");
+    }
+
+    // A value the translator knows to be a number: a literal or a result of
+    // arithmetic or of a numeric function.
+    static bool knownNumber(const std::vector<Node> &level, size_t first, size_t last) {
+        if (first == last && level[first].type == Node::Atom)
+            return level[first].tok.type == Tok::Number;
+        if (last == first + 1 && level[first].isOp("-") && level[first + 1].type == Node::Atom)
+            return level[first + 1].tok.type == Tok::Number;
+        if (last == first + 1 && level[last].type == Node::Group) {
+            const Node &f = level[first];
+            static const char *numeric[] = {"\"__ora_add\"", "\"__ora_sub\"", "\"__ora_mul\"",
+                                            "\"__ora_div\"", "\"__ora_neg\""};
+            if (f.type == Node::Raw)
+                for (const char *n : numeric)
+                    if (f.raw == QLatin1String(n))
+                        return true;
+            for (const char *w : {"TO_NUMBER", "LENGTH", "COUNT", "MOD", "ABS", "SIGN", "INSTR"})
+                if (f.isWord(w))
+                    return true;
+        }
+        return false;
+    }
+
+    static bool isTextOrBind(const Node &n) {
+        return n.type == Node::Atom && (n.tok.type == Tok::String || n.tok.type == Tok::Param);
+    }
+
+    static Node numberOf(Node n) {
+        std::vector<Node> kids;
+        kids.push_back(std::move(n));
+        std::vector<Node> c = call("__ora_num", std::move(kids), {});
+        Node g;
+        g.type = Node::Group;
+        g.kids = std::move(c);
+        return g;
+    }
+
+    // '8' > 9 compares numbers, as Oracle converts the text (ORA-01722 when
+    // it is not one).
+    static void rewriteComparisons(std::vector<Node> &level) {
+        for (size_t k = 1; k + 1 < level.size(); ++k) {
+            if (!isComparison(level[k]))
+                continue;
+            // operand ends: left is level[k-1] (or a call ending there)
+            const size_t leftFirst = level[k - 1].type == Node::Group && k >= 2 &&
+                                             level[k - 2].isNameLike()
+                                         ? k - 2
+                                         : (k >= 2 && level[k - 2].isOp("-") &&
+                                                    (k < 3 || !endsOperand(level[k - 3]))
+                                                ? k - 2
+                                                : k - 1);
+            size_t rightLast = k + 1;
+            if (level[k + 1].isOp("-") && k + 2 < level.size())
+                rightLast = k + 2;
+            else if (level[k + 1].isNameLike() && k + 2 < level.size() &&
+                     level[k + 2].type == Node::Group)
+                rightLast = k + 2;
+            if (isTextOrBind(level[k - 1]) && leftFirst == k - 1 &&
+                knownNumber(level, k + 1, rightLast))
+                level[k - 1] = numberOf(std::move(level[k - 1]));
+            else if (isTextOrBind(level[k + 1]) && rightLast == k + 1 &&
+                     knownNumber(level, leftFirst, k - 1))
+                level[k + 1] = numberOf(std::move(level[k + 1]));
+        }
     }
 
     // Length of the operand that starts at level[i] (a primary expression).
@@ -493,11 +760,128 @@ size_t statementEnd(const std::vector<Token> &toks) {
     return toks.size();
 }
 
+// The column a stored value goes to, from an INSERT's column list or an
+// UPDATE's SET (the last part of "alias.column").
+QString columnNameOf(const Node &n) {
+    if (n.type == Node::Atom)
+        return n.tok.type == Tok::Quoted ? n.tok.text : n.tok.text.toUpper();
+    if (n.type == Node::Raw) {
+        QString r = n.raw.section(u'.', -1);
+        if (r.startsWith(u'"') && r.endsWith(u'"') && r.size() >= 2)
+            r = r.mid(1, r.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+        return r;
+    }
+    if (n.type == Node::Name)
+        return n.parts.last();
+    return {};
+}
+
+// Wraps the value expression nodes in "__ora_store"(value, 'TABLE', 'COLUMN').
+std::vector<Node> storeCall(std::vector<Node> value, const QString &table, const QString &column) {
+    Node args;
+    args.type = Node::Group;
+    args.kids = std::move(value);
+    args.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+    args.kids.push_back(atomNode(Tok::String, table));
+    args.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+    args.kids.push_back(atomNode(Tok::String, column));
+    std::vector<Node> out;
+    out.push_back(rawNode(QStringLiteral("\"__ora_store\""), true));
+    out.push_back(std::move(args));
+    return out;
+}
+
+// Splits a level at its commas.
+std::vector<std::vector<Node>> splitAtCommas(std::vector<Node> &nodes) {
+    std::vector<std::vector<Node>> parts(1);
+    for (Node &n : nodes) {
+        if (n.type == Node::Atom && n.tok.type == Tok::Comma)
+            parts.emplace_back();
+        else
+            parts.back().push_back(std::move(n));
+    }
+    return parts;
+}
+
+// Values written by INSERT ... VALUES and UPDATE ... SET pass through the
+// column's rule for stored values (NUMBER(p,s) rounds to its scale).
+void wrapStoredValues(std::vector<Node> &level, Kind kind, const QString &table) {
+    if (kind == Kind::Insert) {
+        size_t v = 0;
+        while (v < level.size() && !level[v].isWord("VALUES"))
+            ++v;
+        if (v + 1 >= level.size() || level[v + 1].type != Node::Group)
+            return; // INSERT ... SELECT: values as the query gives them
+        QStringList columns;
+        for (size_t k = 1; k < v; ++k) {
+            if (level[k].type == Node::Group) {
+                for (const Node &c : level[k].kids)
+                    if (!(c.type == Node::Atom && c.tok.type == Tok::Comma))
+                        columns << columnNameOf(c);
+                break;
+            }
+        }
+        auto values = splitAtCommas(level[v + 1].kids);
+        std::vector<Node> kids;
+        for (size_t k = 0; k < values.size(); ++k) {
+            if (k)
+                kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+            const QString col = columns.isEmpty() ? QStringLiteral("#%1").arg(k + 1)
+                                                  : columns.value(qsizetype(k));
+            if (values[k].empty() || col.isEmpty()) {
+                for (Node &n : values[k])
+                    kids.push_back(std::move(n));
+                continue;
+            }
+            for (Node &n : storeCall(std::move(values[k]), table, col))
+                kids.push_back(std::move(n));
+        }
+        level[v + 1].kids = std::move(kids);
+        return;
+    }
+    // UPDATE target [alias] SET col = expr, ... [WHERE ...]
+    size_t set = 0;
+    while (set < level.size() && !level[set].isWord("SET"))
+        ++set;
+    if (set >= level.size())
+        return;
+    size_t stop = set + 1;
+    while (stop < level.size() && !level[stop].isWord("WHERE"))
+        ++stop;
+    std::vector<Node> assignments(std::make_move_iterator(level.begin() + long(set + 1)),
+                                  std::make_move_iterator(level.begin() + long(stop)));
+    auto parts = splitAtCommas(assignments);
+    std::vector<Node> out;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k)
+            out.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+        auto &p = parts[k];
+        const bool simple = p.size() >= 3 && p[1].isOp("=") && p[0].type != Node::Group;
+        const QString col = simple ? columnNameOf(p[0]) : QString();
+        if (!simple || col.isEmpty()) {
+            for (Node &n : p)
+                out.push_back(std::move(n));
+            continue;
+        }
+        std::vector<Node> value(std::make_move_iterator(p.begin() + 2),
+                                std::make_move_iterator(p.end()));
+        out.push_back(std::move(p[0]));
+        out.push_back(std::move(p[1]));
+        for (Node &n : storeCall(std::move(value), table, col))
+            out.push_back(std::move(n));
+    }
+    level.erase(level.begin() + long(set + 1), level.begin() + long(stop));
+    level.insert(level.begin() + long(set + 1), std::make_move_iterator(out.begin()),
+                 std::make_move_iterator(out.end()));
+}
+
 QString translateTokens(const std::vector<Token> &toks, size_t begin, size_t end,
                         const NameCatalog &names, Translation &tr, bool query) {
     size_t i = begin;
     std::vector<Node> tree = buildLevel(toks, i, end, false, false);
     Rewriter(names, tr, query).run(tree);
+    if (query && (tr.kind == Kind::Insert || tr.kind == Kind::Update) && !tr.target.isEmpty())
+        wrapStoredValues(tree, tr.kind, tr.target);
     Emitter e(tr);
     e.write(tree);
     return e.take();
@@ -716,8 +1100,12 @@ void translateSequence(const std::vector<Token> &toks, size_t i, size_t end, Tra
             const bool neg = i + 2 < end && toks[i + 2].isOp("-");
             tr.seqIncrement = number(i + 2);
             i += neg ? 4 : 3;
+        } else if (toks[i].isWord("MAXVALUE") || toks[i].isWord("MINVALUE")) {
+            const bool neg = i + 1 < end && toks[i + 1].isOp("-");
+            (toks[i].isWord("MAXVALUE") ? tr.seqMax : tr.seqMin) = number(i + 1);
+            i += neg ? 3 : 2;
         } else {
-            ++i; // MINVALUE, MAXVALUE, CACHE n, NOCACHE, ORDER, CYCLE: no meaning here
+            ++i; // CACHE n, NOCACHE, ORDER, NOMAXVALUE: no meaning here
         }
     }
     if (tr.seqIncrement == 0)
@@ -734,14 +1122,14 @@ public:
 
     BlockBody parseBlock() {
         size_t i = 0;
-        if (!toks_[i].isWord("BEGIN"))
+        if (!tok(i).isWord("BEGIN"))
             plsError("BEGIN expected");
         ++i;
         BlockBody body = parseStatements(i, {"END"});
         expectWord(i, "END");
-        if (i < toks_.size() && toks_[i].type == Tok::Ident)
+        if (i < toks_.size() && tok(i).type == Tok::Ident)
             ++i; // END label
-        if (i < toks_.size() && toks_[i].type == Tok::Semicolon)
+        if (i < toks_.size() && tok(i).type == Tok::Semicolon)
             ++i;
         if (i != toks_.size())
             syntaxError(933, "SQL command not properly ended");
@@ -749,11 +1137,16 @@ public:
     }
 
 private:
+    // The token at i, or an end marker past the last one.
+    const Token &tok(size_t i) const {
+        static const Token endToken{Tok::Semicolon, QString(), 0, 0};
+        return i < toks_.size() ? toks_[i] : endToken;
+    }
     [[noreturn]] void plsError(const QString &what) const {
         throw Error(6550, QStringLiteral("line 1: PLS-00103: %1").arg(what));
     }
     void expectWord(size_t &i, const char *w) const {
-        if (i >= toks_.size() || !toks_[i].isWord(w))
+        if (i >= toks_.size() || !tok(i).isWord(w))
             plsError(QStringLiteral("%1 expected").arg(QLatin1String(w)));
         ++i;
     }
@@ -761,7 +1154,7 @@ private:
         if (i >= toks_.size())
             return true;
         for (const char *w : words)
-            if (toks_[i].isWord(w))
+            if (tok(i).isWord(w))
                 return true;
         return false;
     }
@@ -769,11 +1162,11 @@ private:
     size_t findSemicolon(size_t i) const {
         int depth = 0;
         for (; i < toks_.size(); ++i) {
-            if (toks_[i].type == Tok::LParen)
+            if (tok(i).type == Tok::LParen)
                 ++depth;
-            else if (toks_[i].type == Tok::RParen)
+            else if (tok(i).type == Tok::RParen)
                 --depth;
-            else if (toks_[i].type == Tok::Semicolon && depth == 0)
+            else if (tok(i).type == Tok::Semicolon && depth == 0)
                 return i;
         }
         plsError(QStringLiteral("\";\" expected"));
@@ -781,22 +1174,25 @@ private:
     QString source(size_t from, size_t to) const {
         if (from >= to)
             return {};
-        return text_.mid(toks_[from].pos, toks_[to - 1].end - toks_[from].pos);
+        return text_.mid(tok(from).pos, tok(to - 1).end - tok(from).pos);
     }
 
     BlockBody parseStatements(size_t &i, std::initializer_list<const char *> enders) {
+        if (++depth_ > kMaxNesting)
+            tooDeep();
         BlockBody body;
         while (!atAny(i, enders)) {
             body.push_back(parseStatement(i));
         }
         if (body.empty())
             plsError(QStringLiteral("a statement expected"));
+        --depth_;
         return body;
     }
 
     std::shared_ptr<BlockStmt> parseStatement(size_t &i) {
         auto st = std::make_shared<BlockStmt>();
-        const Token &t = toks_[i];
+        const Token &t = tok(i);
         if (t.isWord("NULL") || t.isWord("COMMIT") || t.isWord("ROLLBACK")) {
             st->type = t.isWord("NULL")     ? BlockStmt::Null
                        : t.isWord("COMMIT") ? BlockStmt::Commit
@@ -809,7 +1205,7 @@ private:
             st->type = BlockStmt::Nested;
             st->body = parseStatements(i, {"END"});
             expectWord(i, "END");
-            if (i >= toks_.size() || toks_[i].type != Tok::Semicolon)
+            if (i >= toks_.size() || tok(i).type != Tok::Semicolon)
                 plsError(QStringLiteral("\";\" expected"));
             ++i;
             return st;
@@ -819,18 +1215,18 @@ private:
             ++i;
             for (;;) {
                 const size_t condStart = i;
-                while (i < toks_.size() && !toks_[i].isWord("THEN"))
+                while (i < toks_.size() && !tok(i).isWord("THEN"))
                     ++i;
                 if (i >= toks_.size())
                     plsError(QStringLiteral("THEN expected"));
                 st->conditions.push_back(source(condStart, i));
                 ++i;
                 st->branches.push_back(parseStatements(i, {"ELSIF", "ELSE", "END"}));
-                if (toks_[i].isWord("ELSIF")) {
+                if (tok(i).isWord("ELSIF")) {
                     ++i;
                     continue;
                 }
-                if (toks_[i].isWord("ELSE")) {
+                if (tok(i).isWord("ELSE")) {
                     ++i;
                     st->branches.push_back(parseStatements(i, {"END"}));
                 }
@@ -838,7 +1234,7 @@ private:
             }
             expectWord(i, "END");
             expectWord(i, "IF");
-            if (i >= toks_.size() || toks_[i].type != Tok::Semicolon)
+            if (i >= toks_.size() || tok(i).type != Tok::Semicolon)
                 plsError(QStringLiteral("\";\" expected"));
             ++i;
             return st;
@@ -854,19 +1250,19 @@ private:
         if (t.type == Tok::Ident || t.type == Tok::Quoted) {
             st->type = BlockStmt::Call;
             QStringList parts;
-            while (i < toks_.size() && (toks_[i].type == Tok::Ident || toks_[i].type == Tok::Quoted)) {
-                parts << (toks_[i].type == Tok::Quoted ? toks_[i].text : toks_[i].text.toUpper());
+            while (i < toks_.size() && (tok(i).type == Tok::Ident || tok(i).type == Tok::Quoted)) {
+                parts << (tok(i).type == Tok::Quoted ? tok(i).text : tok(i).text.toUpper());
                 ++i;
-                if (i < toks_.size() && toks_[i].type == Tok::Dot)
+                if (i < toks_.size() && tok(i).type == Tok::Dot)
                     ++i;
                 else
                     break;
             }
             st->name = parts.join(u'.');
-            if (i < toks_.size() && toks_[i].type == Tok::LParen) {
+            if (i < toks_.size() && tok(i).type == Tok::LParen) {
                 const size_t semi = findSemicolon(i);
                 // the argument list ends at the ")" just before ";"
-                if (toks_[semi - 1].type != Tok::RParen)
+                if (tok(semi - 1).type != Tok::RParen)
                     plsError(QStringLiteral("\")\" expected"));
                 size_t a = i + 1;
                 const size_t close = semi - 1;
@@ -874,31 +1270,31 @@ private:
                     size_t b = a;
                     int depth = 0;
                     while (b < close) {
-                        if (toks_[b].type == Tok::LParen)
+                        if (tok(b).type == Tok::LParen)
                             ++depth;
-                        else if (toks_[b].type == Tok::RParen)
+                        else if (tok(b).type == Tok::RParen)
                             --depth;
-                        else if (toks_[b].type == Tok::Comma && depth == 0)
+                        else if (tok(b).type == Tok::Comma && depth == 0)
                             break;
                         ++b;
                     }
                     BlockArg arg;
                     size_t e = a;
-                    if (b - a >= 2 && toks_[a].type == Tok::Ident && toks_[a + 1].isOp("=>")) {
-                        arg.name = toks_[a].text.toUpper();
+                    if (b - a >= 2 && tok(a).type == Tok::Ident && tok(a + 1).isOp("=>")) {
+                        arg.name = tok(a).text.toUpper();
                         e = a + 2;
                     }
                     if (e >= b)
                         plsError(QStringLiteral("an argument expected"));
                     arg.exprText = source(e, b);
-                    if (b - e == 1 && toks_[e].type == Tok::Param)
-                        arg.paramName = toks_[e].text;
+                    if (b - e == 1 && tok(e).type == Tok::Param)
+                        arg.paramName = tok(e).text;
                     st->args.push_back(arg);
                     a = b + 1;
                 }
                 i = semi + 1;
             } else {
-                if (i >= toks_.size() || toks_[i].type != Tok::Semicolon)
+                if (i >= toks_.size() || tok(i).type != Tok::Semicolon)
                     plsError(QStringLiteral("\";\" expected"));
                 ++i;
             }
@@ -909,6 +1305,7 @@ private:
 
     const QString &text_;
     const std::vector<Token> &toks_;
+    int depth_ = 0;
 };
 
 } // namespace
@@ -956,6 +1353,11 @@ Translation translate(const QString &text, const NameCatalog &names) {
     }
     if (first.isWord("ALTER") && end >= 2 && toks[1].isWord("SESSION")) {
         tr.kind = Kind::NoOp;
+        if (end >= 6 && toks[2].isWord("SET") && toks[3].type == Tok::Ident && toks[4].isOp("=")) {
+            tr.kind = Kind::SetSession;
+            tr.settingName = toks[3].text.toUpper();
+            tr.settingValue = toks[5].text;
+        }
         return tr;
     }
     if (first.isWord("GRANT") || first.isWord("REVOKE") || first.isWord("COMMENT")) {

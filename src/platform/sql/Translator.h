@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace sql::detail {
 
@@ -33,8 +34,12 @@ enum class Kind {
     Commit,
     Rollback,
     SetRole,
-    NoOp,           // accepted and ignored (ALTER SESSION, GRANT, COMMENT)
+    SetSession,     // ALTER SESSION SET name = value
+    NoOp,           // accepted and ignored (other ALTER SESSION, GRANT, COMMENT)
 };
+
+// Deepest nesting of parentheses, CASE and operators a statement may have.
+inline constexpr int kMaxNesting = 200;
 
 struct BlockStmt;
 using BlockBody = std::vector<std::shared_ptr<BlockStmt>>;
@@ -66,6 +71,10 @@ struct Translation {
     QStringList schemas;        // schemas named by a DDL statement's object names
     qint64 seqStart = 1;
     qint64 seqIncrement = 1;
+    std::optional<qint64> seqMax;
+    std::optional<qint64> seqMin;
+    QString settingName;        // SetSession: upper case
+    QString settingValue;
     QString role;
     QString password;
     BlockBody block;

@@ -1,8 +1,11 @@
 // The embedded engine runs Oracle-dialect SQL with Oracle's meaning.
 #include "Embedded.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <clocale>
 
 namespace {
 
@@ -52,6 +55,9 @@ std::shared_ptr<sql::Routines> testRoutines() {
                         sql::exec(c.session(), QStringLiteral("insert into braxo_fis.filho (id, id_pai, nome) values (99, 1, :n)"),
                                   {{QStringLiteral("n"), a.value(0)}});
                     });
+    r->addFunction(QStringLiteral("braxo.pkg_teste.estranha"), 1, [](sql::CallContext &, const QVariantList &) -> QVariant {
+        throw 42; // not a std::exception: must still end as an engine error
+    });
     r->setRoleCheck([](sql::CallContext &, const QString &role, const QString &password) {
         if (role != QLatin1String("BRAXO_USER") || password != QLatin1String("Certa1"))
             throw sql::Error(1979, QStringLiteral("missing or invalid password for role '%1'").arg(role));
@@ -188,7 +194,30 @@ private slots:
         row("no sequence", "select braxo_fis.sq_nao.nextval from dual", 2289);
         row("raised by stored code", "begin braxo.pkg_teste.falha; end;", 20001);
         row("unknown procedure", "begin braxo.pkg_teste.nada(1); end;", 6550);
-        row("bad date", "select to_date('31-02-2024', 'DD-MM-YYYY') from dual", 1847);
+        row("day the month lacks", "select to_date('31-02-2024', 'DD-MM-YYYY') from dual", 1839);
+        row("day past 31", "select to_date('32-01-2024', 'DD-MM-YYYY') from dual", 1847);
+        row("text plus number", "select 'abc' + 1 from dual", 1722);
+        row("to_number nan", "select to_number('nan') from dual", 1722);
+        row("to_number inf", "select to_number('inf') from dual", 1722);
+        row("to_number decimal comma", "select to_number('1,5') from dual", 1722);
+        row("text compared with number", "select 1 from dual where 'abc' > 9", 1722);
+        row("bound text compared with number", "select 1 from dual where :v > 9", 1722);
+        row("division by zero", "select 1 / 0 from dual", 1476);
+        row("date plus date", "select sysdate + sysdate from dual", 975);
+        row("date times number", "select sysdate * 2 from dual", 932);
+        row("number minus date", "select 1 - sysdate from dual", 932);
+        row("negated date", "select -sysdate from dual", 932);
+        row("trim set of two", "select trim(leading 'ab' from 'abc') from dual", 30001);
+        row("unclosed IF", "BEGIN IF 1 = 1 THEN NULL; END;", 6550);
+        row("block cut short", "BEGIN IF 1 = 1 THEN", 6550);
+        row("call cut short", "BEGIN braxo.pkg_teste.registra(", 6550);
+        row("lpad of gigabytes", "select lpad('x', 4000000000) from dual", 1489);
+        row("rpad past 4000", "select rpad('x', 4001, 'y') from dual", 1489);
+        row("replace past 4000", "select replace(lpad('x', 4000, 'x'), 'x', 'yy') from dual", 1489);
+        row("concat past 4000", "select lpad('x', 3000, 'x') || lpad('y', 3000, 'y') from dual", 1489);
+        row("pad past 32767 in a block", "BEGIN braxo.pkg_teste.registra(lpad('x', 40000)); END;", 1489);
+        row("foreign exception in stored code", "select braxo.pkg_teste.estranha(1) from dual", 600);
+        row("bound text into a number column", "insert into braxo_fis.pai (id, nome) values (:v, 'x')", 1722);
         row("unterminated", "select 'abc from dual", 1756);
     }
     void errors() {
@@ -196,6 +225,8 @@ private slots:
         QFETCH(int, code);
         try {
             auto st = a_->prepare(sql);
+            if (st->parameterNames().contains(QStringLiteral("V")))
+                st->bind(QStringLiteral("v"), QStringLiteral("abc"));
             st->execute();
             QFAIL("no error");
         } catch (const sql::Error &e) {
@@ -206,6 +237,194 @@ private slots:
                 QCOMPARE(e.message(), QStringLiteral("Falha provocada pelo teste"));
         }
         QVERIFY(!a_->inTransaction());
+    }
+
+    // Oracle's numbers: the same answers under the C locale and under a
+    // Brazilian one (decimal comma), which the process takes from LC_ALL.
+    void numbersIgnoreTheLocale() {
+        static const char *const cases[][2] = {
+            {"select round(2.5), round(-2.5), round(0.5) from dual", "3|-3|1"},
+            {"select round(1234.5678, 2), round(1.005, 2), round(1234.5, -2) from dual", "1234.57|1.01|1200"},
+            {"select trunc(4.35, 2), trunc(-1.999, 1), trunc(1234.5678, -2) from dual", "4.35|-1.9|1200"},
+            {"select round(1e-310), round(2.675, 2), round(-0.0049, 2) from dual", "0|2.68|0"},
+            {"select 0.1 + 0.2, 1 - 0.9, 0.1 * 3, 7 / 2, 1 / 4 * 2 from dual", "0.3|0.1|0.3|3.5|0.5"},
+            {"select count(*) from dual where 0.1 + 0.2 = 0.3 and 1.1 * 1.1 = 1.21", "1"},
+            {"select 2 + 3 * 4 - 10 / 5, (2 + 3) * 4, -2 * -3, 10 - 2 - 3 from dual", "12|20|6|5"},
+            {"select case when '8' > 9 then 1 else 0 end, case when '10' > 9 then 1 else 0 end from dual", "0|1"},
+            {"select to_number(' 1.5 ') + 1, to_number('-.25'), to_number('1e3') from dual", "2.5|-0.25|1000"},
+            {"select '2' * '3', 1 + null from dual", "6|"},
+            {"select 'v=' || 0.5 || '/' || -1.25 from dual", "v=.5/-1.25"},
+            {"select to_char(1234.5, 'FM9G990D00'), to_char(0.5, 'FM990D99'), to_char(-1.5, 'FM999.99') from dual",
+             "1,234.50|0.5|-1.5"},
+            {"select to_char(123, '999'), to_char(0, '990.00'), to_char(12345, '999') from dual", " 123|   0.00|####"},
+            {"select mod(10, 3), ceil(1.0000000000000002), floor(-1.5) from dual", "1|1|-2"},
+        };
+        auto runAll = [&](const char *where) {
+            for (const auto &c : cases)
+                QVERIFY2(query(*a_, QString::fromUtf8(c[0])) == QString::fromUtf8(c[1]),
+                         qPrintable(QStringLiteral("%1: %2 gave %3").arg(QLatin1String(where), QString::fromUtf8(c[0]),
+                                                                          query(*a_, QString::fromUtf8(c[0])))));
+        };
+        runAll("C");
+        // A Brazilian locale built in this test's own folder.
+        const QString locales = dir_.filePath(QStringLiteral("locales"));
+        QDir().mkpath(locales);
+        QProcess def;
+        def.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("pt_BR"), QStringLiteral("-f"),
+                                                QStringLiteral("UTF-8"), locales + QStringLiteral("/pt_BR.UTF-8")});
+        if (!def.waitForFinished(120000) || !QFile::exists(locales + QStringLiteral("/pt_BR.UTF-8")))
+            QSKIP("localedef could not build pt_BR.UTF-8");
+        qputenv("LOCPATH", locales.toLocal8Bit());
+        QVERIFY(std::setlocale(LC_ALL, "pt_BR.UTF-8"));
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 2.5);
+        QCOMPARE(QByteArray(probe), QByteArray("2,5")); // the C library does use the comma now
+        runAll("pt_BR");
+        storesToScale();
+        std::setlocale(LC_ALL, "C");
+    }
+
+    // NUMBER(p,s) rounds a written value to its scale, then checks its
+    // precision: literals, binds, text, INSERT with and without columns, UPDATE.
+    void storesToScale() {
+        sql::exec(*a_, QStringLiteral("create table braxo_fis.taxa (id number(3), r number(5,2), q number(3), "
+                                      "n number, t varchar2(10))"));
+        auto value = [&](const char *column, int id) {
+            return sql::scalar(*a_, QStringLiteral("select %1 from braxo_fis.taxa where id = %2")
+                                        .arg(QLatin1String(column)).arg(id));
+        };
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.taxa (id, r, q, n) values (1, 1.234, 1.5, 0.1 + 0.2)"));
+        QCOMPARE(value("r", 1).toDouble(), 1.23);
+        QCOMPARE(value("q", 1).toLongLong(), 2LL);
+        QCOMPARE(value("n", 1).toDouble(), 0.3);
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.taxa (id, r, q) values (:id, :r, :q)"),
+                  {{QStringLiteral("id"), 2}, {QStringLiteral("r"), 1.005}, {QStringLiteral("q"), QStringLiteral("2.5")}});
+        QCOMPARE(value("r", 2).toDouble(), 1.01);
+        QCOMPARE(value("q", 2).toLongLong(), 3LL);
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.taxa values (3, 2.345, -1.5, 7, 'x')"));
+        QCOMPARE(value("r", 3).toDouble(), 2.35);
+        QCOMPARE(value("q", 3).toLongLong(), -2LL);
+        sql::exec(*a_, QStringLiteral("update braxo_fis.taxa set r = :r, q = q + 0.4 where id = 3"),
+                  {{QStringLiteral("r"), 999.994}});
+        QCOMPARE(value("r", 3).toDouble(), 999.99);
+        QCOMPARE(value("q", 3).toLongLong(), -2LL);
+        QCOMPARE(query(*a_, QStringLiteral("select r from braxo_fis.taxa where id = 3 and r = 999.99")),
+                 QStringLiteral("999.99"));
+        const char *tooLarge[] = {
+            "insert into braxo_fis.taxa (id, q) values (4, 999.6)",
+            "update braxo_fis.taxa set r = 999.995 where id = 1",
+            "update braxo_fis.taxa set q = '1000' where id = 1",
+        };
+        for (const char *s : tooLarge) {
+            try {
+                sql::exec(*a_, QString::fromUtf8(s));
+                QFAIL(s);
+            } catch (const sql::Error &e) {
+                QCOMPARE(e.code(), 1438);
+            }
+        }
+        sql::exec(*a_, QStringLiteral("drop table braxo_fis.taxa"));
+    }
+
+    // Oracle's date arithmetic in selects, conditions and updates, and the
+    // names of months and days in the session's date language.
+    void dates_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char *name, const char *s, const char *e) {
+            QTest::newRow(name) << QString::fromUtf8(s) << QString::fromUtf8(e);
+        };
+        row("plus a day", "select to_date('31/12/2024', 'DD/MM/YYYY') + 1 from dual", "2025-01-01 00:00:00");
+        row("plus fractions", "select to_date('01/01/2024', 'DD/MM/YYYY') + 1.5 + 1/24 + 1/1440 from dual",
+            "2024-01-02 13:01:00");
+        row("minus days", "select to_date('01/03/2024', 'DD/MM/YYYY') - 1, 1 + to_date('01/03/2024', 'DD/MM/YYYY') from dual",
+            "2024-02-29 00:00:00|2024-03-02 00:00:00");
+        row("date minus date", "select to_date('10/01/2024', 'DD/MM/YYYY') - to_date('01/01/2024', 'DD/MM/YYYY'), "
+                               "to_date('01/01/2024 18:00', 'DD/MM/YYYY HH24:MI') - to_date('01/01/2024', 'DD/MM/YYYY') "
+                               "from dual", "9|0.75");
+        row("sysdate in a condition", "select count(*) from dual where sysdate - 30 < sysdate and "
+                                      "to_date('01/01/2000', 'DD/MM/YYYY') < sysdate - 30", "1");
+        row("month names", "select to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'DD MON YYYY'), "
+                           "to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'Month'), "
+                           "to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'FMMonth, DD') from dual",
+            "05 MAR 2024|March    |March, 5");
+        row("day names", "select to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'DY'), "
+                         "to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'fmday') from dual", "TUE|tuesday");
+        row("month read by name", "select to_date('05-MAR-2024', 'DD-MON-YYYY') from dual", "2024-03-05 00:00:00");
+        row("trim from", "select trim(leading '0' from '00120'), trim(trailing 'x' from 'axx'), "
+                         "trim(both from '  a  '), trim('x' from 'xax') || '|' from dual", "120|a|a|a|");
+        row("sequence column names", "select braxo_fis.sq_pai.nextval, braxo_fis.sq_pai.currval - "
+                                     "braxo_fis.sq_pai.nextval diff from dual", "");
+    }
+    void dates() {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        if (expected.isEmpty()) {
+            auto st = a_->prepare(sql);
+            QCOMPARE(st->column(0).name, QStringLiteral("NEXTVAL"));
+            return;
+        }
+        QCOMPARE(query(*a_, sql), expected);
+    }
+
+    void datesInUpdatesAndLanguages() {
+        sql::exec(*a_, QStringLiteral("update braxo_fis.pai set data = to_date('28/02/2023 10:00', 'DD/MM/YYYY HH24:MI') "
+                                      "where id = 2"));
+        sql::exec(*a_, QStringLiteral("update braxo_fis.pai set data = data + 1 + 1/2 where id = 2"));
+        QCOMPARE(query(*a_, QStringLiteral("select data from braxo_fis.pai where id = 2")),
+                 QStringLiteral("2023-03-01 22:00:00"));
+        QCOMPARE(query(*a_, QStringLiteral("select id from braxo_fis.pai where data - 1 > to_date('28/02/2023', 'DD/MM/YYYY')")),
+                 QStringLiteral("2"));
+        sql::exec(*a_, QStringLiteral("update braxo_fis.pai set data = null where id = 2"));
+        const QString names = QStringLiteral("select to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'FMDay, DD \"de\" month') from dual");
+        sql::exec(*a_, QStringLiteral("ALTER SESSION SET NLS_DATE_LANGUAGE = 'BRAZILIAN PORTUGUESE'"));
+        QCOMPARE(query(*a_, names), QStringLiteral("Terça-feira, 5 de março"));
+        sql::exec(*a_, QStringLiteral("ALTER SESSION SET NLS_DATE_LANGUAGE = SPANISH"));
+        QCOMPARE(query(*a_, names), QStringLiteral("Martes, 5 de marzo"));
+        sql::exec(*a_, QStringLiteral("ALTER SESSION SET NLS_DATE_LANGUAGE = AMERICAN"));
+        QCOMPARE(query(*a_, names), QStringLiteral("Tuesday, 5 de march"));
+    }
+
+    void sequenceMaximum() {
+        sql::exec(*a_, QStringLiteral("create sequence braxo_fis.sq_limite start with 1 increment by 1 maxvalue 2 nocache"));
+        const QString next = QStringLiteral("select braxo_fis.sq_limite.nextval from dual");
+        QCOMPARE(sql::scalar(*a_, next).toInt(), 1);
+        QCOMPARE(sql::scalar(*a_, next).toInt(), 2);
+        for (int k = 0; k < 2; ++k) {
+            try {
+                sql::scalar(*a_, next);
+                QFAIL("sequence passed its maximum");
+            } catch (const sql::Error &e) {
+                QCOMPARE(e.code(), 8004);
+            }
+        }
+    }
+
+    // Statements that once crashed or exhausted the process end as errors.
+    void hostileStatements() {
+        const int depth = 30000;
+        const QString nested = QStringLiteral("select ") + QString(depth, u'(') + QStringLiteral("1") +
+                               QString(depth, u')') + QStringLiteral(" from dual");
+        QString sum = QStringLiteral("select 1");
+        for (int k = 0; k < 5000; ++k)
+            sum += QStringLiteral(" + 1");
+        sum += QStringLiteral(" from dual");
+        QString block = QStringLiteral("BEGIN ");
+        for (int k = 0; k < 5000; ++k)
+            block += QStringLiteral("BEGIN ");
+        for (const QString &s : {nested, sum, block}) {
+            try {
+                a_->prepare(s)->execute();
+                QFAIL("no error");
+            } catch (const sql::Error &e) {
+                QCOMPARE(e.code(), 6550);
+            }
+        }
+        // within the limits everything still runs
+        QCOMPARE(query(*a_, QStringLiteral("select ((((((1 + 1)))))) * 2, length(lpad('x', 4000, 'x')) from dual")),
+                 QStringLiteral("4|4000"));
+        sql::exec(*a_, QStringLiteral("BEGIN braxo.pkg_teste.registra(lpad('x', 20000, 'x')); END;"));
+        QCOMPARE(sql::scalar(*a_, QStringLiteral("select length(braxo.pkg_teste.get_valor) from dual")).toInt(), 20000);
     }
 
     void columnsAndKinds() {

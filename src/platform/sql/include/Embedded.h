@@ -92,6 +92,10 @@ private:
 struct OpenOptions {
     bool create = true;          // create the file when missing
     int busyTimeoutMs = 8000;    // wait for another session's lock
+    // Full: a commit is on disk when it returns (survives a power cut).
+    // Normal: faster; the last commits may be lost on a power cut or an
+    // operating-system crash (never corrupted).
+    enum class Sync { Full, Normal } synchronous = Sync::Full;
 };
 
 // The embedded session adds what only a stand-in database has.
@@ -105,7 +109,10 @@ public:
 
 // Opens a session on a database file.  Without a catalogue the session gets
 // the process's default one (see setDefaultRoutines).  Throws sql::Error when
-// the file cannot be opened.
+// the file cannot be opened; a file that is not a database of this engine
+// (another program's SQLite file, bytes that are no database, an existing
+// empty file opened without create) is refused with ORA-01157 before
+// anything is written into it.
 FISCAL_SQL_API std::unique_ptr<EmbeddedSession>
 openEmbedded(const QString &fileName, std::shared_ptr<const Routines> routines = {},
              const OpenOptions &options = {});

@@ -1,0 +1,335 @@
+// Fuzzing of the embedded engine: random and mutated statements, built from
+// the engine's own test statements and from hostile cases, go through the
+// translator, the Oracle functions and SQLite.  An engine error is a fine
+// answer; any other exception, a crash (AddressSanitizer and
+// UndefinedBehaviorSanitizer report it) or a statement that runs longer than
+// the watchdog allows is a finding, and the program stops with status 1 after
+// printing the statement.
+//
+//   fuzz_engine [--seconds N] [--seed N] [--quiet] [FILE...]
+//
+// FILEs are source files whose double-quoted literals that look like SQL
+// join the seeds (the engine's tests are given by CTest).
+#include "Embedded.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <thread>
+
+namespace {
+
+const char *const kSeeds[] = {
+    "select round(2.5), round(-2.5), round(1234.5678, 2), trunc(4.35, 2) from dual",
+    "select 0.1 + 0.2, 7 / 2, 1 / 0, 'abc' + 1, to_number('nan') from dual",
+    "select case when '8' > 9 then 1 else 0 end from dual where :p > 9",
+    "select lpad('x', 4000000000), rpad('x', 4001, 'y'), replace('ab', 'a', 'xyz') from dual",
+    "select to_char(1234.5, 'FM9G990D00'), to_char(sysdate, 'FMDay, DD MONTH YYYY HH24:MI:SS') from dual",
+    "select to_date('31/02/2024', 'DD/MM/YYYY'), to_date('05-MAR-2024', 'DD-MON-YYYY') + 1.5 from dual",
+    "select sysdate - to_date('01/01/2024', 'DD/MM/YYYY'), sysdate - 30, add_months(sysdate, 1e9) from dual",
+    "select trim(leading '0' from '00120'), trim(both from '  a  '), substr('abc', -1e12, 1e12) from dual",
+    "select instr('a.b.c', '.', -1, 2), chr(65), chr(1e10), mod(10, 0), ceil(1e300), floor(-1e-310) from dual",
+    "select id, nome || '-' || valor from braxo_fis.pai where valor between :p - 1 and :p + 1 order by 2 desc",
+    "select decode(codigo, 1, 'um', '1', 'um', null), greatest(1, '2', 3), least('a', 1) from braxo_fis.pai",
+    "select p.id, count(*) over (partition by p.codigo order by p.id) - 1 from braxo_fis.pai p",
+    "select braxo_fis.sq_pai.nextval, braxo_fis.sq_pai.currval from dual",
+    "select n, texto from table(braxo_fis.pkg_fuzz.linhas(1, :p))",
+    "insert into braxo_fis.pai (id, nome, codigo, valor, data) values (:p, 'x', 1.5, 1.005, sysdate + 1)",
+    "insert into braxo_fis.pai values (:p, 'y', '12', -999.995, to_date('01/01/2024', 'DD/MM/YYYY'))",
+    "update braxo_fis.pai set valor = valor * 1.1, data = data + 1 / 24, codigo = codigo + :p where id = :p",
+    "delete braxo_fis.pai where id > :p and data < sysdate - 365",
+    "begin braxo.pkg_fuzz.registra(lpad('x', 40000)); end;",
+    "begin if :p = 1 then null; elsif :p > 2 then braxo.pkg_fuzz.registra(p_valor => :p); else null; end if; end;",
+    "BEGIN IF 1 = 1 THEN NULL; END;",
+    "begin update braxo_fis.pai set nome = 'z' where id = :p; commit; end;",
+    "select ((((((((((1)))))))))) + ((((2)))) * (3 - (4 / (5))) from dual",
+    "with t as (select 1 a from dual union all select 2 from dual) select sum(a) from t",
+    "alter session set nls_date_language = 'BRAZILIAN PORTUGUESE'",
+    "alter session set nls_numeric_characters = ',.'",
+    "select 'a' || null || 1e-5 || -0 || 1e125 * 10 from dual",
+};
+
+const char *const kTokens[] = {
+    "select", "from", "where", "(", ")", "((((((((", "))))))))", ",", "+", "-", "*", "/", "||", "=",
+    "<", ">", "<>", "and", "or", "not", "null", "case", "when", "then", "else", "end", "begin",
+    "if", ";", ":p", "'x'", "''", "'1e400'", "sysdate", "lpad", "rpad", "trim", "leading", "both",
+    "to_char", "to_date", "to_number", "round", "trunc", "nextval", ".", "dual", "'DD/MM/YYYY'",
+    "4000000000", "1e-310", "-1e308", "1e126", "99999999999999999999", ".5", "0", "-1", "2147483648",
+    "9223372036854775807", "'FM999G999D99'", "'MONTH DAY'", "braxo_fis.pai", "id", "valor", "data",
+    "over", "partition", "by", "order", "union", "minus", "in", "exists", "between", "like", "'%'",
+    "\"", "'", "/*", "*/", "--", "\n", "ção", ":", "=>", ":=", "elsif", "commit", "rollback",
+};
+
+const char *const kNumbers[] = {"4000000000", "1e-310", "-1e308", "1e126", "0", "-0", ".5",
+                                "99999999999999999999", "-2147483649", "1e5", "32767", "4001"};
+
+QStringList tokensOf(const QString &s) {
+    static const QRegularExpression re(QStringLiteral(
+        R"('(?:[^']|'')*'|"[^"]*"|[A-Za-z_][A-Za-z0-9_$#]*|\d+(?:\.\d*)?(?:[eE][-+]?\d+)?|\.\d+|\|\||<=|>=|<>|!=|=>|:=|:\w+|\S)"));
+    QStringList out;
+    for (auto it = re.globalMatch(s); it.hasNext();)
+        out << it.next().captured(0);
+    return out;
+}
+
+class Fuzzer {
+public:
+    explicit Fuzzer(quint32 seed)
+        : rng_(seed) {}
+
+    QStringList seeds;
+
+    QString next() {
+        const int kind = int(rng_.bounded(10));
+        if (kind == 0) { // random tokens
+            QStringList t;
+            const int n = 1 + int(rng_.bounded(30));
+            for (int k = 0; k < n; ++k)
+                t << QString::fromUtf8(pick(kTokens));
+            return t.join(u' ');
+        }
+        QStringList toks = tokensOf(seeds[int(rng_.bounded(qsizetype(seeds.size())))]);
+        const int rounds = 1 + int(rng_.bounded(4));
+        for (int r = 0; r < rounds; ++r)
+            mutate(toks);
+        QString s = toks.join(u' ');
+        if (rng_.bounded(8) == 0 && !s.isEmpty()) { // a character changed
+            const int at = int(rng_.bounded(qsizetype(s.size())));
+            static const char16_t chars[] = {u'\'', u'"', u'(', u')', u';', u'\0', u'\xe7', u':',
+                                             u'.', u'|', u'-', u'/', u'*'};
+            s[at] = QChar(chars[rng_.bounded(int(sizeof chars / sizeof chars[0]))]);
+        }
+        return s;
+    }
+
+    quint32 bounded(quint32 n) { return rng_.bounded(n); }
+
+private:
+    template <size_t N> const char *pick(const char *const (&list)[N]) {
+        return list[rng_.bounded(quint32(N))];
+    }
+
+    void mutate(QStringList &t) {
+        const qsizetype n = t.size();
+        const auto at = [&] { return n ? qsizetype(rng_.bounded(quint32(n))) : 0; };
+        switch (rng_.bounded(8)) {
+        case 0: // an extreme number
+            for (QString &x : t)
+                if (!x.isEmpty() && x[0].isDigit() && rng_.bounded(2))
+                    x = QString::fromUtf8(pick(kNumbers));
+            break;
+        case 1:
+            t.insert(at(), QString::fromUtf8(pick(kTokens)));
+            break;
+        case 2:
+            if (n)
+                t.removeAt(at());
+            break;
+        case 3:
+            if (n) {
+                const qsizetype a = at(), len = 1 + qsizetype(rng_.bounded(5));
+                const QStringList part = t.mid(a, len);
+                for (qsizetype k = 0; k < part.size(); ++k)
+                    t.insert(a + k, part[k]);
+            }
+            break;
+        case 4: { // deep parentheses around a span
+            if (!n)
+                break;
+            const qsizetype a = at();
+            const qsizetype b = a + qsizetype(rng_.bounded(quint32(n - a)));
+            const int depth = 1 + int(rng_.bounded(rng_.bounded(2) ? 20 : 400));
+            t.insert(b + 1, QString(depth, u')'));
+            t.insert(a, QString(depth, u'('));
+            break;
+        }
+        case 5:
+            if (n > 1)
+                t.swapItemsAt(at(), at());
+            break;
+        case 6: // splice with another seed
+            if (!seeds.isEmpty()) {
+                const QStringList other = tokensOf(seeds[int(rng_.bounded(qsizetype(seeds.size())))]);
+                const qsizetype o = other.isEmpty() ? 0 : qsizetype(rng_.bounded(quint32(other.size())));
+                t = t.mid(0, at()) + other.mid(o);
+            }
+            break;
+        default:
+            if (n)
+                t = t.mid(0, at());
+            break;
+        }
+        if (t.size() > 5000)
+            t = t.mid(0, 5000);
+    }
+
+    QRandomGenerator rng_;
+};
+
+std::shared_ptr<sql::Routines> routines() {
+    auto r = std::make_shared<sql::Routines>();
+    r->addProcedure(QStringLiteral("braxo.pkg_fuzz.registra"), {QStringLiteral("p_valor")},
+                    [](sql::CallContext &c, const QVariantList &a) {
+                        c.setPackageValue(QStringLiteral("valor"), a.value(0));
+                    });
+    r->addFunction(QStringLiteral("braxo.pkg_fuzz.valor"), 0,
+                   [](sql::CallContext &c, const QVariantList &) {
+                       return c.packageValue(QStringLiteral("valor"));
+                   });
+    r->addTableFunction(QStringLiteral("braxo_fis.pkg_fuzz.linhas"),
+                        {QStringLiteral("p_de"), QStringLiteral("p_ate")},
+                        {{QStringLiteral("N"), sql::ColumnKind::Number},
+                         {QStringLiteral("TEXTO"), sql::ColumnKind::Text}},
+                        [](sql::CallContext &, const QVariantList &a) {
+                            sql::Routines::Rows rows;
+                            const qlonglong last = std::min(a.value(1).toLongLong(), 50LL);
+                            for (qlonglong i = a.value(0).toLongLong(); i <= last; ++i)
+                                rows.append({i, QStringLiteral("linha %1").arg(i)});
+                            return rows;
+                        });
+    return r;
+}
+
+std::unique_ptr<sql::EmbeddedSession> freshDatabase(const QString &file,
+                                                    const std::shared_ptr<sql::Routines> &r) {
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
+    sql::OpenOptions options;
+    options.synchronous = sql::OpenOptions::Sync::Normal;
+    options.busyTimeoutMs = 0;
+    auto s = sql::openEmbedded(file, r, options);
+    const char *ddl[] = {
+        "create table braxo_fis.pai (id number(10) primary key, nome varchar2(10) not null, "
+        "codigo number(6), valor number(7,2), data date)",
+        "create sequence braxo_fis.sq_pai start with 1 maxvalue 1000",
+        "insert into braxo_fis.pai values (1, 'Um', 5102, 1.65, sysdate)",
+        "insert into braxo_fis.pai values (2, 'dois', null, -0.5, null)",
+    };
+    for (const char *d : ddl)
+        sql::exec(*s, QString::fromUtf8(d));
+    return s;
+}
+
+std::atomic<qint64> statementStart{0}; // ms since epoch; 0 when idle
+QByteArray current;                    // the statement running (for the watchdog)
+
+qint64 nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    int seconds = 20;
+    quint32 seed = quint32(QRandomGenerator::system()->generate());
+    bool quiet = false;
+    QStringList files;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype k = 0; k < args.size(); ++k) {
+        if (args[k] == QLatin1String("--seconds") && k + 1 < args.size())
+            seconds = args[++k].toInt();
+        else if (args[k] == QLatin1String("--seed") && k + 1 < args.size())
+            seed = args[++k].toUInt();
+        else if (args[k] == QLatin1String("--quiet"))
+            quiet = true;
+        else
+            files << args[k];
+    }
+    Fuzzer fuzzer(seed);
+    for (const char *s : kSeeds)
+        fuzzer.seeds << QString::fromUtf8(s);
+    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    static const QRegularExpression sqlStart(
+        QStringLiteral(R"(^\s*(select|insert|update|delete|begin|with|create|alter)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &f : files) {
+        QFile in(f);
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(in.readAll());
+        for (auto it = literal.globalMatch(text); it.hasNext();) {
+            QString s = it.next().captured(1);
+            s.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\n"), QLatin1String("\n"));
+            if (sqlStart.match(s).hasMatch())
+                fuzzer.seeds << s;
+        }
+    }
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("fuzz.db"));
+    auto r = routines();
+    std::unique_ptr<sql::EmbeddedSession> session;
+
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const qint64 started = statementStart;
+            if (started && nowMs() - started > 20000) {
+                std::fprintf(stderr, "fuzz_engine: statement still running after 20 s (seed %u):\n%s\n",
+                             seed, current.constData());
+                std::_Exit(1);
+            }
+        }
+    });
+
+    std::printf("fuzz_engine: seed %u, %lld seeds, %d s\n", seed, qlonglong(fuzzer.seeds.size()), seconds);
+    const qint64 stop = nowMs() + qint64(seconds) * 1000;
+    qint64 tried = 0, succeeded = 0;
+    std::map<int, qint64> errors;
+    while (nowMs() < stop) {
+        if (!session || tried % 2000 == 0)
+            session = freshDatabase(file, r);
+        const QString statement = fuzzer.next();
+        current = statement.toUtf8();
+        ++tried;
+        statementStart = nowMs();
+        try {
+            auto st = session->prepare(statement);
+            for (const QString &p : st->parameterNames()) {
+                static const QVariant values[] = {QVariant(1), QVariant(2.5), QVariant(QStringLiteral("abc")),
+                                                  QVariant(QStringLiteral("10")), QVariant(),
+                                                  QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 0)))};
+                st->bind(p, values[fuzzer.bounded(6)]);
+            }
+            int rows = 0;
+            while (rows < 200 && st->next()) {
+                for (int c = 0; c < st->columnCount(); ++c)
+                    (void)st->value(c);
+                ++rows;
+            }
+            ++succeeded;
+        } catch (const sql::Error &e) {
+            ++errors[e.code()];
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "fuzz_engine: %s escaped the engine (seed %u):\n%s\n", e.what(), seed,
+                         current.constData());
+            return 1;
+        }
+        statementStart = 0;
+        if (session->inTransaction())
+            session->rollback();
+        if (!quiet && tried % 5000 == 0)
+            std::printf("  %lld statements\n", tried);
+    }
+    done = true;
+    watchdog.join();
+    std::printf("fuzz_engine: %lld statements tried, %lld ran, %lld ended in an engine error, "
+                "nothing crashed or hung\n",
+                tried, succeeded, tried - succeeded);
+    if (!quiet)
+        for (const auto &[code, count] : errors)
+            std::printf("  ORA-%05d: %lld\n", code, count);
+    return 0;
+}
