@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <memory>
+
 namespace ui {
 
 namespace {
@@ -43,15 +45,14 @@ class LocalKeys : public QObject {
 public:
     static void ensureFirst()
     {
-        static LocalKeys *keys = nullptr;
-        if (!keys) {
-            keys = new LocalKeys(qApp);
-        } else {
-            // The last filter installed is the first asked: stay ahead of
-            // the key previews of forms created since.
-            qApp->removeEventFilter(keys);
-        }
-        qApp->installEventFilter(keys);
+        // Owned by this library, not by the application: a module that
+        // carries this code is unloaded while the application lives on, and
+        // the filter must go with it.
+        static const std::unique_ptr<LocalKeys> keys(new LocalKeys());
+        // The last filter installed is the first asked: stay ahead of the
+        // key previews of forms created since.
+        qApp->removeEventFilter(keys.get());
+        qApp->installEventFilter(keys.get());
     }
 
 protected:
