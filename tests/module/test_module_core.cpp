@@ -340,7 +340,6 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Classificação Fiscal - Tabela TIPI"));
         QCOMPARE(form.DBGrid1->columnCount(), 5);
         QCOMPARE(form.DBGrid1->column(3).title(), QStringLiteral("Descrição"));
-        QCOMPARE(form.DBGrid1->column(3).width(), 541);
         data::Field &pis = q.fieldByName(QStringLiteral("ALIQUOTA_PIS"));
         QCOMPARE(pis.displayFormat(), QStringLiteral("##0.00"));
         QCOMPARE(pis.displayTextOf(1.65), QStringLiteral("1,65"));
@@ -349,10 +348,61 @@ private slots:
         q.first();
         const qlonglong firstId = q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).toLongLong();
         QCOMPARE(firstId, sql::scalar(*session_, QStringLiteral("select min(id_classificacao_fiscal) from braxo_fis.classificacao_fiscal")).toLongLong());
+    }
 
-        const QString dir = qEnvironmentVariable("FISCAL_SCREENSHOTS", QDir::tempPath());
-        form.resize(882, 411 + 37);
-        QVERIFY(form.grab().save(dir + QStringLiteral("/classificacao_fiscal_lista.png")));
+    // The list as a clerk sees it, in each language: at its default size
+    // every column shows whole without a horizontal scroll bar, no title is
+    // cut, the tool bar's captions are whole and apart, also when the
+    // window is narrowed; a title click keeps the widths the user dragged.
+    void listLook_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("pt") << 1;
+        QTest::newRow("es") << 2;
+        QTest::newRow("en") << 3;
+    }
+    void listLook() {
+        QFETCH(int, language);
+        ui::LanguageDispatcher *languages = module::DataModule_Library->siLangDispatcher_Main;
+        languages->setActiveLanguage(language);
+        classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        dataui::Grid *grid = form.DBGrid1;
+        QHeaderView *header = grid->horizontalHeader();
+        const auto toolBarWhole = [&] {
+            QList<ui::SpeedButton *> buttons;
+            for (ui::SpeedButton *b : form.Panel_ToolBar->buttons())
+                if (b->isVisible())
+                    buttons << b;
+            std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                QVERIFY2(buttons[i]->width() >= buttons[i]->sizeHint().width(), qPrintable(buttons[i]->text()));
+                QVERIFY2(buttons[i]->geometry().right() < form.Panel_ToolBar->width(), qPrintable(buttons[i]->text()));
+                if (i > 0)
+                    QVERIFY2(buttons[i - 1]->geometry().right() < buttons[i]->x(), qPrintable(buttons[i]->text()));
+            }
+        };
+        QTRY_VERIFY(!grid->horizontalScrollBar()->isVisible());
+        int total = 0;
+        for (int i = 0; i < grid->columnCount(); ++i) {
+            QVERIFY2(header->sectionSize(i) >= header->sectionSizeHint(i), qPrintable(grid->column(i).title()));
+            total += header->sectionSize(i);
+        }
+        QVERIFY(total <= grid->viewport()->width());
+        toolBarWhole();
+        QDir().mkpath(screenshotDir());
+        QVERIFY(form.grab().save(screenshotDir() + QStringLiteral("/lista_%1.png").arg(language)));
+
+        form.resize(300, form.height());
+        QCoreApplication::processEvents();
+        toolBarWhole();
+        QVERIFY(form.grab().save(screenshotDir() + QStringLiteral("/lista_estreita_%1.png").arg(language)));
+
+        // a width dragged by the user survives the reopening of a title click
+        header->resizeSection(1, 150);
+        form.OnCliqueTitulo(&grid->column(2));
+        QCOMPARE(header->sectionSize(1), 150);
+        languages->setActiveLanguage(1);
     }
 
     void languageRetranslatesList() {
