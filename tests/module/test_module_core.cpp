@@ -27,6 +27,7 @@
 #include <QSettings>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
@@ -211,14 +212,18 @@ private slots:
         const QString worded = sql::scalar(*session_, QStringLiteral("select braxo.pkg_erro.mensagem_erro(:1) from dual"),
                                            {{QStringLiteral("1"), technical}}).toString();
         QVERIFY(!worded.isEmpty());
-        QTimer::singleShot(40, this, [] {
-            if (QWidget *w = QApplication::activeModalWidget())
-                w->grab().save(qEnvironmentVariable("FISCAL_SCREENSHOTS", QDir::tempPath()) +
-                               QStringLiteral("/erro.png"));
+        QSize size;
+        QTimer::singleShot(40, this, [&size] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                size = w->size();
+                QDir().mkpath(screenshotDir());
+                w->grab().save(screenshotDir() + QStringLiteral("/erro.png"));
+            }
         });
         closeModalWithEnter();
         module::F_Erro->Translate(nullptr, sql::Error(1, QStringLiteral("unique constraint (BRAXO_FIS.X) violated")));
         QVERIFY(!module::F_Erro->isVisible());
+        QCOMPARE(size, QSize(479, 208)); // a short message: the design size
         QCOMPARE(module::F_Erro->Memo1->toPlainText(), worded);
         QCOMPARE(module::F_Erro->sMensagemTecnica, technical);
         module::F_Erro->Copiarinformaestcnicas1Click();
@@ -242,19 +247,26 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("fechar");
         QTest::addColumn<QString>("copiar");
-        QTest::newRow("pt") << 1 << "Fechar" << "Copiar informações técnicas";
-        QTest::newRow("es") << 2 << "Cerrar" << "Copiar información técnica";
-        QTest::newRow("en") << 3 << "Close" << "Copy technical information";
+        QTest::addColumn<QString>("key"); // Fechar's shortcut as its menu shows it
+        QTest::newRow("pt") << 1 << "Fechar" << "Copiar informações técnicas" << "Enter";
+        QTest::newRow("es") << 2 << "Cerrar" << "Copiar información técnica" << "Retorno";
+        QTest::newRow("en") << 3 << "Close" << "Copy technical information" << "Return";
     }
     void errorDialogInEachLanguage() {
         QFETCH(int, language);
         QFETCH(QString, fechar);
         QFETCH(QString, copiar);
+        QFETCH(QString, key);
         ui::LanguageDispatcher *languages = module::DataModule_Library->siLangDispatcher_Main;
         languages->setActiveLanguage(language);
         module::TF_Erro *dialog = module::F_Erro;
         QCOMPARE(dialog->Fechar1->text(), fechar);
         QCOMPARE(dialog->Copiarinformaestcnicas1->text(), copiar);
+        QCOMPARE(dialog->Fechar1->shortcut().toString(QKeySequence::NativeText), key);
+        dialog->PopupMenu1->popup(QPoint(0, 0));
+        QDir().mkpath(screenshotDir());
+        QVERIFY(dialog->PopupMenu1->grab().save(screenshotDir() + QStringLiteral("/erro_menu_%1.png").arg(language)));
+        dialog->PopupMenu1->hide();
         QString message;
         for (int i = 1; i <= 6; ++i)
             message += QStringLiteral("Linha %1 de uma mensagem longa do banco de dados, com detalhes do erro.\n").arg(i);
@@ -272,7 +284,7 @@ private slots:
         // an error that the host's wording passes through as it is
         dialog->TranslateText(message);
         languages->setActiveLanguage(1);
-        QVERIFY(size.width() >= 479 && size.height() > 208);
+        QVERIFY2(size.width() >= 479 && size.height() > 208, qPrintable(QStringLiteral("%1x%2 memo %3").arg(size.width()).arg(size.height()).arg(dialog->Memo1->height())));
         QVERIFY(whole);
     }
 
