@@ -190,8 +190,10 @@ std::shared_ptr<sql::Routines> routines() {
                          {QStringLiteral("TEXTO"), sql::ColumnKind::Text}},
                         [](sql::CallContext &, const QVariantList &a) {
                             sql::Routines::Rows rows;
-                            const qlonglong last = std::min(a.value(1).toLongLong(), 50LL);
-                            for (qlonglong i = a.value(0).toLongLong(); i <= last; ++i)
+                            const double from = a.value(0).toDouble(), to = a.value(1).toDouble();
+                            const qlonglong first = from > -10 && from < 50 ? qlonglong(from) : 0;
+                            const qlonglong last = to > -10 && to < 50 ? qlonglong(to) : 50;
+                            for (qlonglong i = first; i <= last; ++i)
                                 rows.append({i, QStringLiteral("linha %1").arg(i)});
                             return rows;
                         });
@@ -288,6 +290,7 @@ int main(int argc, char **argv) {
     const qint64 stop = nowMs() + qint64(seconds) * 1000;
     qint64 tried = 0, succeeded = 0;
     std::map<int, qint64> errors;
+    std::map<int, QString> firstText; // the first message of each code
     while (nowMs() < stop) {
         if (!session || tried % 2000 == 0)
             session = freshDatabase(file, r);
@@ -311,7 +314,8 @@ int main(int argc, char **argv) {
             }
             ++succeeded;
         } catch (const sql::Error &e) {
-            ++errors[e.code()];
+            if (++errors[e.code()] == 1)
+                firstText[e.code()] = e.text().left(100);
         } catch (const std::exception &e) {
             std::fprintf(stderr, "fuzz_engine: %s escaped the engine (seed %u):\n%s\n", e.what(), seed,
                          current.constData());
@@ -330,6 +334,6 @@ int main(int argc, char **argv) {
                 tried, succeeded, tried - succeeded);
     if (!quiet)
         for (const auto &[code, count] : errors)
-            std::printf("  ORA-%05d: %lld\n", code, count);
+            std::printf("  %lld x %s\n", count, firstText[code].toUtf8().constData());
     return 0;
 }
