@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>ErrorHandler</name>
+    <message>
+        <source>Erro desconhecido</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>QtPrompts</name>
+    <message>
+        <source>Sim</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Aviso</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Confirmação</source>
+        <translation>Confirmation</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copy technical information</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_Classificacao_Fiscal</name>
+    <message>
+        <source>Classificação Fiscal - Tabela TIPI</source>
+        <translation>Tax Classification - TIPI Table</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Classification</translation>
+    </message>
+    <message>
+        <source>NCM</source>
+        <translation>NCM</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Código CEST</source>
+        <translation>CEST Code</translation>
+    </message>
+    <message>
+        <source>FCP - Fundo Combate Pobreza</source>
+        <translation>FCP - Poverty Fund</translation>
+    </message>
+    <message>
+        <source>Insere os registros referentes ao Fundo de Combate a Pobreza por faixa de Código de Classificação</source>
+        <translation>Inserts the Poverty Fund records for a range of classification codes</translation>
+    </message>
+    <message>
+        <source>CEST</source>
+        <translation>CEST</translation>
+    </message>
+    <message>
+        <source>Corrigir Códigos CEST Divergentes</source>
+        <translation>Fix divergent CEST codes</translation>
+    </message>
+    <message>
+        <source>Atualizar tabela de NCM</source>
+        <translation>Update the NCM table</translation>
+    </message>
+</context>
+<context>
+    <name>framework</name>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>Filter error!</translation>
+    </message>
+</context>
+<context>
     <name>framework::DetailForm</name>
     <message>
         <source>&amp;Novo</source>
@@ -69,48 +184,6 @@
     </message>
 </context>
 <context>
-    <name>ErrorHandler</name>
-    <message>
-        <source>Erro desconhecido</source>
-        <translation>Unknown error</translation>
-    </message>
-</context>
-<context>
-    <name>QtPrompts</name>
-    <message>
-        <source>Sim</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Não</source>
-        <translation>No</translation>
-    </message>
-    <message>
-        <source>Cancelar</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Erro</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Aviso</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
-        <source>Informação</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>Confirmação</source>
-        <translation>Confirmation</translation>
-    </message>
-</context>
-<context>
     <name>framework::TF_EntryGrid2</name>
     <message>
         <source>&amp;Novo</source>
@@ -167,86 +240,6 @@
     <message>
         <source>Permissões</source>
         <translation>Permissions</translation>
-    </message>
-</context>
-<context>
-    <name>classification::TF_Classificacao_Fiscal</name>
-    <message>
-        <source>Classificação Fiscal - Tabela TIPI</source>
-        <translation>Tax Classification - TIPI Table</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Classificação</source>
-        <translation>Classification</translation>
-    </message>
-    <message>
-        <source>NCM</source>
-        <translation>NCM</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Código CEST</source>
-        <translation>CEST Code</translation>
-    </message>
-    <message>
-        <source>FCP - Fundo Combate Pobreza</source>
-        <translation>FCP - Poverty Fund</translation>
-    </message>
-    <message>
-        <source>Insere os registros referentes ao Fundo de Combate a Pobreza por faixa de Código de Classificação</source>
-        <translation>Inserts the Poverty Fund records for a range of classification codes</translation>
-    </message>
-    <message>
-        <source>CEST</source>
-        <translation>CEST</translation>
-    </message>
-    <message>
-        <source>Corrigir Códigos CEST Divergentes</source>
-        <translation>Fix divergent CEST codes</translation>
-    </message>
-    <message>
-        <source>Atualizar tabela de NCM</source>
-        <translation>Update the NCM table</translation>
-    </message>
-</context>
-<context>
-    <name>module::TF_Erro</name>
-    <message>
-        <source>Mensagem</source>
-        <translation>Message</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>Copiar informações técnicas</source>
-        <translation>Copy technical information</translation>
-    </message>
-    <message>
-        <source>Fechar</source>
-        <translation>Close</translation>
-    </message>
-</context>
-<context>
-    <name>module::TDataModule_Library</name>
-    <message>
-        <source>A senha do papel BRAXO_USER não está configurada corretamente.</source>
-        <translation>The password of the BRAXO_USER role is not configured correctly.</translation>
-    </message>
-</context>
-<context>
-    <name>module</name>
-    <message>
-        <source>Data/hora do servidor é muito diferente do computador local.</source>
-        <translation>The server's date/time is very different from the local computer's.</translation>
     </message>
 </context>
 <context>
@@ -390,10 +383,17 @@
     </message>
 </context>
 <context>
-    <name>framework</name>
+    <name>module</name>
     <message>
-        <source>Erro no filtro!</source>
-        <translation>Filter error!</translation>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>The server&apos;s date/time is very different from the local computer&apos;s.</translation>
+    </message>
+</context>
+<context>
+    <name>module::TDataModule_Library</name>
+    <message>
+        <source>A senha do papel BRAXO_USER não está configurada corretamente.</source>
+        <translation>The password of the BRAXO_USER role is not configured correctly.</translation>
     </message>
 </context>
 </TS>

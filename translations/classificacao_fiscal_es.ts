@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="pt_BR">
 <context>
+    <name>ErrorHandler</name>
+    <message>
+        <source>Erro desconhecido</source>
+        <translation>Error desconocido</translation>
+    </message>
+</context>
+<context>
+    <name>QtPrompts</name>
+    <message>
+        <source>Sim</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Aviso</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Confirmação</source>
+        <translation>Confirmación</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copiar información técnica</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_Classificacao_Fiscal</name>
+    <message>
+        <source>Classificação Fiscal - Tabela TIPI</source>
+        <translation>Clasificación Fiscal - Tabla TIPI</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Clasificación</translation>
+    </message>
+    <message>
+        <source>NCM</source>
+        <translation>NCM</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Código CEST</source>
+        <translation>Código CEST</translation>
+    </message>
+    <message>
+        <source>FCP - Fundo Combate Pobreza</source>
+        <translation>FCP - Fondo de Combate a la Pobreza</translation>
+    </message>
+    <message>
+        <source>Insere os registros referentes ao Fundo de Combate a Pobreza por faixa de Código de Classificação</source>
+        <translation>Inserta los registros del Fondo de Combate a la Pobreza por rango de código de clasificación</translation>
+    </message>
+    <message>
+        <source>CEST</source>
+        <translation>CEST</translation>
+    </message>
+    <message>
+        <source>Corrigir Códigos CEST Divergentes</source>
+        <translation>Corregir códigos CEST divergentes</translation>
+    </message>
+    <message>
+        <source>Atualizar tabela de NCM</source>
+        <translation>Actualizar la tabla de NCM</translation>
+    </message>
+</context>
+<context>
+    <name>framework</name>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>¡Error en el filtro!</translation>
+    </message>
+</context>
+<context>
     <name>framework::DetailForm</name>
     <message>
         <source>&amp;Novo</source>
@@ -69,48 +184,6 @@
     </message>
 </context>
 <context>
-    <name>ErrorHandler</name>
-    <message>
-        <source>Erro desconhecido</source>
-        <translation>Error desconocido</translation>
-    </message>
-</context>
-<context>
-    <name>QtPrompts</name>
-    <message>
-        <source>Sim</source>
-        <translation>Sí</translation>
-    </message>
-    <message>
-        <source>Não</source>
-        <translation>No</translation>
-    </message>
-    <message>
-        <source>Cancelar</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>Aceptar</translation>
-    </message>
-    <message>
-        <source>Erro</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Aviso</source>
-        <translation>Advertencia</translation>
-    </message>
-    <message>
-        <source>Informação</source>
-        <translation>Información</translation>
-    </message>
-    <message>
-        <source>Confirmação</source>
-        <translation>Confirmación</translation>
-    </message>
-</context>
-<context>
     <name>framework::TF_EntryGrid2</name>
     <message>
         <source>&amp;Novo</source>
@@ -167,86 +240,6 @@
     <message>
         <source>Permissões</source>
         <translation>Permisos</translation>
-    </message>
-</context>
-<context>
-    <name>classification::TF_Classificacao_Fiscal</name>
-    <message>
-        <source>Classificação Fiscal - Tabela TIPI</source>
-        <translation>Clasificación Fiscal - Tabla TIPI</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Código</translation>
-    </message>
-    <message>
-        <source>Classificação</source>
-        <translation>Clasificación</translation>
-    </message>
-    <message>
-        <source>NCM</source>
-        <translation>NCM</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Descripción</translation>
-    </message>
-    <message>
-        <source>Código CEST</source>
-        <translation>Código CEST</translation>
-    </message>
-    <message>
-        <source>FCP - Fundo Combate Pobreza</source>
-        <translation>FCP - Fondo de Combate a la Pobreza</translation>
-    </message>
-    <message>
-        <source>Insere os registros referentes ao Fundo de Combate a Pobreza por faixa de Código de Classificação</source>
-        <translation>Inserta los registros del Fondo de Combate a la Pobreza por rango de código de clasificación</translation>
-    </message>
-    <message>
-        <source>CEST</source>
-        <translation>CEST</translation>
-    </message>
-    <message>
-        <source>Corrigir Códigos CEST Divergentes</source>
-        <translation>Corregir códigos CEST divergentes</translation>
-    </message>
-    <message>
-        <source>Atualizar tabela de NCM</source>
-        <translation>Actualizar la tabla de NCM</translation>
-    </message>
-</context>
-<context>
-    <name>module::TF_Erro</name>
-    <message>
-        <source>Mensagem</source>
-        <translation>Mensaje</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>Copiar informações técnicas</source>
-        <translation>Copiar información técnica</translation>
-    </message>
-    <message>
-        <source>Fechar</source>
-        <translation>Cerrar</translation>
-    </message>
-</context>
-<context>
-    <name>module::TDataModule_Library</name>
-    <message>
-        <source>A senha do papel BRAXO_USER não está configurada corretamente.</source>
-        <translation>La contraseña del rol BRAXO_USER no está configurada correctamente.</translation>
-    </message>
-</context>
-<context>
-    <name>module</name>
-    <message>
-        <source>Data/hora do servidor é muito diferente do computador local.</source>
-        <translation>La fecha/hora del servidor es muy diferente de la del equipo local.</translation>
     </message>
 </context>
 <context>
@@ -390,10 +383,17 @@
     </message>
 </context>
 <context>
-    <name>framework</name>
+    <name>module</name>
     <message>
-        <source>Erro no filtro!</source>
-        <translation>¡Error en el filtro!</translation>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>La fecha/hora del servidor es muy diferente de la del equipo local.</translation>
+    </message>
+</context>
+<context>
+    <name>module::TDataModule_Library</name>
+    <message>
+        <source>A senha do papel BRAXO_USER não está configurada corretamente.</source>
+        <translation>La contraseña del rol BRAXO_USER no está configurada correctamente.</translation>
     </message>
 </context>
 </TS>

@@ -45,12 +45,16 @@ HostWindow::~HostWindow() {
 
 void HostWindow::buildMenus() {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    file->setObjectName(QStringLiteral("Arquivo1"));
     QAction *quit = file->addAction(QStringLiteral("&Sair"));
+    quit->setObjectName(QStringLiteral("Sair1"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     QMenu *fiscal = menuBar()->addMenu(QStringLiteral("&Fiscal"));
+    fiscal->setObjectName(QStringLiteral("Fiscal1"));
     openListAction_ = fiscal->addAction(QStringLiteral("&Classificação Fiscal - Tabela TIPI"));
+    openListAction_->setObjectName(QStringLiteral("ClassificacaoFiscal1"));
     openListAction_->setShortcut(QKeySequence(Qt::Key_F5));
     openListAction_->setEnabled(false);
     connect(openListAction_, &QAction::triggered, this, &HostWindow::openClassificationList);

@@ -5,8 +5,10 @@
 //
 //   braxo-host [--db FILE] [--user LOGIN] [--company N] [--language 1|2|3]
 //              [--modal 0|1] [--module PATH] [--screenshot FILE.png [--delay MS]]
+//              [--script FILE [--quiet]]
 #include "HostDb.h"
 #include "HostWindow.h"
+#include "ScriptRunner.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -128,6 +130,7 @@ int main(int argc, char **argv) {
                              QStringLiteral("Espera antes da imagem, em milissegundos."),
                              QStringLiteral("MS"), QStringLiteral("2000"));
     parser.addOptions({db, user, company, language, modal, module, screenshot, delay});
+    ScriptRunner::addOptions(parser);
     parser.process(app);
     if (const QString bad = invalidOption(parser); !bad.isEmpty())
         return fail(bad, parser.value(screenshot).isEmpty());
@@ -140,7 +143,11 @@ int main(int argc, char **argv) {
     options.modal = parser.value(modal) != QLatin1String("0");
     options.modulePath = QFileInfo(parser.value(module)).absoluteFilePath();
     const QString shotFile = parser.value(screenshot);
-    const bool interactive = shotFile.isEmpty();
+    QString scriptError;
+    const std::unique_ptr<ScriptRunner> script = ScriptRunner::fromOptions(parser, &scriptError);
+    if (!scriptError.isEmpty())
+        return fail(scriptError, false);
+    const bool interactive = shotFile.isEmpty() && !script;
 
     auto routines = hostdb::makeRoutines();
     // A connection the module opens by itself finds the same stored code.
@@ -176,7 +183,7 @@ int main(int argc, char **argv) {
     auto *window = new HostWindow(*session, options);
     window->show();
 
-    if (!interactive) {
+    if (!shotFile.isEmpty() && !script) {
         const int ms = std::max(0, parser.value(delay).toInt());
         QTimer::singleShot(ms, &app, [&] {
             const bool saved = screenPicture(window).save(shotFile, "PNG");
@@ -190,12 +197,17 @@ int main(int argc, char **argv) {
             QCoreApplication::exit(saved ? 0 : 1);
         });
     }
-    QTimer::singleShot(0, window, [window] {
-        if (window->loadModule())
+    QTimer::singleShot(0, window, [&] {
+        const bool loaded = window->loadModule();
+        if (script)
+            script->start(*window, options, routines, loaded);
+        if (loaded)
             window->openClassificationList();
     });
 
-    const int rc = app.exec();
+    int rc = app.exec();
+    if (script)
+        rc = script->finish();
     window->unloadModule();
     delete window;
     session.reset();

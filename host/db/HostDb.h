@@ -34,6 +34,12 @@ void registerRoutines(sql::Routines &routines);
 // A new catalogue holding the host's stored code.
 std::shared_ptr<sql::Routines> makeRoutines();
 
+// ---- Values as text ----------------------------------------------------
+
+// A value as the engine shell prints it: null as empty text, numbers in their
+// shortest form, date-times as YYYY-MM-DD HH:MM:SS, binary data in hex.
+QString shellText(const QVariant &value);
+
 // ---- Schema and data ---------------------------------------------------
 
 // Creates every table, index, view and sequence of the host (empty tables).

@@ -9,7 +9,6 @@
 #include "HostDb.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QTextStream>
 
@@ -17,24 +16,6 @@
 #include <iostream>
 
 namespace {
-
-QString cellText(const QVariant &v) {
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return QString::number(v.toLongLong());
-    case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(v.toByteArray().toHex().toUpper());
-    default:
-        return v.toString();
-    }
-}
 
 // Runs one statement; prints its rows.  Returns false after printing an error.
 bool runOne(sql::Session &session, const QString &text, QTextStream &out) {
@@ -55,7 +36,7 @@ bool runOne(sql::Session &session, const QString &text, QTextStream &out) {
             }
             QStringList cells;
             for (int i = 0; i < st->columnCount(); ++i)
-                cells << cellText(st->value(i));
+                cells << hostdb::shellText(st->value(i));
             out << cells.join(u'\t') << '\n';
         }
         if (!header) {

@@ -6,12 +6,14 @@
 
 #include <data/Database.h>
 #include <data/Query.h>
+#include <data/Transaction.h>
 #include <dataui/DataControls.h>
 #include <dataui/Grid.h>
 #include <ui/ExitChecks.h>
 #include <ui/FormChrome.h>
 #include <ui/Guarded.h>
 #include <ui/KeyHandling.h>
+#include <ui/LocalMenu.h>
 #include <ui/Prompts.h>
 
 #include <QApplication>
@@ -29,12 +31,11 @@ constexpr Qt::WindowFlags detailWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
-// Rolls back whatever transaction is open without letting a second error
+// Rolls back the guard's own transaction without letting a second error
 // hide the first one.
-void rollbackQuietly(data::Database &db) {
+void rollbackQuietly(data::TransactionGuard &transaction) {
     try {
-        if (db.inTransaction())
-            db.rollback();
+        transaction.rollback();
     } catch (...) {
     }
 }
@@ -53,52 +54,6 @@ void collectOwned(const QObject *parent, QList<QObject *> &out) {
         collectOwned(child, out);
     }
 }
-
-// The keys of a grid's context menu win over the form's while the focus is
-// in the grid (Insert adds a row there rather than a new record).  Installed
-// on the application after the form's key preview, so it sees keys first.
-class GridMenuKeys : public QObject {
-public:
-    GridMenuKeys(QWidget *grid, QMenu *menu) : QObject(grid), grid_(grid), menu_(menu) {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        const QEvent::Type type = event->type();
-        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !grid_ || !menu_ ||
-            !watched->isWidgetType())
-            return false;
-        auto *w = static_cast<QWidget *>(watched);
-        if (w != grid_ && !grid_->isAncestorOf(w))
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        QAction *item = itemFor(key);
-        if (!item)
-            return false;
-        if (type == QEvent::ShortcutOverride) {
-            event->accept(); // delivered as a key press, not to the form's shortcut
-            return true;
-        }
-        ui::guarded(grid_, [item] { item->trigger(); });
-        return true;
-    }
-
-private:
-    QAction *itemFor(const QKeyEvent *key) const {
-        const QKeySequence pressed(
-            QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
-        const QList<QAction *> items = menu_->actions();
-        for (QAction *a : items) {
-            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
-                return a;
-        }
-        return nullptr;
-    }
-
-    QPointer<QWidget> grid_;
-    QPointer<QMenu> menu_;
-};
 
 data::Database &databaseOf(data::Query &query) {
     data::Database *db = query.database();
@@ -136,10 +91,10 @@ DetailForm::DetailForm(QWidget *owner, const char *objectName)
     Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QString(), QKeySequence(Qt::Key_Escape), B_Sair);
 
     // The template menu lives on a hidden holder until a grid takes it.
-    popupMenu2Host_ = new QWidget(this);
-    popupMenu2Host_->setObjectName(QStringLiteral("PopupMenu2Holder"));
-    popupMenu2Host_->hide();
-    PopupMenu2 = new ui::ContextMenu(popupMenu2Host_, QStringLiteral("PopupMenu2"));
+    auto *popupMenu2Holder = new QWidget(this);
+    popupMenu2Holder->setObjectName(QStringLiteral("PopupMenu2Holder"));
+    popupMenu2Holder->hide();
+    PopupMenu2 = new ui::ContextMenu(popupMenu2Holder, QStringLiteral("PopupMenu2"));
     Adiciona1 = PopupMenu2->addItem(QStringLiteral("Adiciona1"), QString(), QKeySequence(Qt::Key_Insert));
     Modifica1 = PopupMenu2->addItem(QStringLiteral("Modifica1"), QString(), QKeySequence());
     Exclui1 = PopupMenu2->addItem(QStringLiteral("Exclui1"), QString(),
@@ -182,12 +137,7 @@ void DetailForm::changeEvent(QEvent *event) {
 
 void DetailForm::setBody(QWidget *body) { layout_->addWidget(body, 1); }
 
-void DetailForm::usePopupMenu2(QWidget *grid) {
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, PopupMenu2,
-            [this, grid](const QPoint &pos) { PopupMenu2->popup(grid->mapToGlobal(pos)); });
-    new GridMenuKeys(grid, PopupMenu2);
-}
+void DetailForm::usePopupMenu2(QWidget *grid) { ui::giveMenuKeys(grid, PopupMenu2); }
 
 // ---- showing, activation, closing, keys --------------------------------------
 
@@ -329,12 +279,65 @@ void DetailForm::runEditing() {
         MainTable->cancel();
 }
 
+void DetailForm::runNew(data::Query &MTable, bool tableFirst, const std::function<void()> &novo) {
+    if (tableFirst)
+        MainTable = &MTable;
+    readRights();
+    restoreSavedObjects();
+    MainTable = &MTable;
+    SaveObjectsNow = false;
+    startRecord();
+    novo();
+    runEditing();
+}
+
+void DetailForm::runChange(data::Query &MTable) {
+    MainTable = &MTable;
+    readRights();
+    restoreShowHandler();
+    SaveObjectsNow = NO_Update;
+    startRecord();
+    Altera();
+    runEditing();
+}
+
+void DetailForm::runConsult(data::Query &MTable, bool keepStates) {
+    MainTable = &MTable;
+    const bool grava = keepStates ? Grava1->isEnabled() : true;
+    const bool novo = keepStates ? Novo1->isEnabled() : true;
+    for (QObject *o : {static_cast<QObject *>(B_Grava), static_cast<QObject *>(B_Novo),
+                       static_cast<QObject *>(Grava1), static_cast<QObject *>(Novo1)})
+        o->setProperty("enabled", false);
+    struct Restore {
+        DetailForm *f;
+        bool grava, novo;
+        ~Restore() {
+            f->B_Grava->setEnabled(grava);
+            f->Grava1->setEnabled(grava);
+            f->B_Novo->setEnabled(novo);
+            f->Novo1->setEnabled(novo);
+        }
+    } restore{this, grava, novo};
+    startRecord();
+    runModalForm();
+}
+
+void DetailForm::runNewAfterSave(const std::function<void()> &grava, const std::function<void()> &novo) {
+    grava();
+    novo();
+    startRecord();
+    if (OnShow)
+        OnShow(B_Novo);
+}
+
 // ---- record operations -----------------------------------------------------------------
 
 void DetailForm::Altera() {
     if (MainTable)
         MainTable->edit();
 }
+
+void DetailForm::startRecord() { ui::forgetRefusals(this); }
 
 void DetailForm::Cancela() {
     if (MainTable)
@@ -354,9 +357,9 @@ void DetailForm::saveRecord() {
     if (!MainTable)
         return;
     data::Query &table = *MainTable;
-    data::Database &db = databaseOf(table);
-    if (!db.inTransaction())
-        db.startTransaction();
+    // Commits only a transaction it started: a caller's stays open, and
+    // is the caller's to commit or roll back.
+    data::TransactionGuard transaction(databaseOf(table));
     try {
         writePendingEdits();
         if (table.isEditing())
@@ -364,10 +367,9 @@ void DetailForm::saveRecord() {
         table.applyUpdates();
         if (OnCommit)
             OnCommit(false);
-        if (db.inTransaction())
-            db.commit();
+        transaction.commit();
     } catch (...) {
-        rollbackQuietly(db);
+        rollbackQuietly(transaction);
         Altera();
         throw;
     }
@@ -376,18 +378,15 @@ void DetailForm::saveRecord() {
 
 void DetailForm::deleteRecord() {
     data::Query &table = *MainTable;
-    data::Database &db = databaseOf(table);
-    if (!db.inTransaction())
-        db.startTransaction();
+    data::TransactionGuard transaction(databaseOf(table));
     try {
         table.deleteRecord();
         table.applyUpdates();
         if (OnCommit)
             OnCommit(true);
-        if (db.inTransaction())
-            db.commit();
+        transaction.commit();
     } catch (...) {
-        rollbackQuietly(db);
+        rollbackQuietly(transaction);
         Cancela();
         throw;
     }

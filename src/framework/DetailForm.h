@@ -88,7 +88,8 @@ public:
 
     // Makes PopupMenu2 the context menu of grid: right click shows it, and
     // while the focus is in the grid its shortcuts work and win over the
-    // form's (Insert then adds a row instead of starting a new record).
+    // form's (Insert then adds a row instead of starting a new record).  A
+    // form's own menus for its lists and groups are ui::LocalMenu.
     void usePopupMenu2(QWidget *grid);
 
     // Number of entries of the saved-controls table in use (entry 0 included).
@@ -132,11 +133,30 @@ protected:
     void runEditing();
     // Shows the form modally and nothing more.
     void runModalForm();
-    // The save: post, apply, OnCommit(false), commit; on an error roll back,
-    // put the record back into edit state and rethrow.
+    // The mode operations both bases share.  A new record: rights read, the
+    // last lock-down undone, novo run, the form shown (tableFirst: MainTable
+    // is set before the rights are read).
+    void runNew(data::Query &MTable, bool tableFirst, const std::function<void()> &novo);
+    // A change: rights read, the show handler back, the lock-down armed
+    // without update rights, edit state, the form shown.
+    void runChange(data::Query &MTable);
+    // A consultation: the save and new commands disabled while the form is
+    // shown; afterwards enabled again, or (keepStates) given the states the
+    // menu items had before.
+    void runConsult(data::Query &MTable, bool keepStates);
+    // B_Novo: grava, then novo, then the show handler again with B_Novo as sender.
+    void runNewAfterSave(const std::function<void()> &grava, const std::function<void()> &novo);
+    // A new record or a change starts: refusals of earlier exit checks are
+    // forgotten.
+    void startRecord();
+    // The save, inside a data::TransactionGuard: post, apply,
+    // OnCommit(false), commit the transaction it started (a caller's stays
+    // open); on an error roll back its own, put the record back into edit
+    // state and rethrow.
     void saveRecord();
-    // The delete: delete, apply, OnCommit(true), commit; on an error roll
-    // back, discard every cached change and rethrow.
+    // The delete, the same way: delete, apply, OnCommit(true), commit; on an
+    // error roll back its own transaction, discard every cached change and
+    // rethrow.
     void deleteRecord();
     // The close question, asked when the record has unsaved changes: Yes
     // saves through save, No discards, Cancel keeps the form (false).
@@ -163,7 +183,6 @@ private:
     int SavedObjectsCount = 0;
     QVBoxLayout *layout_;
     ui::KeyPreview *keyPreview_;
-    QWidget *popupMenu2Host_;
 };
 
 } // namespace framework

@@ -31,23 +31,9 @@ void TF_DetailGrid2::FormCreate() {
 
 // ---- mode operations ------------------------------------------------------------
 
-void TF_DetailGrid2::NovoRegistro(data::Query &MTable) {
-    readRights();
-    restoreSavedObjects();
-    MainTable = &MTable;
-    SaveObjectsNow = false;
-    Novo();
-    runEditing();
-}
+void TF_DetailGrid2::NovoRegistro(data::Query &MTable) { runNew(MTable, false, [this] { Novo(); }); }
 
-void TF_DetailGrid2::AlteraRegistro(data::Query &MTable) {
-    MainTable = &MTable;
-    readRights();
-    restoreShowHandler();
-    SaveObjectsNow = NO_Update;
-    Altera();
-    runEditing();
-}
+void TF_DetailGrid2::AlteraRegistro(data::Query &MTable) { runChange(MTable); }
 
 void TF_DetailGrid2::ExcluiRegistro(data::Query &MTable) {
     if (!ui::askYesNo(QStringLiteral("Deseja excluir registro?")))
@@ -56,23 +42,7 @@ void TF_DetailGrid2::ExcluiRegistro(data::Query &MTable) {
     deleteRecord();
 }
 
-void TF_DetailGrid2::ConsultaRegistro(data::Query &MTable) {
-    MainTable = &MTable;
-    B_Grava->setEnabled(false);
-    B_Novo->setEnabled(false);
-    Grava1->setEnabled(false);
-    Novo1->setEnabled(false);
-    struct Reenable {
-        TF_DetailGrid2 *f;
-        ~Reenable() {
-            f->B_Grava->setEnabled(true);
-            f->B_Novo->setEnabled(true);
-            f->Grava1->setEnabled(true);
-            f->Novo1->setEnabled(true);
-        }
-    } reenable{this};
-    runModalForm();
-}
+void TF_DetailGrid2::ConsultaRegistro(data::Query &MTable) { runConsult(MTable, false); }
 
 // ---- record operations ------------------------------------------------------------
 
@@ -105,10 +75,7 @@ bool TF_DetailGrid2::FormClose() {
 }
 
 void TF_DetailGrid2::B_NovoClick() {
-    Grava();
-    Novo();
-    if (OnShow)
-        OnShow(B_Novo);
+    runNewAfterSave([this] { Grava(); }, [this] { Novo(); });
 }
 
 void TF_DetailGrid2::B_GravaClick() {

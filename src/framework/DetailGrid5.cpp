@@ -18,7 +18,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget *owner)
     Panel_ToolBar->addDivider(QStringLiteral("Template_Separator2"), 8);
     Panel_ToolBar->addWidget(B_Sair);
     Modifica1->setShortcut(QKeySequence(Qt::Key_Return));
-    FormCreate();
+    // FormCreate runs when the derived form is built, at its first show.
     TF_DetailGrid5::retranslate();
 }
 
@@ -32,34 +32,37 @@ void TF_DetailGrid5::retranslate() {
     B_Sair->setHint(tr("Fechar a janela"));
 }
 
-void TF_DetailGrid5::FormCreate() { FirstTabField = focusWidget(); }
+void TF_DetailGrid5::FormCreate() {
+    if (FirstTabField)
+        return; // the derived form chose it
+    // The form's active control: the one the derived form gave the focus,
+    // else the first that Tab reaches.
+    QWidget *active = focusWidget();
+    for (QWidget *w = nextInFocusChain(); !active && w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) &&
+            !w->focusProxy() && !w->isWindow())
+            active = w;
+    }
+    FirstTabField = active;
+}
 
 void TF_DetailGrid5::showEvent(QShowEvent *event) {
     // A fixed border: the size the derived form gave it.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         setFixedSize(size());
+        if (!created_) {
+            created_ = true;
+            FormCreate();
+        }
+    }
     DetailForm::showEvent(event);
 }
 
 // ---- mode operations ------------------------------------------------------------
 
-void TF_DetailGrid5::NovoRegistro(data::Query &MTable) {
-    MainTable = &MTable;
-    readRights();
-    restoreSavedObjects();
-    SaveObjectsNow = false;
-    Novo();
-    runEditing();
-}
+void TF_DetailGrid5::NovoRegistro(data::Query &MTable) { runNew(MTable, true, [this] { Novo(); }); }
 
-void TF_DetailGrid5::AlteraRegistro(data::Query &MTable) {
-    MainTable = &MTable;
-    readRights();
-    restoreShowHandler();
-    SaveObjectsNow = NO_Update;
-    Altera();
-    runEditing();
-}
+void TF_DetailGrid5::AlteraRegistro(data::Query &MTable) { runChange(MTable); }
 
 void TF_DetailGrid5::ExcluiRegistro(data::Query &MTable, bool Pergunta, int Retorno) {
     if (Pergunta)
@@ -70,26 +73,7 @@ void TF_DetailGrid5::ExcluiRegistro(data::Query &MTable, bool Pergunta, int Reto
     deleteRecord();
 }
 
-void TF_DetailGrid5::ConsultaRegistro(data::Query &MTable) {
-    MainTable = &MTable;
-    const bool grava = Grava1->isEnabled();
-    const bool novo = Novo1->isEnabled();
-    B_Grava->setEnabled(false);
-    B_Novo->setEnabled(false);
-    Grava1->setEnabled(false);
-    Novo1->setEnabled(false);
-    struct Restore {
-        TF_DetailGrid5 *f;
-        bool grava, novo;
-        ~Restore() {
-            f->B_Grava->setEnabled(grava);
-            f->Grava1->setEnabled(grava);
-            f->B_Novo->setEnabled(novo);
-            f->Novo1->setEnabled(novo);
-        }
-    } restore{this, grava, novo};
-    runModalForm();
-}
+void TF_DetailGrid5::ConsultaRegistro(data::Query &MTable) { runConsult(MTable, true); }
 
 // ---- record operations ------------------------------------------------------------
 
@@ -145,11 +129,12 @@ bool TF_DetailGrid5::FormClose() {
 }
 
 void TF_DetailGrid5::B_NovoClick() {
-    ExecutaOnExit();
-    Grava();
-    Novo();
-    if (OnShow)
-        OnShow(B_Novo);
+    runNewAfterSave(
+        [this] {
+            ExecutaOnExit();
+            Grava();
+        },
+        [this] { Novo(); });
 }
 
 void TF_DetailGrid5::B_GravaClick() {

@@ -38,8 +38,10 @@ public:
     static QString IDS_0();
     static QString IDS_1();
 
-    // Handlers.  FirstTabField starts as the control that has the focus when
-    // FormCreate runs; a derived form sets it in its constructor.
+    // Handlers.  FormCreate runs once the derived form is built (at its
+    // first show): FirstTabField, unless the derived form set it, becomes
+    // the form's active control (the one it gave the focus, else the first
+    // that Tab reaches).
     void FormCreate();
     void FormShow(QObject *sender) override;
     bool FormClose() override;
@@ -49,6 +51,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void retranslate() override;
+
+private:
+    bool created_ = false;
 };
 
 } // namespace framework

@@ -111,18 +111,26 @@ void AlternaOrdemColuna(dataui::Grid *grid, dataui::GridColumn *column) {
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::Dialog) {
-    setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setFont(ui::formFont());
-    resize(705, 440);
+    // Enter in the search panel searches (Pesquisar2); in the grid it
+    // confirms (OK1).
+    const LookupFrame f = buildLookupFrame(
+        this, QStringLiteral("F_PesquisaGlobal"), QStringLiteral("Pesquisar2"), [this] { Pesquisar2->trigger(); },
+        [this] { OK1->trigger(); }, {});
+    Query = f.query;
+    DataSource1 = f.source;
+    Panel1 = f.panel;
+    DBGrid1 = f.grid;
+    Panel_ToolBar = f.toolBar;
+    B_OK = f.ok;
+    B_Cancela = f.cancel;
+    PopupMenu1 = f.menu;
+    Pesquisar1 = f.searchItem;
+    OK1 = f.okItem;
+    Cancela1 = f.cancelItem;
+    PopupMenu2 = f.panelMenu;
+    Pesquisar2 = f.panelItem;
+    keyPreview_ = f.keys;
 
-    Query = new data::Query(module::kDataBase, this);
-    Query->setObjectName(QStringLiteral("Query"));
-    DataSource1 = new data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(51);
     Label1 = new QLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     RadioConteudo = new QRadioButton(Panel1);
@@ -150,57 +158,11 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     panel->setSpacing(2);
     panel->addLayout(modes);
     panel->addLayout(word);
+    // The search panel comes before the grid in tab order.
+    setTabOrder(B_Pesquisa, DBGrid1);
 
-    DBGrid1 = new dataui::Grid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataSource(DataSource1);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(DataSource1, &data::DataSource::dataSetChanged, this, [this] {
-        if (Query->isActive())
-            fitToContents(DBGrid1);
-    });
-
-    auto *body = new QWidget(this);
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(Panel1);
-    bodyLayout->addWidget(DBGrid1, 1);
-    Panel_ToolBar = ui::addToolBarStrip(this, body);
-    B_OK = Panel_ToolBar->addButton(QStringLiteral("B_OK"));
-    B_Cancela = Panel_ToolBar->addButton(QStringLiteral("B_Cancela"));
-
-    PopupMenu1 = new ui::ContextMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QString(), QKeySequence(Qt::Key_F3),
-                                     B_Pesquisa);
-    PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QString(), QKeySequence(), B_OK);
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QString(), QKeySequence(Qt::Key_Escape),
-                                   B_Cancela);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, PopupMenu1,
-            [this](const QPoint &pos) { PopupMenu1->popup(DBGrid1->mapToGlobal(pos)); });
-    PopupMenu2 = new ui::ContextMenu(Panel1, QStringLiteral("PopupMenu2"));
-    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QString(), QKeySequence(), B_Pesquisa);
-
-    // Enter in the search panel searches (Pesquisar2); in the grid it
-    // confirms (OK1).
-    keyPreview_ = new ui::KeyPreview(this);
-    keyPreview_->setKeyHandler([this](QWidget *focused, QKeyEvent *event) {
-        if (!ui::isEnterKey(event))
-            return false;
-        if (Panel1->isAncestorOf(focused)) {
-            Pesquisar2->trigger();
-            return true;
-        }
-        if (focused == DBGrid1 || DBGrid1->isAncestorOf(focused)) {
-            OK1->trigger();
-            return true;
-        }
-        return false;
-    });
-
+    connect(Pesquisar1, &QAction::triggered, B_Pesquisa, &QPushButton::click);
+    connect(Pesquisar2, &QAction::triggered, B_Pesquisa, &QPushButton::click);
     connect(B_OK, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_OKClick(); }));
     connect(B_Cancela, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_CancelaClick(); }));
     connect(B_Pesquisa, &QPushButton::clicked, this, ui::guardedSlot(this, [this] { B_PesquisaClick(); }));

@@ -29,18 +29,24 @@ const QString kSearchParam = QStringLiteral("PESQUISA");
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::Dialog) {
-    setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    setFont(ui::formFont());
-    resize(705, 440);
+    const LookupFrame f = buildLookupFrame(
+        this, QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("Localizar1"), [this] { searchFromPanel(); },
+        [this] { B_OKClick(); }, [this] { return fitColumns_; });
+    Query = f.query;
+    DataSource1 = f.source;
+    Panel1 = f.panel;
+    DBGrid1 = f.grid;
+    Panel_ToolBar = f.toolBar;
+    B_OK = f.ok;
+    B_Cancela = f.cancel;
+    PopupMenu1 = f.menu;
+    Pesquisar1 = f.searchItem;
+    OK1 = f.okItem;
+    Cancela1 = f.cancelItem;
+    PopupMenu2 = f.panelMenu;
+    Localizar1 = f.panelItem;
+    keyPreview_ = f.keys;
 
-    Query = new data::Query(module::kDataBase, this);
-    Query->setObjectName(QStringLiteral("Query"));
-    DataSource1 = new data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(51);
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setMinimumWidth(150);
@@ -70,56 +76,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     row->addWidget(Word_Search, 1);
     row->addLayout(cases);
     row->addWidget(B_Pesquisa);
-
-    DBGrid1 = new dataui::Grid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataSource(DataSource1);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(DataSource1, &data::DataSource::dataSetChanged, this, [this] {
-        if (fitColumns_ && Query->isActive())
-            fitToContents(DBGrid1);
-    });
-
-    auto *body = new QWidget(this);
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(Panel1);
-    bodyLayout->addWidget(DBGrid1, 1);
-    Panel_ToolBar = ui::addToolBarStrip(this, body);
-    B_OK = Panel_ToolBar->addButton(QStringLiteral("B_OK"));
-    B_Cancela = Panel_ToolBar->addButton(QStringLiteral("B_Cancela"));
-
-    PopupMenu1 = new ui::ContextMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QString(), QKeySequence(Qt::Key_F3));
-    PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
-    // Enter is answered by the key preview (in the grid it confirms, in the
-    // search panel it searches), so these two items carry no shortcut of
-    // their own and only show the key.
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QString(), QKeySequence(), B_OK);
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QString(), QKeySequence(Qt::Key_Escape),
-                                   B_Cancela);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, PopupMenu1,
-            [this](const QPoint &pos) { PopupMenu1->popup(DBGrid1->mapToGlobal(pos)); });
-    PopupMenu2 = new ui::ContextMenu(Panel1, QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), QString(), QKeySequence());
-
-    keyPreview_ = new ui::KeyPreview(this);
-    keyPreview_->setKeyHandler([this](QWidget *focused, QKeyEvent *event) {
-        if (!ui::isEnterKey(event))
-            return false;
-        if (Panel1->isAncestorOf(focused)) {
-            searchFromPanel();
-            return true;
-        }
-        if (focused == DBGrid1 || DBGrid1->isAncestorOf(focused)) {
-            B_OKClick();
-            return true;
-        }
-        return false;
-    });
+    // The search panel comes before the grid in tab order.
+    setTabOrder(B_Pesquisa, DBGrid1);
 
     connect(B_OK, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_OKClick(); }));
     connect(B_Cancela, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_CancelaClick(); }));

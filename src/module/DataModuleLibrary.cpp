@@ -8,7 +8,7 @@
 #include <data/Transaction.h>
 #include <ui/Languages.h>
 
-#include <Embedded.h>
+#include <Engine.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,9 +46,7 @@ TDataModule_Library::TDataModule_Library(QObject *owner)
     // A connection of the module's own: the server named by the parameter
     // list (for the embedded engine, a database file).
     Database1->setSessionFactory([](const data::Database &db) -> std::unique_ptr<sql::Session> {
-        sql::OpenOptions options;
-        options.create = false;
-        return sql::openEmbedded(db.param(QStringLiteral("SERVER NAME")), {}, options);
+        return sql::openSession(db.param(QStringLiteral("SERVER NAME")));
     });
     Database1->setAfterConnect([this](data::Database &) { Database1AfterConnect(); });
     siLangDispatcher_Main->setActiveLanguage(1);

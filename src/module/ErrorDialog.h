@@ -7,12 +7,18 @@
 #include <QDialog>
 
 #include <exception>
+#include <memory>
 
+class QFrame;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 class QAction;
+
+namespace Ui {
+class TF_Erro;
+}
 
 namespace module {
 
@@ -20,6 +26,7 @@ class TF_Erro : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Erro(QWidget *owner = nullptr);
+    ~TF_Erro() override;
 
     // Handles one unhandled error (installed by DBSync).
     void Translate(QObject *sender, const std::exception &error);
@@ -31,7 +38,8 @@ public:
     // The technical message of the last ordinary error shown.
     QString sMensagemTecnica;
 
-    QLabel *Image1;
+    // The controls of the form (ErrorDialog.ui).
+    QFrame *Image1;
     QLabel *Image2;
     QPlainTextEdit *Memo1;
     QToolButton *SpeedButton1;
@@ -48,7 +56,10 @@ protected:
 
 private:
     void accountingError();
-    void retranslate();
+    // Grows the dialog so that a long message shows whole (up to a limit).
+    void fitMessage();
+
+    std::unique_ptr<Ui::TF_Erro> ui_;
 };
 
 } // namespace module

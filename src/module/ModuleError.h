@@ -1,25 +1,14 @@
 // A plain error of the module: a message for the user, no database code.
+// It is the data components' error, so one type carries every such message.
 #pragma once
+
+#include <data/Errors.h>
 
 #include <QString>
 
-#include <exception>
-#include <string>
-
 namespace module {
 
-class ModuleError : public std::exception {
-public:
-    explicit ModuleError(const QString &message)
-        : message_(message)
-        , what_(message.toStdString()) {}
-    const QString &message() const noexcept { return message_; }
-    const char *what() const noexcept override { return what_.c_str(); }
-
-private:
-    QString message_;
-    std::string what_;
-};
+using ModuleError = data::Error;
 
 // The text of any error as the user and the error dialog see it:
 // "ORA-nnnnn: ..." for database errors, the message otherwise.

@@ -17,8 +17,6 @@ QString errorText(const std::exception &error) {
         return e->text();
     if (const auto *e = dynamic_cast<const data::Error *>(&error))
         return e->message();
-    if (const auto *e = dynamic_cast<const ModuleError *>(&error))
-        return e->message();
     return QString::fromUtf8(error.what());
 }
 

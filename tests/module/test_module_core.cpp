@@ -21,10 +21,14 @@
 #include <ui/Guarded.h>
 
 #include <QClipboard>
+
+#include <algorithm>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 using Rows = QList<QPair<QString, QString>>;
@@ -36,6 +40,8 @@ class TestModuleCore : public QObject {
     std::unique_ptr<sql::EmbeddedSession> session_;
 
     int count(const QString &sql) { return sql::scalar(*session_, sql).toInt(); }
+    // Pictures of the forms go beside the test program.
+    static QString screenshotDir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"); }
     void setUser(const QString &login) {
         sql::exec(*session_, QStringLiteral("BEGIN BRAXO.PKG_BRAXO.SET_USUARIO(:l); END;"),
                   {{QStringLiteral("l"), login}});
@@ -228,6 +234,46 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("****** Mensagem Exibida ******\n\n\n****** Mensagem Técnica ******\n\n"));
         QVERIFY(prompts.records().isEmpty());
+    }
+
+    // The dialog in each language, with a message longer than its design
+    // size: the layout grows it so the whole text shows.
+    void errorDialogInEachLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("fechar");
+        QTest::addColumn<QString>("copiar");
+        QTest::newRow("pt") << 1 << "Fechar" << "Copiar informações técnicas";
+        QTest::newRow("es") << 2 << "Cerrar" << "Copiar información técnica";
+        QTest::newRow("en") << 3 << "Close" << "Copy technical information";
+    }
+    void errorDialogInEachLanguage() {
+        QFETCH(int, language);
+        QFETCH(QString, fechar);
+        QFETCH(QString, copiar);
+        ui::LanguageDispatcher *languages = module::DataModule_Library->siLangDispatcher_Main;
+        languages->setActiveLanguage(language);
+        module::TF_Erro *dialog = module::F_Erro;
+        QCOMPARE(dialog->Fechar1->text(), fechar);
+        QCOMPARE(dialog->Copiarinformaestcnicas1->text(), copiar);
+        QString message;
+        for (int i = 1; i <= 6; ++i)
+            message += QStringLiteral("Linha %1 de uma mensagem longa do banco de dados, com detalhes do erro.\n").arg(i);
+        bool whole = false;
+        QSize size;
+        QTimer::singleShot(40, this, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                size = w->size();
+                whole = dialog->Memo1->verticalScrollBar()->maximum() == 0;
+                QDir().mkpath(screenshotDir());
+                w->grab().save(screenshotDir() + QStringLiteral("/erro_%1.png").arg(language));
+            }
+        });
+        closeModalWithEnter();
+        // an error that the host's wording passes through as it is
+        dialog->TranslateText(message);
+        languages->setActiveLanguage(1);
+        QVERIFY(size.width() >= 479 && size.height() > 208);
+        QVERIFY(whole);
     }
 
     void accountingBranch_data() {

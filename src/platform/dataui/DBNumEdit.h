@@ -28,6 +28,8 @@ public:
     void setDataSource(data::DataSource *source) { link_.setDataSource(source); }
     QString dataField() const { return link_.fieldName(); }
     void setDataField(const QString &name) { link_.setFieldName(name); }
+    QString dataSourceName() const { return link_.dataSourceName(); }
+    void setDataSourceName(const QString &name) { link_.setDataSourceName(name); }
     data::Field *field() const { return link_.field(); }
     FieldLink &link() override { return link_; }
 
@@ -58,6 +60,7 @@ private:
 class DBNumEdit : public DBNumEditT<ui::NumEdit> {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+    Q_PROPERTY(QString dataSourceName READ dataSourceName WRITE setDataSourceName)
 public:
     using DBNumEditT::DBNumEditT;
 };

@@ -1,5 +1,8 @@
 #include "DataControls.h"
 
+#include "Grid.h"
+
+#include <data/Errors.h>
 #include <ui/Guarded.h>
 
 #include <QButtonGroup>
@@ -149,6 +152,23 @@ void DBRadioGroup::setItems(const QStringList &captions, const QStringList &valu
     rebuild();
 }
 
+void DBRadioGroup::setItemCaptions(const QStringList &captions) {
+    const QList<QAbstractButton *> buttons = group_->buttons();
+    if (captions.size() == captions_.size() && buttons.size() == captions.size()) {
+        // A retranslation: the same items with other captions.
+        captions_ = captions;
+        for (int i = 0; i < captions.size(); ++i)
+            group_->button(i)->setText(captions[i]);
+        return;
+    }
+    setItems(captions, values_.size() == captions.size() ? values_ : QStringList());
+}
+
+void DBRadioGroup::setValues(const QStringList &values) {
+    values_ = values;
+    showField();
+}
+
 void DBRadioGroup::setColumns(int columns) {
     columns_ = std::max(1, columns);
     rebuild();
@@ -279,6 +299,36 @@ void DBLookupComboBox::showField() {
                 found = i;
     }
     setCurrentIndex(found);
+}
+
+} // namespace dataui
+
+namespace dataui {
+
+void bindDataSources(QWidget *root, std::initializer_list<data::DataSource *> sources) {
+    const auto find = [&](const QString &name, const QObject *user) -> data::DataSource * {
+        for (data::DataSource *s : sources) {
+            if (s && s->objectName() == name)
+                return s;
+        }
+        throw data::Error(QStringLiteral("A fonte de dados '%1' de '%2' não foi dada ao formulário")
+                              .arg(name, user->objectName()));
+    };
+    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (auto *aware = dynamic_cast<DataAware *>(w)) {
+            const QString name = aware->link().dataSourceName();
+            if (!name.isEmpty())
+                aware->link().setDataSource(find(name, w));
+        } else if (auto *grid = qobject_cast<Grid *>(w)) {
+            if (!grid->dataSourceName().isEmpty())
+                grid->setDataSource(find(grid->dataSourceName(), w));
+        }
+        if (auto *combo = qobject_cast<DBLookupComboBox *>(w)) {
+            if (!combo->listSourceName().isEmpty())
+                combo->setListSource(find(combo->listSourceName(), w));
+        }
+    }
 }
 
 } // namespace dataui

@@ -13,18 +13,24 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <initializer_list>
+
 class QButtonGroup;
 
 namespace dataui {
 
-// Members every data-aware widget has.  The data field is also a property,
-// so a Designer form can name it.
+// Members every data-aware widget has.  The data field and the name of the
+// data source are also properties, so a Designer form can name them
+// (dataField, dataSourceName); bindDataSources() then binds the widgets of
+// a form built from a .ui file to the form's data sources by name.
 #define DATAUI_BINDING                                                                      \
 public:                                                                                     \
     data::DataSource *dataSource() const { return link_.dataSource(); }                    \
     void setDataSource(data::DataSource *source) { link_.setDataSource(source); }          \
     QString dataField() const { return link_.fieldName(); }                                \
     void setDataField(const QString &name) { link_.setFieldName(name); }                   \
+    QString dataSourceName() const { return link_.dataSourceName(); }                      \
+    void setDataSourceName(const QString &name) { link_.setDataSourceName(name); }         \
     data::Field *field() const { return link_.field(); }                                   \
     FieldLink &link() override { return link_; }                                           \
                                                                                             \
@@ -37,6 +43,7 @@ class DBEdit : public QLineEdit, public DataAware {
     Q_OBJECT
     Q_PROPERTY(bool upperCase READ upperCase WRITE setUpperCase)
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+    Q_PROPERTY(QString dataSourceName READ dataSourceName WRITE setDataSourceName)
     DATAUI_BINDING;
 
 public:
@@ -64,6 +71,7 @@ private:
 class DBMemo : public QPlainTextEdit, public DataAware {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+    Q_PROPERTY(QString dataSourceName READ dataSourceName WRITE setDataSourceName)
     DATAUI_BINDING;
 
 public:
@@ -82,6 +90,7 @@ private:
 class DBLabel : public QLabel, public DataAware {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+    Q_PROPERTY(QString dataSourceName READ dataSourceName WRITE setDataSourceName)
     DATAUI_BINDING;
 
 public:
@@ -97,6 +106,7 @@ class DBCheckBox : public QCheckBox, public DataAware {
     Q_PROPERTY(QString valueChecked READ valueChecked WRITE setValueChecked)
     Q_PROPERTY(QString valueUnchecked READ valueUnchecked WRITE setValueUnchecked)
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+    Q_PROPERTY(QString dataSourceName READ dataSourceName WRITE setDataSourceName)
     DATAUI_BINDING;
 
 public:
@@ -119,17 +129,30 @@ private:
 // that no item has checks none.
 class DBRadioGroup : public QGroupBox, public DataAware {
     Q_OBJECT
+    Q_PROPERTY(QStringList items READ items WRITE setItemCaptions)
+    Q_PROPERTY(QStringList values READ values WRITE setValues)
+    Q_PROPERTY(int columns READ columns WRITE setColumns)
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+    Q_PROPERTY(QString dataSourceName READ dataSourceName WRITE setDataSourceName)
     DATAUI_BINDING;
 
 public:
     explicit DBRadioGroup(QWidget *parent = nullptr);
     void updateRecord() override {}
 
-    void setItems(const QStringList &captions, const QStringList &values = {});
+    // The items with their stored values (each item stores its caption
+    // when values is empty).
+    void setItems(const QStringList &captions, const QStringList &values);
+    // The captions alone, as a Designer form sets them: see setItemCaptions().
+    void setItems(const QStringList &captions) { setItemCaptions(captions); }
     QStringList items() const { return captions_; }
     QStringList values() const { return values_; }
+    // The captions alone (a Designer form's items, retranslated): the values
+    // stay when their number matches, else each item stores its caption.
+    void setItemCaptions(const QStringList &captions);
+    void setValues(const QStringList &values);
     void setColumns(int columns);
+    int columns() const { return columns_; }
     // Index of the checked item, -1 for none.
     int itemIndex() const;
     void setItemIndex(int index);
@@ -150,6 +173,7 @@ private:
 class DBDateEdit : public QLineEdit, public DataAware {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+    Q_PROPERTY(QString dataSourceName READ dataSourceName WRITE setDataSourceName)
     DATAUI_BINDING;
 
 public:
@@ -172,9 +196,11 @@ private:
 // keyField into the bound field.
 class DBLookupComboBox : public QComboBox, public DataAware {
     Q_OBJECT
+    Q_PROPERTY(QString listSourceName READ listSourceName WRITE setListSourceName)
     Q_PROPERTY(QString keyField READ keyField WRITE setKeyField)
     Q_PROPERTY(QString listField READ listField WRITE setListField)
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+    Q_PROPERTY(QString dataSourceName READ dataSourceName WRITE setDataSourceName)
     DATAUI_BINDING;
 
 public:
@@ -183,6 +209,9 @@ public:
 
     data::DataSource *listSource() const { return listSource_; }
     void setListSource(data::DataSource *source);
+    // The name of the list's data source, for bindDataSources().
+    QString listSourceName() const { return listSourceName_; }
+    void setListSourceName(const QString &name) { listSourceName_ = name; }
     QString keyField() const { return keyField_; }
     void setKeyField(const QString &name);
     QString listField() const { return listField_; }
@@ -195,10 +224,18 @@ private:
     void showField();
     QPointer<data::DataSource> listSource_;
     QMetaObject::Connection listConnection_;
-    QString keyField_, listField_;
+    QString keyField_, listField_, listSourceName_;
     bool loading_ = false;
 };
 
 #undef DATAUI_BINDING
+
+// Binds every data-aware widget and grid inside root whose dataSourceName
+// (or a combo box's listSourceName) is set to the source of that object
+// name among sources.  A name that none of sources has throws data::Error.
+//
+//   ui_->setupUi(this);
+//   dataui::bindDataSources(this, {DS_Classificacao_Fiscal, DS_IPI_CFOP});
+void bindDataSources(QWidget *root, std::initializer_list<data::DataSource *> sources);
 
 } // namespace dataui

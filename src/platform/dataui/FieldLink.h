@@ -19,6 +19,10 @@ public:
 
     data::DataSource *dataSource() const { return source_; }
     void setDataSource(data::DataSource *source);
+    // The object name of the data source to bind (a Designer form's
+    // dataSourceName); see dataui::bindDataSources().
+    QString dataSourceName() const { return sourceName_; }
+    void setDataSourceName(const QString &name) { sourceName_ = name; }
     QString fieldName() const { return fieldName_; }
     void setFieldName(const QString &name);
 
@@ -48,6 +52,7 @@ private:
 
     QPointer<data::DataSource> source_;
     QString fieldName_;
+    QString sourceName_;
     std::function<void()> refresh_;
     bool modified_ = false;
     bool writing_ = false;

@@ -92,12 +92,18 @@ struct RowStyle {
 
 class Grid : public QTableView {
     Q_OBJECT
+    // The object name of the data source to bind (dataui::bindDataSources()).
+    Q_PROPERTY(QString dataSourceName READ dataSourceName WRITE setDataSourceName)
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
+    Q_PROPERTY(bool indicator READ hasIndicator WRITE setIndicator)
 public:
     explicit Grid(QWidget *parent = nullptr);
     ~Grid() override;
 
     data::DataSource *dataSource() const { return source_; }
     void setDataSource(data::DataSource *source);
+    QString dataSourceName() const { return sourceName_; }
+    void setDataSourceName(const QString &name) { sourceName_ = name; }
     data::Query *dataSet() const { return source_ ? source_->dataSet() : nullptr; }
 
     // Without columns of its own the grid shows every field under its name.
@@ -158,6 +164,7 @@ private:
     void updateEditTriggers();
 
     QPointer<data::DataSource> source_;
+    QString sourceName_;
     QList<QMetaObject::Connection> connections_;
     std::vector<std::unique_ptr<GridColumn>> columns_;
     bool ownColumns_ = false;

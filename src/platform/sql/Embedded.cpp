@@ -1340,6 +1340,12 @@ std::shared_ptr<const Routines> defaultRoutines() {
     return defaultSlot();
 }
 
+std::unique_ptr<Session> openSession(const QString &serverName) {
+    OpenOptions options;
+    options.create = false;
+    return openEmbedded(serverName, {}, options);
+}
+
 std::unique_ptr<EmbeddedSession> openEmbedded(const QString &fileName,
                                               std::shared_ptr<const Routines> routines,
                                               const OpenOptions &options) {

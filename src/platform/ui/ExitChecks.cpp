@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -29,6 +32,25 @@ private:
 bool canTakeFocus(const QWidget *w)
 {
     return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
+
+const char *const refusedProperty = "ui_exitRefused";
+
+void markRefused(QWidget *w, bool refused)
+{
+    if (w && w->property(refusedProperty).toBool() != refused)
+        w->setProperty(refusedProperty, refused);
+}
+
+// Gives the focus back to a widget whose exit was refused, bringing the
+// page that holds it to the front first.
+void focusBack(QWidget *w)
+{
+    if (!w)
+        return;
+    showPageOf(w);
+    if (canTakeFocus(w))
+        w->setFocus(Qt::OtherFocusReason);
 }
 
 class ExitCheck : public QObject {
@@ -89,8 +111,16 @@ protected:
             refused = true;
             error = std::current_exception();
         }
-        if (refused && canTakeFocus(widget))
-            widget->setFocus(Qt::OtherFocusReason);
+        markRefused(widget, refused);
+        if (refused) {
+            if (canTakeFocus(widget)) {
+                widget->setFocus(Qt::OtherFocusReason);
+            } else {
+                // Hidden by a page change still under way (a plain tab
+                // widget): bring its page back once the change is done.
+                QTimer::singleShot(0, widget, [widget] { focusBack(widget); });
+            }
+        }
         if (error)
             reportError(widget, error);
         return true;
@@ -165,12 +195,49 @@ bool runExitCheck(QWidget *widget)
     try {
         handler(widget);
     } catch (const SilentAbort &) {
+        markRefused(widget, true);
         return false;
+    } catch (...) {
+        markRefused(widget, true);
+        throw;
     }
+    markRefused(widget, false);
     return true;
 }
 
+void showPageOf(QWidget *widget)
+{
+    for (QWidget *p = widget; p && !p->isWindow(); p = p->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget());
+        if (!stack)
+            continue;
+        if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+            tabs->setCurrentWidget(p);
+        else
+            stack->setCurrentWidget(p);
+    }
+}
+
+bool wasRefused(const QWidget *widget)
+{
+    return widget && widget->property(refusedProperty).toBool();
+}
+
+void forgetRefusals(QWidget *form)
+{
+    const QList<ExitCheck *> checks = form->findChildren<ExitCheck *>(QStringLiteral("ui_exitCheck"));
+    for (ExitCheck *c : checks)
+        markRefused(static_cast<QWidget *>(c->parent()), false);
+}
+
 bool runExitCheckOfFocused(QWidget *form, const std::function<bool(QWidget *)> &eligible)
+{
+    if (!leaveFocused(form, eligible, true))
+        return false;
+    return recheckRefused(form);
+}
+
+bool leaveFocused(QWidget *form, const std::function<bool(QWidget *)> &eligible, bool focusBackAfter)
 {
     QWidget *focused = form->focusWidget();
     if (!focused)
@@ -190,13 +257,47 @@ bool runExitCheckOfFocused(QWidget *form, const std::function<bool(QWidget *)> &
     } catch (const SilentAbort &) {
         accepted = false;
     } catch (...) {
+        accepted = false;
         error = std::current_exception();
     }
-    if (canTakeFocus(target))
-        target->setFocus(Qt::OtherFocusReason);
+    if (handler)
+        markRefused(target, !accepted);
+    if (!accepted || focusBackAfter)
+        focusBack(target);
     if (error)
         std::rethrow_exception(error);
     return accepted;
+}
+
+bool recheckRefused(QWidget *form)
+{
+    const QList<ExitCheck *> checks = form->findChildren<ExitCheck *>(QStringLiteral("ui_exitCheck"));
+    for (ExitCheck *c : checks) {
+        const QPointer<QWidget> w = static_cast<QWidget *>(c->parent());
+        if (!wasRefused(w) || w->window() != form->window())
+            continue;
+        const ExitHandler handler = c->handler();
+        RunningScope scope;
+        bool accepted = true;
+        std::exception_ptr error;
+        try {
+            if (handler)
+                handler(w);
+        } catch (const SilentAbort &) {
+            accepted = false;
+        } catch (...) {
+            accepted = false;
+            error = std::current_exception();
+        }
+        markRefused(w, !accepted);
+        if (!accepted) {
+            focusBack(w);
+            if (error)
+                std::rethrow_exception(error);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace ui

@@ -3,7 +3,11 @@
 //
 // The handler refuses by throwing: a SilentAbort after showing its own
 // message, or any other error, which is then reported (guarded()).  Either
-// way the focus goes back to the widget.  While one check runs (its message
+// way the focus goes back to the widget, and a page of a page control (a
+// QTabWidget) that holds it is brought to the front first.  The widget is
+// marked refused until its check accepts: a save runs the check of every
+// widget of the form still marked so, so a refused value is never saved
+// because the focus got away from its field.  While one check runs (its message
 // boxes included) no other check starts, so a box taking the focus cannot
 // start the check again.  Focus lost to another window or to a popup is not
 // an exit.
@@ -36,7 +40,25 @@ bool runExitCheck(QWidget *widget);
 // take it.  When eligible is given and rejects the focused widget, nothing
 // happens.  Returns false when the handler refused with a SilentAbort; any
 // other error propagates after the focus is back.
+// Then the check of every other widget of form still marked refused runs
+// again; the first that refuses gets the focus and false is returned.
 bool runExitCheckOfFocused(QWidget *form, const std::function<bool(QWidget *)> &eligible = {});
+
+// The focused widget of form is left as the user leaves it: it loses the
+// focus (writing its field), its handler runs once; on a refusal the focus
+// goes back and false is returned.  On acceptance the focus goes back only
+// when focusBackAfter is set (a page change leaves it to the new page).
+bool leaveFocused(QWidget *form, const std::function<bool(QWidget *)> &eligible = {},
+                  bool focusBackAfter = false);
+// Runs the check of every widget of form marked refused; false (focus in
+// that widget) at the first that still refuses.
+bool recheckRefused(QWidget *form);
+// Whether the last check of widget refused.
+bool wasRefused(const QWidget *widget);
+// Drops the refused marks of every widget of form (a new record starts).
+void forgetRefusals(QWidget *form);
+// Brings the pages (tab pages, stacked pages) holding widget to the front.
+void showPageOf(QWidget *widget);
 
 // True while an exit check is running.
 bool exitCheckRunning();

@@ -11,9 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-#ifdef FISCAL_UI_DATA_ABORT
 #include <data/Errors.h>
-#endif
 
 class QObject;
 
@@ -21,16 +19,9 @@ namespace ui {
 
 // Refuses an operation with nothing shown: a check that has already shown its
 // own message throws it, and the handler that started the operation swallows it.
-// Built with the data components, it is their Abort, so a refusal thrown by a
-// dataset event and one thrown by an exit check are the same thing.
-#ifdef FISCAL_UI_DATA_ABORT
+// It is the data components' Abort, so a refusal thrown by a dataset event and
+// one thrown by an exit check are the same thing.
 using SilentAbort = data::Abort;
-#else
-class SilentAbort : public std::exception {
-public:
-    const char *what() const noexcept override { return "silent abort"; }
-};
-#endif
 
 // Receives every error that escapes a guarded handler; sender is the object
 // whose event started the handler (may be null).

@@ -1,6 +1,7 @@
 #include "KeyHandling.h"
 
 #include "Guarded.h"
+#include "LocalMenu.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -73,6 +74,10 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     auto *focused = static_cast<QWidget *>(watched);
 
     if (type == QEvent::ShortcutOverride) {
+        // A key that a part around the focus owns (a list's own menu) is
+        // that part's.
+        if (localMenuItemFor(focused, key))
+            return false;
         // Leave the event unaccepted so the shortcut map tries the form's shortcut.
         if (formShortcut(key)) {
             event->ignore();

@@ -76,7 +76,7 @@ QString LanguageDispatcher::localeName(int language)
 
 void LanguageDispatcher::removeTranslators()
 {
-    for (QTranslator **t : {&module_, &qt_}) {
+    for (QTranslator **t : {&module_, &qt_, &keys_}) {
         if (*t) {
             QCoreApplication::removeTranslator(*t);
             delete *t;
@@ -110,7 +110,20 @@ void LanguageDispatcher::setActiveLanguage(int language)
         QCoreApplication::installTranslator(qt);
         qt_ = qt;
     } else {
+        qWarning("ui::LanguageDispatcher: Qt's own translation qtbase_%s not found", qPrintable(locale));
         delete qt; // Qt's texts stay in English
+    }
+    if (language == Portuguese) {
+        // Qt's Brazilian translation keeps "Ins", "Del" and "Return"; a
+        // Brazilian keyboard reads "Insert", "Delete" and "Enter".  Installed
+        // last, so it is asked first.
+        auto *keys = new QTranslator(this);
+        if (keys->load(QStringLiteral(":/i18n/qt_keys_pt_BR"))) {
+            QCoreApplication::installTranslator(keys);
+            keys_ = keys;
+        } else {
+            delete keys;
+        }
     }
 
     // Installing and removing translators posts LanguageChange to every

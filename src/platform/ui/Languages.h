@@ -2,7 +2,9 @@
 //
 // Selecting a language installs the module's translation for it (the source
 // texts are Portuguese, so Portuguese needs none) and Qt's own (qtbase_*.qm)
-// for the texts of Qt's dialogs; every open widget then gets
+// for the texts of Qt's dialogs, Brazilian Portuguese included, with the key
+// names of shortcuts as a Brazilian keyboard reads them ("Insert",
+// "Ctrl+Delete", "Alt+Enter"); every open widget then gets
 // QEvent::LanguageChange, which a form answers by setting its texts again.
 #pragma once
 
@@ -49,6 +51,7 @@ private:
     int active_ = 0;
     QTranslator *module_ = nullptr;
     QTranslator *qt_ = nullptr;
+    QTranslator *keys_ = nullptr;
 };
 
 } // namespace ui

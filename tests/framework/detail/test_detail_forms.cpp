@@ -20,10 +20,13 @@
 #include <ui/FormChrome.h>
 #include <ui/Guarded.h>
 #include <ui/Languages.h>
+#include <ui/LocalMenu.h>
+#include <ui/PageControl.h>
 #include <ui/ScriptedPrompts.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -149,6 +152,90 @@ public:
 
 using Form2 = TestForm<framework::TF_DetailGrid2>;
 using Form5 = TestForm<framework::TF_DetailGrid5>;
+
+// A detail form with pages, as the register's detail form has: the name and
+// code on the first page, the state code with its check and the list of
+// states with the form's own menu on the second.
+class PagedForm : public framework::TF_DetailGrid2 {
+public:
+    ui::PageControl *pgcDetalhe;
+    dataui::DBEdit *dbeNome;
+    dataui::DBEdit *dbeCodigo;
+    dataui::DBEdit *dbeUF;
+    QToolButton *btnUF;
+    dataui::Grid *grdEstados;
+    ui::LocalMenu *PopupMenuEstados;
+    ui::MenuItem *AdicionaEstado1;
+    data::Query estados{module::kDataBase};
+    data::DataSource dsEstados{&estados};
+    framework::CodeField *uf;
+
+    explicit PagedForm(data::DataSource *source) : TF_DetailGrid2(nullptr) {
+        pgcDetalhe = new ui::PageControl(this);
+        pgcDetalhe->setObjectName(QStringLiteral("pgcDetalhe"));
+        auto *tbsGeral = new QWidget;
+        auto *geral = new QVBoxLayout(tbsGeral);
+        dbeNome = new dataui::DBEdit(tbsGeral);
+        dbeCodigo = new dataui::DBEdit(tbsGeral);
+        geral->addWidget(dbeNome);
+        geral->addWidget(dbeCodigo);
+        auto *tbsEstado = new QWidget;
+        auto *estado = new QVBoxLayout(tbsEstado);
+        dbeUF = new dataui::DBEdit(tbsEstado);
+        btnUF = new QToolButton(tbsEstado);
+        grdEstados = new dataui::Grid(tbsEstado);
+        estado->addWidget(dbeUF);
+        estado->addWidget(btnUF);
+        estado->addWidget(grdEstados);
+        pgcDetalhe->addTab(tbsGeral, QStringLiteral("&Geral"));
+        pgcDetalhe->addTab(tbsEstado, QStringLiteral("&Estado"));
+        for (auto [edit, field] : {std::pair{dbeNome, "NOME"}, std::pair{dbeCodigo, "CODIGO"},
+                                   std::pair{dbeUF, "UF"}}) {
+            edit->setObjectName(QStringLiteral("dbe") + QString::fromLatin1(field));
+            edit->setDataSource(source);
+            edit->setDataField(QString::fromLatin1(field));
+        }
+        estados.setSql({QStringLiteral("SELECT UF, NOME FROM BRAXO_MAT.ESTADO ORDER BY UF")});
+        estados.open();
+        grdEstados->setDataSource(&dsEstados);
+        PopupMenuEstados = new ui::LocalMenu(grdEstados, QStringLiteral("PopupMenuEstados"));
+        AdicionaEstado1 = PopupMenuEstados->addItem(QStringLiteral("AdicionaEstado1"), QStringLiteral("&Adiciona"),
+                                                    QKeySequence(Qt::Key_Insert));
+        setBody(pgcDetalhe);
+        resize(420, 330);
+        uf = new framework::CodeField(dbeUF, btnUF, this);
+        uf->find(framework::CodeField::findColumn(QStringLiteral("BRAXO_MAT.ESTADO"), QStringLiteral("NOME"),
+                                                  QStringLiteral("UF")))
+            .whenNotFound(framework::CodeField::Message::Error, QStringLiteral("Estado não cadastrado!"));
+    }
+
+    void FormShow(QObject *sender) override {
+        FirstTabField = dbeNome;
+        TF_DetailGrid2::FormShow(sender);
+    }
+};
+
+// A form on the second base that leaves FirstTabField to the base.
+class PlainForm5 : public framework::TF_DetailGrid5 {
+public:
+    dataui::DBEdit *dbeNome;
+    dataui::DBEdit *dbeCodigo;
+    PlainForm5(data::DataSource *source, bool focusCodigo) : TF_DetailGrid5(nullptr) {
+        auto *body = new QWidget(this);
+        auto *column = new QVBoxLayout(body);
+        dbeNome = new dataui::DBEdit(body);
+        dbeCodigo = new dataui::DBEdit(body);
+        dbeNome->setDataSource(source);
+        dbeNome->setDataField(QStringLiteral("NOME"));
+        dbeCodigo->setDataSource(source);
+        dbeCodigo->setDataField(QStringLiteral("CODIGO"));
+        column->addWidget(dbeNome);
+        column->addWidget(dbeCodigo);
+        setBody(body);
+        if (focusCodigo)
+            dbeCodigo->setFocus(); // the form's active control
+    }
+};
 
 } // namespace
 
@@ -574,9 +661,9 @@ private slots:
         QCOMPARE(count(QStringLiteral("id = 3")), 1);
     }
 
-    // A save inside a transaction the host opened leaves its outcome to the
-    // form's step: the base commits whatever is open.
-    void saveInOpenTransaction() {
+    // A save or a delete inside a transaction the caller opened leaves that
+    // transaction open: the caller commits or rolls back.
+    void callersTransactionSurvives() {
         Lista lista;
         Form2 form(&lista.ds);
         data::Database *db = data::Database::find(module::kDataBase);
@@ -586,9 +673,131 @@ private slots:
         form.Altera();
         lista.query.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Segundo alterado"));
         form.Grava();
+        QVERIFY(db->inTransaction());
+        QCOMPARE(lista.query.state(), data::DataSetState::Browse);
+        QVERIFY(lista.query.locate(QStringLiteral("ID"), 3));
+        ui::ScriptedPrompts boxes;
+        boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"), ui::Answer::Yes);
+        const auto item = [this] {
+            return scalar(QStringLiteral("select count(*) from braxo_fis.teste_detalhe_item")).toInt();
+        };
+        sql::exec(*session_, QStringLiteral("delete braxo_fis.teste_detalhe_item"));
+        form.ExcluiRegistro(lista.query);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY(db->inTransaction());
+        // the caller's own session sees both, and its rollback undoes both
+        QCOMPARE(count(QStringLiteral("nome = 'Segundo alterado'")), 1);
+        QCOMPARE(count(QStringLiteral("id = 3")), 0);
+        db->rollback();
+        QCOMPARE(count(QStringLiteral("nome = 'Segundo alterado'")), 0);
+        QCOMPARE(count(QStringLiteral("id = 3")), 1);
+        QCOMPARE(item(), 1);
+        // on its own the save commits
+        lista.query.close();
+        lista.query.open();
+        QVERIFY(lista.query.locate(QStringLiteral("ID"), 2));
+        form.Altera();
+        lista.query.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Segundo alterado"));
+        form.Grava();
         QVERIFY(!db->inTransaction());
         QCOMPARE(count(QStringLiteral("nome = 'Segundo alterado'")), 1);
-        QCOMPARE(lista.query.state(), data::DataSetState::Browse);
+    }
+
+    // A code refused on the second page holds whatever the user does next:
+    // a click on the first page's tab, Ctrl+S, Esc with a Yes to the save.
+    void refusedCodeHoldsAcrossPages() {
+        Lista lista;
+        lista.query.first();
+        PagedForm form(&lista.ds);
+        ui::ScriptedPrompts boxes;
+        const QString refused = QStringLiteral("Estado não cadastrado!");
+        bool committed = false;
+        form.OnCommit = [&](bool) { committed = true; };
+        whenModal(&form, [&] {
+            QTabBar *tabs = form.pgcDetalhe->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            QCOMPARE(form.pgcDetalhe->currentIndex(), 1);
+            form.dbeUF->setFocus();
+            form.dbeUF->selectAll();
+            QTest::keyClicks(form.dbeUF, QStringLiteral("XX"));
+            boxes.expect(ui::PromptKind::Error, refused);
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+            QCOMPARE(form.pgcDetalhe->currentIndex(), 1);
+            QCOMPARE(QApplication::focusWidget(), form.dbeUF);
+            boxes.expect(ui::PromptKind::Error, refused);
+            QTest::keyClick(form.dbeUF, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(form.isVisible());
+            QCOMPARE(QApplication::focusWidget(), form.dbeUF);
+            boxes.expect(ui::PromptKind::YesNoCancel, QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                         ui::Answer::Yes)
+                .expect(ui::PromptKind::Error, refused);
+            QTest::keyClick(form.dbeUF, Qt::Key_Escape);
+            QVERIFY(form.isVisible());
+            QCOMPARE(QApplication::focusWidget(), form.dbeUF);
+            QVERIFY(!committed);
+            QCOMPARE(count(QStringLiteral("uf = 'XX'")), 0);
+            QVERIFY(!inTransaction());
+            // corrected, the page changes and the record saves
+            form.dbeUF->selectAll();
+            QTest::keyClicks(form.dbeUF, QStringLiteral("RJ"));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+            QCOMPARE(form.pgcDetalhe->currentIndex(), 0);
+            QCOMPARE(QApplication::focusWidget(), form.dbeNome);
+            QTest::keyClick(form.dbeNome, Qt::Key_S, Qt::ControlModifier);
+        });
+        form.AlteraRegistro(lista.query);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY(committed);
+        QCOMPARE(count(QStringLiteral("id = 1 and uf = 'RJ'")), 1);
+        QVERIFY(errors_.isEmpty());
+    }
+
+    // Insert in the form's own list runs the list's item; anywhere else it
+    // starts a new record.
+    void ownListMenuKeys() {
+        Lista lista;
+        lista.query.first();
+        PagedForm form(&lista.ds);
+        ui::ScriptedPrompts boxes;
+        int adds = 0, news = 0;
+        QObject::connect(form.AdicionaEstado1, &QAction::triggered, [&] { ++adds; });
+        QObject::connect(form.B_Novo, &QToolButton::clicked, [&] { ++news; });
+        whenModal(&form, [&] {
+            form.pgcDetalhe->setCurrentIndex(1);
+            form.grdEstados->setFocus();
+            QTest::keyClick(form.grdEstados, Qt::Key_Insert);
+            QCOMPARE(adds, 1);
+            QCOMPARE(news, 0);
+            QCOMPARE(lista.query.state(), data::DataSetState::Edit);
+            form.pgcDetalhe->setCurrentIndex(0);
+            form.dbeNome->setFocus();
+            QTest::keyClick(form.dbeNome, Qt::Key_Insert);
+            QCOMPARE(adds, 1);
+            QCOMPARE(news, 1);
+            QCOMPARE(lista.query.state(), data::DataSetState::Insert);
+            boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+            form.B_Sair->click();
+        });
+        form.AlteraRegistro(lista.query);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY(errors_.isEmpty());
+    }
+
+    // The second base takes FirstTabField once the derived form is built.
+    void firstTabFieldOfSecondBase() {
+        Lista lista;
+        lista.query.first();
+        for (bool focusCodigo : {false, true}) {
+            PlainForm5 form(&lista.ds, focusCodigo);
+            QVERIFY(!form.FirstTabField);
+            QWidget *expected = focusCodigo ? form.dbeCodigo : form.dbeNome;
+            whenModal(&form, [&] {
+                QCOMPARE(form.FirstTabField.data(), expected);
+                QCOMPARE(QApplication::focusWidget(), expected);
+                form.B_Sair->click();
+            });
+            form.ConsultaRegistro(lista.query);
+        }
     }
 
     void consultaRegistro() {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -79,12 +80,19 @@ void TestLanguages::switchingRetranslatesOpenForm_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("qtYes");
     QTest::addColumn<QString>("warning");
+    // Shortcut texts of menus: Insert, Ctrl+Delete, Alt+Enter.
+    QTest::addColumn<QString>("keys");
 
-    QTest::newRow("Spanish") << 2 << 2 << "Confirmación" << "&Sí" << "Advertencia";
-    QTest::newRow("English") << 3 << 3 << "Confirmation" << "&Yes" << "Warning";
-    QTest::newRow("Portuguese") << 1 << 1 << "Confirmação" << "&Sim" << "Aviso";
-    QTest::newRow("out of range is Portuguese") << 7 << 1 << "Confirmação" << "&Sim" << "Aviso";
-    QTest::newRow("zero is Portuguese") << 0 << 1 << "Confirmação" << "&Sim" << "Aviso";
+    const QString brazilianKeys = "Insert | Ctrl+Delete | Alt+Enter";
+    QTest::newRow("Spanish") << 2 << 2 << "Confirmación" << "&Sí" << "Advertencia"
+                             << "Insertar | Control+Suprimir | Alt+Retorno";
+    QTest::newRow("English") << 3 << 3 << "Confirmation" << "&Yes" << "Warning"
+                             << "Ins | Ctrl+Del | Alt+Return";
+    QTest::newRow("Portuguese") << 1 << 1 << "Confirmação" << "&Sim" << "Aviso" << brazilianKeys;
+    QTest::newRow("out of range is Portuguese") << 7 << 1 << "Confirmação" << "&Sim" << "Aviso"
+                                                << brazilianKeys;
+    QTest::newRow("zero is Portuguese") << 0 << 1 << "Confirmação" << "&Sim" << "Aviso"
+                                        << brazilianKeys;
 }
 
 void TestLanguages::switchingRetranslatesOpenForm()
@@ -94,6 +102,7 @@ void TestLanguages::switchingRetranslatesOpenForm()
     QFETCH(QString, title);
     QFETCH(QString, qtYes);
     QFETCH(QString, warning);
+    QFETCH(QString, keys);
 
     LanguageDispatcher dispatcher;
     QCOMPARE(dispatcher.activeLanguage(), 1);
@@ -111,6 +120,11 @@ void TestLanguages::switchingRetranslatesOpenForm()
     QCOMPARE(form.title->text(), title);
     QCOMPARE(form.qtText->text(), qtYes);
     QCOMPARE(form.errorTitle->text(), warning);
+    QStringList shown;
+    for (const QKeySequence &k : {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                  QKeySequence(Qt::ALT | Qt::Key_Return)})
+        shown << k.toString(QKeySequence::NativeText);
+    QCOMPARE(shown.join(" | "), keys);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().at(0).toInt(), active);
 }

@@ -100,6 +100,12 @@ protected:
     Session();
 };
 
+// Opens a session of the engine on a server (for the embedded engine, an
+// existing database file) with the process's stored code.  A module that
+// opens a connection of its own goes through here, not through the
+// embedded engine's header.  Throws sql::Error when it cannot connect.
+FISCAL_SQL_API std::unique_ptr<Session> openSession(const QString &serverName);
+
 // Convenience: prepare, bind the (name, value) pairs, execute.
 FISCAL_SQL_API int exec(Session &session, const QString &sqlText,
                         const QVariantMap &params = {});

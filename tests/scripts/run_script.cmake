@@ -1,0 +1,74 @@
+# Runs one script through the host and checks how the run ended.
+#
+#   cmake -DHOST=braxo-host -DFIXTURE=module.so -DSCRIPT=file.script -DWORK=dir -P run_script.cmake
+#
+# Header lines of the script (comments the host skips):
+#   # host: ARGS...        more host options (e.g. --user CONSULTA)
+#   # module: fixture      run the test form module instead of the real one
+#   # exit: N              the exit status the run must end with (default 0)
+#   # output: TEXT         a text the host's output must hold (repeatable)
+#   # absent: TEXT         a text it must not hold (repeatable)
+#   # at-least: SECONDS    the run must not end sooner
+# The host runs in WORK (its pictures land there) on a database created anew.
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+set(args)
+set(expected_exit 0)
+set(outputs)
+set(absents)
+set(at_least 0)
+file(STRINGS ${SCRIPT} header REGEX "^# (host|module|exit|output|absent|at-least): ")
+foreach(line IN LISTS header)
+  string(REGEX REPLACE "^# ([a-z-]+): (.*)$" "\\1" key "${line}")
+  string(REGEX REPLACE "^# ([a-z-]+): (.*)$" "\\2" value "${line}")
+  if(key STREQUAL "host")
+    separate_arguments(more UNIX_COMMAND "${value}")
+    list(APPEND args ${more})
+  elseif(key STREQUAL "module" AND value STREQUAL "fixture")
+    list(APPEND args --module ${FIXTURE})
+  elseif(key STREQUAL "exit")
+    set(expected_exit ${value})
+  elseif(key STREQUAL "output")
+    list(APPEND outputs "${value}")
+  elseif(key STREQUAL "absent")
+    list(APPEND absents "${value}")
+  elseif(key STREQUAL "at-least")
+    set(at_least ${value})
+  endif()
+endforeach()
+
+set(ENV{BRAXO_SETTINGS_FILE} ${WORK}/classificacao_fiscal.ini)
+string(TIMESTAMP started "%s%f")
+execute_process(
+  COMMAND ${HOST} --db ${WORK}/demo.db ${args} --script ${SCRIPT}
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE rc
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  TIMEOUT 120)
+string(TIMESTAMP ended "%s%f")
+math(EXPR ms "(${ended} - ${started}) / 1000")
+message("${out}${err}")
+message("exit status ${rc} after ${ms} ms")
+
+if(NOT rc STREQUAL expected_exit)
+  message(FATAL_ERROR "the run ended with ${rc}, not ${expected_exit}")
+endif()
+foreach(text IN LISTS outputs)
+  string(FIND "${out}${err}" "${text}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the output does not hold: ${text}")
+  endif()
+endforeach()
+foreach(text IN LISTS absents)
+  string(FIND "${out}${err}" "${text}" at)
+  if(at GREATER_EQUAL 0)
+    message(FATAL_ERROR "the output holds: ${text}")
+  endif()
+endforeach()
+math(EXPR least "${at_least} * 1000")
+if(ms LESS least)
+  message(FATAL_ERROR "the run ended after ${ms} ms, before ${at_least} s")
+endif()
