@@ -133,7 +133,7 @@ int main(int argc, char **argv) {
     ScriptRunner::addOptions(parser);
     parser.process(app);
     if (const QString bad = invalidOption(parser); !bad.isEmpty())
-        return fail(bad, parser.value(screenshot).isEmpty());
+        return fail(bad, parser.value(screenshot).isEmpty() && !parser.isSet(QStringLiteral("script")));
 
     HostOptions options;
     options.databaseFile = parser.value(db);

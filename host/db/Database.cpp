@@ -12,8 +12,8 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,7 +29,9 @@ StartupError::StartupError(QString sentence, QString technical)
 
 namespace {
 
-QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString systemError(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
 
 // Creates the folder of a file when missing; a folder created here is
 // private to its owner.  An existing folder keeps its mode.
@@ -122,19 +124,20 @@ void createDatabase(const QString &fileName, std::shared_ptr<const sql::Routines
             auto session = sql::openEmbedded(tempName, routines, open);
             session->begin();
             createSchema(*session);
-            sql::exec(*session,
-                      QStringLiteral("INSERT INTO BRAXO.CONFIG_BRAXO (ID_CONFIG, NOME_INSTALACAO, "
-                                     "URL_BASE_WEBSERVICE_FISCAL) VALUES (1, :nome, :url)"),
-                      {{QStringLiteral("nome"), QStringLiteral("Serra Azul - base de demonstração")},
-                       {QStringLiteral("url"), options.fiscalServiceUrl}});
+            sql::exec(
+                *session,
+                QStringLiteral("INSERT INTO BRAXO.CONFIG_BRAXO (ID_CONFIG, NOME_INSTALACAO, "
+                               "URL_BASE_WEBSERVICE_FISCAL) VALUES (1, :nome, :url)"),
+                {{QStringLiteral("nome"), QStringLiteral("Serra Azul - base de demonstração")},
+                 {QStringLiteral("url"), options.fiscalServiceUrl}});
             if (options.seed)
                 loadSeedData(*session);
             setRolePassword(*session, options.rolePassword);
             session->commit();
         } // the last connection folds the log into the file and removes it
         if (QFile::exists(tempName + QStringLiteral("-wal")))
-            throw sql::Error(20014, QStringLiteral("O banco de dados %1 não pôde ser concluído.")
-                                        .arg(fileName));
+            throw sql::Error(
+                20014, QStringLiteral("O banco de dados %1 não pôde ser concluído.").arg(fileName));
         const int file = ::open(temp.constData(), O_RDONLY);
         if (file >= 0) {
             ::fsync(file);
@@ -178,8 +181,7 @@ void checkDatabaseFile(const QString &fileName) {
                                           "host.")
                                .arg(fileName));
     if (header != QByteArray("SQLite format 3\0", 16))
-        throw StartupError(
-            QStringLiteral("O arquivo %1 não é um banco de dados.").arg(fileName));
+        throw StartupError(QStringLiteral("O arquivo %1 não é um banco de dados.").arg(fileName));
     if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
         throw StartupError(
             QStringLiteral("O banco de dados %1 é somente leitura: o host precisa gravar nele e "
@@ -191,7 +193,7 @@ namespace {
 
 // Tables without which the host cannot work.
 const char *const kRequiredTables[] = {
-    "BRAXO.CONFIG_BRAXO", "BRAXO.USUARIO", "BRAXO.USUARIO_PERMISSAO", "BRAXO.PAPEL_SENHA",
+    "BRAXO.CONFIG_BRAXO",  "BRAXO.USUARIO", "BRAXO.USUARIO_PERMISSAO",        "BRAXO.PAPEL_SENHA",
     "BRAXO.BRAXO_SESSION", "BRAXO.EMPRESA", "BRAXO_FIS.CLASSIFICACAO_FISCAL",
 };
 
@@ -203,8 +205,8 @@ StartupError fromEngine(const QString &fileName, const sql::Error &e) {
     switch (e.code()) {
     case 1157:
         if (e.message().contains(QLatin1String("not a database")))
-            return StartupError(QStringLiteral("O arquivo %1 não é um banco de dados.").arg(fileName),
-                                e.text());
+            return StartupError(
+                QStringLiteral("O arquivo %1 não é um banco de dados.").arg(fileName), e.text());
         return StartupError(QStringLiteral("O arquivo %1 não é um banco de dados do host: "
                                            "pertence a outro programa e não foi alterado.")
                                 .arg(fileName),
@@ -224,10 +226,9 @@ StartupError fromEngine(const QString &fileName, const sql::Error &e) {
 
 } // namespace
 
-std::unique_ptr<sql::EmbeddedSession> startHostSession(const QString &fileName,
-                                                       std::shared_ptr<const sql::Routines> routines,
-                                                       const QString &login, int company,
-                                                       const std::function<void()> &onWait) {
+std::unique_ptr<sql::EmbeddedSession>
+startHostSession(const QString &fileName, std::shared_ptr<const sql::Routines> routines,
+                 const QString &login, int company, const std::function<void()> &onWait) {
     if (!QFileInfo::exists(fileName) && !QFileInfo(fileName).isSymLink()) {
         DatabaseOptions options;
         options.rolePassword = demoRolePassword(); // stored before anything is created
@@ -257,8 +258,9 @@ std::unique_ptr<sql::EmbeddedSession> startHostSession(const QString &fileName,
                     auto probe = sql::openEmbedded(fileName, routines, options);
                     for (const char *t : kRequiredTables) {
                         try {
-                            sql::scalar(*probe, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 0")
-                                                    .arg(QLatin1String(t)));
+                            sql::scalar(*probe,
+                                        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 0")
+                                            .arg(QLatin1String(t)));
                         } catch (const sql::Error &) {
                             missing << QLatin1String(t);
                         }
@@ -303,7 +305,8 @@ std::unique_ptr<sql::EmbeddedSession> openSession(const QString &fileName,
 std::unique_ptr<sql::EmbeddedSession> openHostSession(const QString &fileName,
                                                       std::shared_ptr<const sql::Routines> routines,
                                                       const QString &login, int company) {
-    return openSession(fileName, std::move(routines), login, company, sql::OpenOptions().busyTimeoutMs);
+    return openSession(fileName, std::move(routines), login, company,
+                       sql::OpenOptions().busyTimeoutMs);
 }
 
 void writeSessionParameters(sql::Session &session, const QList<QPair<QString, QString>> &params) {

@@ -5,17 +5,22 @@
 #include <module/SharedRoutines.h>
 
 #include <data/DataSource.h>
-#include <data/Transaction.h>
 #include <data/Query.h>
+#include <data/Transaction.h>
 #include <data/UpdateSql.h>
 #include <dataui/DBNumEdit.h>
 #include <dataui/DataControls.h>
 #include <dataui/Grid.h>
 #include <ui/FormChrome.h>
 #include <ui/Guarded.h>
+#include <ui/PageControl.h>
 #include <ui/Prompts.h>
 
-#include <ui/PageControl.h>
+#include <algorithm>
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -145,12 +150,13 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
     B_Print->setVisible(false);
     ToolButton5->setVisible(false);
     ToolButton6->setVisible(false);
+    // At least their design widths; wider when a language's caption needs it.
     B_FundoCombatePobreza = Panel_ToolBar->addButton(QStringLiteral("B_FundoCombatePobreza"));
-    B_FundoCombatePobreza->setFixedWidth(201);
+    B_FundoCombatePobreza->setDesignWidth(201);
     btnCEST = Panel_ToolBar->addButton(QStringLiteral("btnCEST"));
-    btnCEST->setFixedWidth(110);
+    btnCEST->setDesignWidth(110);
     btnNCM = Panel_ToolBar->addButton(QStringLiteral("btnNCM"));
-    btnNCM->setFixedWidth(110);
+    btnNCM->setDesignWidth(110);
     Panel_ToolBar->addSeparator(QStringLiteral("ToolButton7"));
     connect(B_FundoCombatePobreza, &QToolButton::clicked, this,
             ui::guardedSlot(this, [this] { B_FundoCombatePobrezaClick(); }));
@@ -183,6 +189,32 @@ void TF_Classificacao_Fiscal::retranslate() {
     btnCEST->setHint(tr("Corrigir Códigos CEST Divergentes"));
     btnNCM->setText(tr("NCM"));
     btnNCM->setHint(tr("Atualizar tabela de NCM"));
+    if (isVisible())
+        fitColumns();
+}
+
+void TF_Classificacao_Fiscal::showEvent(QShowEvent *event) {
+    TF_EntryGrid2::showEvent(event);
+    if (!event->spontaneous())
+        fitColumns();
+}
+
+void TF_Classificacao_Fiscal::fitColumns() {
+    QHeaderView *header = DBGrid1->horizontalHeader();
+    const QFontMetrics digits(DBGrid1->font());
+    // Design widths; the code shows up to six digits.
+    const int design[] = {digits.horizontalAdvance(QStringLiteral("000000")) + 12, 69, 80, 0, 86};
+    int others = 0;
+    for (int i : {0, 1, 2, 4}) {
+        const int w = std::max(design[i], header->sectionSizeHint(i));
+        DBGrid1->column(i).setWidth(w);
+        others += w;
+    }
+    // The description fills the rest of the grid (the scroll bar's room
+    // kept), so every column shows at the list's size.
+    const int scrollBar = DBGrid1->verticalScrollBar()->isVisible() ? 0 : DBGrid1->verticalScrollBar()->sizeHint().width();
+    const int room = DBGrid1->viewport()->width() - scrollBar - others;
+    DBGrid1->column(3).setWidth(std::max(room, header->sectionSizeHint(3)));
 }
 
 void TF_Classificacao_Fiscal::FormDestroy() {

@@ -48,8 +48,13 @@ public:
 
 protected:
     void retranslate() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Widths of the list's columns: each at least as wide as its title and
+    // its design width, the description taking what the grid has left.
+    void fitColumns();
+
     TF_Classificacao_Fiscal_Detalhe *detalhe_;
 };
 

@@ -1,5 +1,7 @@
 #include "LookupText.h"
 
+#include "LookupDialog.h"
+
 #include "PesquisaGlobal2.h"
 
 #include <module/SharedRoutines.h>
@@ -56,59 +58,59 @@ void fitToContents(dataui::Grid *grid) {
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 
-LookupFrame buildLookupFrame(QWidget *form, const QString &objectName, const QString &panelItemName,
-                             std::function<void()> enterInPanel, std::function<void()> enterInGrid,
-                             std::function<bool()> fitColumns) {
-    LookupFrame f{};
-    form->setObjectName(objectName);
-    form->setFont(ui::formFont());
-    form->resize(705, 440);
+LookupDialog::LookupDialog(QWidget *owner, const QString &objectName, const QString &panelItemName,
+                           std::function<void()> enterInPanel, std::function<void()> enterInGrid,
+                           std::function<bool()> fitColumns)
+    : QWidget(owner, Qt::Window | Qt::Dialog) {
+    setObjectName(objectName);
+    setFont(ui::formFont());
+    resize(705, 440);
 
-    f.query = new data::Query(module::kDataBase, form);
-    f.query->setObjectName(QStringLiteral("Query"));
-    f.source = new data::DataSource(f.query, form);
-    f.source->setObjectName(QStringLiteral("DataSource1"));
+    Query = new data::Query(module::kDataBase, this);
+    Query->setObjectName(QStringLiteral("Query"));
+    DataSource1 = new data::DataSource(Query, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
 
-    f.panel = new QWidget(form);
-    f.panel->setObjectName(QStringLiteral("Panel1"));
-    f.panel->setFixedHeight(51);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(51);
 
-    f.grid = new dataui::Grid(form);
-    f.grid->setObjectName(QStringLiteral("DBGrid1"));
-    f.grid->setDataSource(f.source);
-    f.grid->setReadOnly(true);
-    f.grid->horizontalHeader()->setStretchLastSection(true);
-    QObject::connect(f.source, &data::DataSource::dataSetChanged, form,
-                     [grid = f.grid, query = f.query, fitColumns] {
+    DBGrid1 = new dataui::Grid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    QObject::connect(DataSource1, &data::DataSource::dataSetChanged, this,
+                     [grid = DBGrid1, query = Query, fitColumns] {
                          if (query->isActive() && (!fitColumns || fitColumns()))
                              fitToContents(grid);
                      });
 
-    auto *body = new QWidget(form);
+    auto *body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(f.panel);
-    bodyLayout->addWidget(f.grid, 1);
-    f.toolBar = ui::addToolBarStrip(form, body);
-    f.ok = f.toolBar->addButton(QStringLiteral("B_OK"));
-    f.cancel = f.toolBar->addButton(QStringLiteral("B_Cancela"));
+    bodyLayout->addWidget(Panel1);
+    bodyLayout->addWidget(DBGrid1, 1);
+    Panel_ToolBar = ui::addToolBarStrip(this, body);
+    B_OK = Panel_ToolBar->addButton(QStringLiteral("B_OK"));
+    B_Cancela = Panel_ToolBar->addButton(QStringLiteral("B_Cancela"));
 
-    f.menu = new ui::ContextMenu(form, QStringLiteral("PopupMenu1"));
-    f.searchItem = f.menu->addItem(QStringLiteral("Pesquisar1"), QString(), QKeySequence(Qt::Key_F3));
-    f.menu->addSeparatorItem(QStringLiteral("N1"));
+    PopupMenu1 = new ui::ContextMenu(this, QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QString(), QKeySequence(Qt::Key_F3));
+    PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
     // Enter is answered by the key preview (in the grid it confirms, in the
     // search panel it searches), so OK1 carries no shortcut of its own.
-    f.okItem = f.menu->addItem(QStringLiteral("OK1"), QString(), QKeySequence(), f.ok);
-    f.cancelItem = f.menu->addItem(QStringLiteral("Cancela1"), QString(), QKeySequence(Qt::Key_Escape), f.cancel);
-    f.grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(f.grid, &QWidget::customContextMenuRequested, f.menu,
-                     [menu = f.menu, grid = f.grid](const QPoint &pos) { menu->popup(grid->mapToGlobal(pos)); });
-    f.panelMenu = new ui::ContextMenu(f.panel, QStringLiteral("PopupMenu2"));
-    f.panelItem = f.panelMenu->addItem(panelItemName, QString(), QKeySequence());
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QString(), QKeySequence(), B_OK);
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QString(), QKeySequence(Qt::Key_Escape), B_Cancela);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(DBGrid1, &QWidget::customContextMenuRequested, PopupMenu1,
+                     [menu = PopupMenu1, grid = DBGrid1](const QPoint &pos) { menu->popup(grid->mapToGlobal(pos)); });
+    PopupMenu2 = new ui::ContextMenu(Panel1, QStringLiteral("PopupMenu2"));
+    panelItem_ = PopupMenu2->addItem(panelItemName, QString(), QKeySequence());
 
-    f.keys = new ui::KeyPreview(form);
-    f.keys->setKeyHandler([panel = f.panel, grid = f.grid, enterInPanel, enterInGrid](QWidget *focused,
+    keyPreview_ = new ui::KeyPreview(this);
+    keyPreview_->setKeyHandler([panel = Panel1, grid = DBGrid1, enterInPanel, enterInGrid](QWidget *focused,
                                                                                       QKeyEvent *event) {
         if (!ui::isEnterKey(event))
             return false;
@@ -122,7 +124,8 @@ LookupFrame buildLookupFrame(QWidget *form, const QString &objectName, const QSt
         }
         return false;
     });
-    return f;
 }
+
+LookupDialog::~LookupDialog() = default;
 
 } // namespace framework

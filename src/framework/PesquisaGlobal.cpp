@@ -109,27 +109,11 @@ void AlternaOrdemColuna(dataui::Grid *grid, dataui::GridColumn *column) {
     }
 }
 
+// Enter in the search panel searches (Pesquisar2); in the grid it confirms (OK1).
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
-    : QWidget(owner, Qt::Window | Qt::Dialog) {
-    // Enter in the search panel searches (Pesquisar2); in the grid it
-    // confirms (OK1).
-    const LookupFrame f = buildLookupFrame(
-        this, QStringLiteral("F_PesquisaGlobal"), QStringLiteral("Pesquisar2"), [this] { Pesquisar2->trigger(); },
-        [this] { OK1->trigger(); }, {});
-    Query = f.query;
-    DataSource1 = f.source;
-    Panel1 = f.panel;
-    DBGrid1 = f.grid;
-    Panel_ToolBar = f.toolBar;
-    B_OK = f.ok;
-    B_Cancela = f.cancel;
-    PopupMenu1 = f.menu;
-    Pesquisar1 = f.searchItem;
-    OK1 = f.okItem;
-    Cancela1 = f.cancelItem;
-    PopupMenu2 = f.panelMenu;
-    Pesquisar2 = f.panelItem;
-    keyPreview_ = f.keys;
+    : LookupDialog(owner, QStringLiteral("F_PesquisaGlobal"), QStringLiteral("Pesquisar2"),
+                   [this] { Pesquisar2->trigger(); }, [this] { OK1->trigger(); }, {}) {
+    Pesquisar2 = panelItem_;
 
     Label1 = new QLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));

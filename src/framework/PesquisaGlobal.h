@@ -3,23 +3,12 @@
 // chooses how the word matches.  Every column of the confirmed row is kept.
 #pragma once
 
-#include <QVariant>
-#include <QWidget>
+#include "LookupDialog.h"
 
-namespace data {
-class DataSource;
-class Query;
-}
+#include <QVariant>
+
 namespace dataui {
-class Grid;
 class GridColumn;
-}
-namespace ui {
-class ContextMenu;
-class KeyPreview;
-class MenuItem;
-class SpeedButton;
-class ToolBarStrip;
 }
 class QLabel;
 class QLineEdit;
@@ -28,7 +17,7 @@ class QRadioButton;
 
 namespace framework {
 
-class TF_PesquisaGlobal : public QWidget {
+class TF_PesquisaGlobal : public LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget *owner = nullptr);
@@ -43,25 +32,13 @@ public:
     bool WordSearch = false;
     QVariantList Results;
 
-    data::Query *Query;
-    data::DataSource *DataSource1;
-    ui::ToolBarStrip *Panel_ToolBar;
-    ui::SpeedButton *B_OK;
-    ui::SpeedButton *B_Cancela;
-    QWidget *Panel1;
     QLabel *Label1;
     QRadioButton *RadioConteudo;
     QRadioButton *RadioIniciado;
     QRadioButton *RadioFinalizado;
     QLineEdit *Word_Search;
     QPushButton *B_Pesquisa;
-    dataui::Grid *DBGrid1;
-    ui::ContextMenu *PopupMenu1;
-    ui::MenuItem *Pesquisar1;
-    ui::MenuItem *OK1;
-    ui::MenuItem *Cancela1;
-    ui::ContextMenu *PopupMenu2;
-    ui::MenuItem *Pesquisar2;
+    ui::MenuItem *Pesquisar2; // the item of PopupMenu2
 
     void FormShow();
     void B_OKClick();
@@ -76,7 +53,6 @@ protected:
 
 private:
     void setWordParam();
-    ui::KeyPreview *keyPreview_;
 };
 
 // A click on a column title of a grid over a query: orders the query by that

@@ -28,24 +28,9 @@ const QString kSearchParam = QStringLiteral("PESQUISA");
 } // namespace
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
-    : QWidget(owner, Qt::Window | Qt::Dialog) {
-    const LookupFrame f = buildLookupFrame(
-        this, QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("Localizar1"), [this] { searchFromPanel(); },
-        [this] { B_OKClick(); }, [this] { return fitColumns_; });
-    Query = f.query;
-    DataSource1 = f.source;
-    Panel1 = f.panel;
-    DBGrid1 = f.grid;
-    Panel_ToolBar = f.toolBar;
-    B_OK = f.ok;
-    B_Cancela = f.cancel;
-    PopupMenu1 = f.menu;
-    Pesquisar1 = f.searchItem;
-    OK1 = f.okItem;
-    Cancela1 = f.cancelItem;
-    PopupMenu2 = f.panelMenu;
-    Localizar1 = f.panelItem;
-    keyPreview_ = f.keys;
+    : LookupDialog(owner, QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("Localizar1"),
+                   [this] { searchFromPanel(); }, [this] { B_OKClick(); }, [this] { return fitColumns_; }) {
+    Localizar1 = panelItem_;
 
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));

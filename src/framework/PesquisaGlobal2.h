@@ -4,23 +4,12 @@
 // finds a single row at once.
 #pragma once
 
-#include <QVariant>
-#include <QWidget>
+#include "LookupDialog.h"
 
-namespace data {
-class DataSource;
-class Query;
-}
+#include <QVariant>
+
 namespace dataui {
-class Grid;
 class GridColumn;
-}
-namespace ui {
-class ContextMenu;
-class KeyPreview;
-class MenuItem;
-class SpeedButton;
-class ToolBarStrip;
 }
 class QComboBox;
 class QLineEdit;
@@ -36,7 +25,7 @@ enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 inline const QString kClausulaWhere = QStringLiteral("/* Clausula WHERE */");
 inline const QString kClausulaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 
-class TF_PesquisaGlobal2 : public QWidget {
+class TF_PesquisaGlobal2 : public LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget *owner = nullptr);
@@ -49,12 +38,6 @@ public:
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style);
 
-    data::Query *Query;
-    data::DataSource *DataSource1;
-    ui::ToolBarStrip *Panel_ToolBar;
-    ui::SpeedButton *B_OK;
-    ui::SpeedButton *B_Cancela;
-    QWidget *Panel1;
     QComboBox *ComboBox1;
     QComboBox *ComboBox2;
     QLineEdit *Word_Search;
@@ -62,13 +45,7 @@ public:
     QRadioButton *RadioMinuscula;
     QRadioButton *RadioIdentico;
     QPushButton *B_Pesquisa;
-    dataui::Grid *DBGrid1;
-    ui::ContextMenu *PopupMenu1;
-    ui::MenuItem *Pesquisar1;
-    ui::MenuItem *OK1;
-    ui::MenuItem *Cancela1;
-    ui::ContextMenu *PopupMenu2;
-    ui::MenuItem *Localizar1;
+    ui::MenuItem *Localizar1; // the item of PopupMenu2
 
     // The condition for a comparison entry of ComboBox2, put after the
     // column expression; the value is the bound parameter :PESQUISA.
@@ -109,7 +86,6 @@ protected:
     pgStyle style_ = pgWordSearch;
     bool searchButton_ = true; // B_Pesquisa belongs to the search panel
     bool fitColumns_ = true;   // columns fitted to their contents on every opening
-    ui::KeyPreview *keyPreview_;
 };
 
 class TF_PesquisaGlobal5 : public TF_PesquisaGlobal2 {

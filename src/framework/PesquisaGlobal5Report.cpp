@@ -91,7 +91,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     b_DesmarcarTodos = pnlMultiplasSelecao->addButton(QStringLiteral("b_DesmarcarTodos"));
     b_InverterSelecao = pnlMultiplasSelecao->addButton(QStringLiteral("b_InverterSelecao"));
     for (ui::SpeedButton *b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})
-        b->setFixedWidth(110);
+        b->setDesignWidth(110);
     layout()->addWidget(pnlMultiplasSelecao);
     pnlMultiplasSelecao->hide();
 

@@ -13,9 +13,11 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
@@ -69,16 +71,20 @@ void TF_Erro::changeEvent(QEvent *event) {
 }
 
 void TF_Erro::fitMessage() {
-    // The memo keeps its design size for a short message and grows, up to
-    // twice its height, for a longer one; beyond that it scrolls.
+    // The memo keeps its design height for a short message and grows with
+    // a longer one, up to about twenty lines; beyond that it scrolls.
     const QFontMetrics fm(Memo1->font());
-    const int width = std::max(Memo1->viewport()->width(), Memo1->minimumWidth() - 8);
-    int lines = 0;
-    for (const QString &line : Memo1->toPlainText().split(u'\n'))
-        lines += std::max(1, (fm.horizontalAdvance(line) + width - 1) / std::max(width, 1));
-    const int wanted = lines * fm.lineSpacing() + 12;
-    Memo1->setMinimumHeight(std::clamp(wanted, 90, 180));
-    adjustSize();
+    const int margin = int(Memo1->document()->documentMargin());
+    const int width = std::max(Memo1->viewport()->width(), Memo1->minimumWidth()) - 2 * margin - 4;
+    const QRect text = fm.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap,
+                                       Memo1->toPlainText());
+    const int wanted = text.height() + 2 * margin + 8;
+    Memo1->setFixedHeight(std::clamp(wanted, 90, 20 * fm.lineSpacing()));
+    // The layouts learn the new height now, also while the dialog is hidden.
+    Image1->layout()->invalidate();
+    Image1->updateGeometry();
+    layout()->invalidate();
+    resize(layout()->totalSizeHint().expandedTo(minimumSize()));
 }
 
 void TF_Erro::Translate(QObject *, const std::exception &error) { TranslateText(errorText(error)); }

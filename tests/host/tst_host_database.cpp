@@ -3,6 +3,7 @@
 #include "HostDb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
 #include <QImage>
@@ -329,6 +330,38 @@ private slots:
                          e.sentence().contains(QStringLiteral("BRAXO.CONFIG_BRAXO")),
                      qPrintable(e.sentence()));
         }
+    }
+
+    // A database locked by another program: the host says so at once, then
+    // waits for the lock and goes on when it is released.
+    void waitsForAnotherProgramsLock() {
+        const QString file = dir_.filePath(QStringLiteral("bloqueado.db"));
+        hostdb::createDatabase(file, routines_, {.rolePassword = QStringLiteral("X")});
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                  "UPDATE \"BRAXO.CONFIG_BRAXO\" SET ID_CONFIG = ID_CONFIG;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        std::atomic<bool> told{false};
+        std::thread other([&] {
+            for (int k = 0; k < 500 && !told; ++k)
+                QThread::msleep(20);
+            QThread::msleep(1000);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        QElapsedTimer t;
+        t.start();
+        qint64 toldAfter = -1;
+        auto s = hostdb::startHostSession(file, routines_, QStringLiteral("ADMIN"), 1, [&] {
+            toldAfter = t.elapsed();
+            told = true;
+        });
+        other.join();
+        QVERIFY(s);
+        QVERIFY2(toldAfter >= 0 && toldAfter < 3000, qPrintable(QString::number(toldAfter)));
+        QVERIFY(t.elapsed() >= 1000);
     }
 
     // The database and the folder created for it are private; the stored

@@ -27,6 +27,7 @@
 #include <QSettings>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
@@ -211,14 +212,18 @@ private slots:
         const QString worded = sql::scalar(*session_, QStringLiteral("select braxo.pkg_erro.mensagem_erro(:1) from dual"),
                                            {{QStringLiteral("1"), technical}}).toString();
         QVERIFY(!worded.isEmpty());
-        QTimer::singleShot(40, this, [] {
-            if (QWidget *w = QApplication::activeModalWidget())
-                w->grab().save(qEnvironmentVariable("FISCAL_SCREENSHOTS", QDir::tempPath()) +
-                               QStringLiteral("/erro.png"));
+        QSize size;
+        QTimer::singleShot(40, this, [&size] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                size = w->size();
+                QDir().mkpath(screenshotDir());
+                w->grab().save(screenshotDir() + QStringLiteral("/erro.png"));
+            }
         });
         closeModalWithEnter();
         module::F_Erro->Translate(nullptr, sql::Error(1, QStringLiteral("unique constraint (BRAXO_FIS.X) violated")));
         QVERIFY(!module::F_Erro->isVisible());
+        QCOMPARE(size, QSize(479, 208)); // a short message: the design size
         QCOMPARE(module::F_Erro->Memo1->toPlainText(), worded);
         QCOMPARE(module::F_Erro->sMensagemTecnica, technical);
         module::F_Erro->Copiarinformaestcnicas1Click();
@@ -242,19 +247,26 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("fechar");
         QTest::addColumn<QString>("copiar");
-        QTest::newRow("pt") << 1 << "Fechar" << "Copiar informações técnicas";
-        QTest::newRow("es") << 2 << "Cerrar" << "Copiar información técnica";
-        QTest::newRow("en") << 3 << "Close" << "Copy technical information";
+        QTest::addColumn<QString>("key"); // Fechar's shortcut as its menu shows it
+        QTest::newRow("pt") << 1 << "Fechar" << "Copiar informações técnicas" << "Enter";
+        QTest::newRow("es") << 2 << "Cerrar" << "Copiar información técnica" << "Retorno";
+        QTest::newRow("en") << 3 << "Close" << "Copy technical information" << "Return";
     }
     void errorDialogInEachLanguage() {
         QFETCH(int, language);
         QFETCH(QString, fechar);
         QFETCH(QString, copiar);
+        QFETCH(QString, key);
         ui::LanguageDispatcher *languages = module::DataModule_Library->siLangDispatcher_Main;
         languages->setActiveLanguage(language);
         module::TF_Erro *dialog = module::F_Erro;
         QCOMPARE(dialog->Fechar1->text(), fechar);
         QCOMPARE(dialog->Copiarinformaestcnicas1->text(), copiar);
+        QCOMPARE(dialog->Fechar1->shortcut().toString(QKeySequence::NativeText), key);
+        dialog->PopupMenu1->popup(QPoint(0, 0));
+        QDir().mkpath(screenshotDir());
+        QVERIFY(dialog->PopupMenu1->grab().save(screenshotDir() + QStringLiteral("/erro_menu_%1.png").arg(language)));
+        dialog->PopupMenu1->hide();
         QString message;
         for (int i = 1; i <= 6; ++i)
             message += QStringLiteral("Linha %1 de uma mensagem longa do banco de dados, com detalhes do erro.\n").arg(i);
@@ -272,7 +284,7 @@ private slots:
         // an error that the host's wording passes through as it is
         dialog->TranslateText(message);
         languages->setActiveLanguage(1);
-        QVERIFY(size.width() >= 479 && size.height() > 208);
+        QVERIFY2(size.width() >= 479 && size.height() > 208, qPrintable(QStringLiteral("%1x%2 memo %3").arg(size.width()).arg(size.height()).arg(dialog->Memo1->height())));
         QVERIFY(whole);
     }
 
@@ -340,7 +352,6 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Classificação Fiscal - Tabela TIPI"));
         QCOMPARE(form.DBGrid1->columnCount(), 5);
         QCOMPARE(form.DBGrid1->column(3).title(), QStringLiteral("Descrição"));
-        QCOMPARE(form.DBGrid1->column(3).width(), 541);
         data::Field &pis = q.fieldByName(QStringLiteral("ALIQUOTA_PIS"));
         QCOMPARE(pis.displayFormat(), QStringLiteral("##0.00"));
         QCOMPARE(pis.displayTextOf(1.65), QStringLiteral("1,65"));
@@ -349,10 +360,61 @@ private slots:
         q.first();
         const qlonglong firstId = q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).toLongLong();
         QCOMPARE(firstId, sql::scalar(*session_, QStringLiteral("select min(id_classificacao_fiscal) from braxo_fis.classificacao_fiscal")).toLongLong());
+    }
 
-        const QString dir = qEnvironmentVariable("FISCAL_SCREENSHOTS", QDir::tempPath());
-        form.resize(882, 411 + 37);
-        QVERIFY(form.grab().save(dir + QStringLiteral("/classificacao_fiscal_lista.png")));
+    // The list as a clerk sees it, in each language: at its default size
+    // every column shows whole without a horizontal scroll bar, no title is
+    // cut, the tool bar's captions are whole and apart, also when the
+    // window is narrowed; a title click keeps the widths the user dragged.
+    void listLook_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("pt") << 1;
+        QTest::newRow("es") << 2;
+        QTest::newRow("en") << 3;
+    }
+    void listLook() {
+        QFETCH(int, language);
+        ui::LanguageDispatcher *languages = module::DataModule_Library->siLangDispatcher_Main;
+        languages->setActiveLanguage(language);
+        classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        dataui::Grid *grid = form.DBGrid1;
+        QHeaderView *header = grid->horizontalHeader();
+        const auto toolBarWhole = [&] {
+            QList<ui::SpeedButton *> buttons;
+            for (ui::SpeedButton *b : form.Panel_ToolBar->buttons())
+                if (b->isVisible())
+                    buttons << b;
+            std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                QVERIFY2(buttons[i]->width() >= buttons[i]->sizeHint().width(), qPrintable(buttons[i]->text()));
+                QVERIFY2(buttons[i]->geometry().right() < form.Panel_ToolBar->width(), qPrintable(buttons[i]->text()));
+                if (i > 0)
+                    QVERIFY2(buttons[i - 1]->geometry().right() < buttons[i]->x(), qPrintable(buttons[i]->text()));
+            }
+        };
+        QTRY_VERIFY(!grid->horizontalScrollBar()->isVisible());
+        int total = 0;
+        for (int i = 0; i < grid->columnCount(); ++i) {
+            QVERIFY2(header->sectionSize(i) >= header->sectionSizeHint(i), qPrintable(grid->column(i).title()));
+            total += header->sectionSize(i);
+        }
+        QVERIFY(total <= grid->viewport()->width());
+        toolBarWhole();
+        QDir().mkpath(screenshotDir());
+        QVERIFY(form.grab().save(screenshotDir() + QStringLiteral("/lista_%1.png").arg(language)));
+
+        form.resize(300, form.height());
+        QCoreApplication::processEvents();
+        toolBarWhole();
+        QVERIFY(form.grab().save(screenshotDir() + QStringLiteral("/lista_estreita_%1.png").arg(language)));
+
+        // a width dragged by the user survives the reopening of a title click
+        header->resizeSection(1, 150);
+        form.OnCliqueTitulo(&grid->column(2));
+        QCOMPARE(header->sectionSize(1), 150);
+        languages->setActiveLanguage(1);
     }
 
     void languageRetranslatesList() {

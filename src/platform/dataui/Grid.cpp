@@ -297,6 +297,12 @@ Grid::Grid(QWidget *parent) : QTableView(parent), model_(new GridModel(*this)) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
+    // A width the user sets by dragging a title's edge is the column's width
+    // from then on: reopening the dataset (a sort, a search) keeps it.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (!applying_ && size > 0 && section >= 0 && section < columnCount() && !isColumnHidden(section))
+            columns_[std::size_t(section)]->width_ = size;
+    });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section >= 0 && section < columnCount())
             emit titleClicked(columns_[std::size_t(section)].get());
@@ -336,7 +342,10 @@ void Grid::dataSetReset() {
             for (const QString &name : q->fieldNames())
                 columns_.push_back(std::make_unique<GridColumn>(*this, name, name));
     }
-    model_->reset();
+    {
+        QScopedValueRollback<bool> applying(applying_, true);
+        model_->reset();
+    }
     applyColumns();
     const data::Query *q = dataSet();
     followDataSet(q && q->isActive() ? q->currentRow() : -1);
@@ -349,7 +358,10 @@ GridColumn &Grid::addColumn(const QString &fieldName, const QString &title, int 
     }
     columns_.push_back(std::make_unique<GridColumn>(*this, fieldName, title));
     columns_.back()->setWidth(width);
-    model_->reset();
+    {
+        QScopedValueRollback<bool> applying(applying_, true);
+        model_->reset();
+    }
     applyColumns();
     return *columns_.back();
 }
@@ -378,6 +390,7 @@ void Grid::columnChanged(int index) {
 }
 
 void Grid::applyColumns() {
+    QScopedValueRollback<bool> applying(applying_, true);
     for (int i = 0; i < columnCount(); ++i) {
         const GridColumn &c = column(i);
         setColumnHidden(i, !c.isVisible());

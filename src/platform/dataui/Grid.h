@@ -64,6 +64,7 @@ public:
     data::Query *dataSet() const;
 
 private:
+    friend class Grid;
     void changed();
 
     Grid &grid_;
@@ -172,6 +173,7 @@ private:
     bool readOnly_ = true;
     bool enterMoves_ = true;
     bool syncing_ = false;
+    bool applying_ = false; // the grid itself sizes the columns
     bool inGeometry_ = false;
     std::function<RowStyle(int)> rowStyle_;
     QList<GridBand> bands_;

@@ -171,6 +171,9 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
         }
         return Error(2290, QStringLiteral("check constraint (%1) violated").arg(name.toUpper()));
     }
+    if (msg.startsWith(QLatin1String("row value misused")) ||
+        msg.startsWith(QLatin1String("sub-select returns")))
+        return Error(907, QStringLiteral("missing right parenthesis (%1)").arg(msg));
     if (msg.startsWith(QLatin1String("Expression tree is too large")) ||
         msg.startsWith(QLatin1String("parser stack overflow")) ||
         msg.startsWith(QLatin1String("too many")))

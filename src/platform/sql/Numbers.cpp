@@ -14,7 +14,9 @@ namespace {
 constexpr double kLargest = 1e126; // NUMBER holds less than this
 constexpr double kSmallest = 1e-130;
 
-[[noreturn]] void overflow() { throw Error(1426, QStringLiteral("numeric overflow")); }
+[[noreturn]] void overflow() {
+    throw Error(1426, QStringLiteral("numeric overflow"));
+}
 
 double checkRange(double d) {
     if (!std::isfinite(d) || std::fabs(d) >= kLargest)
@@ -187,8 +189,12 @@ double toSignificant(double x) {
     return d;
 }
 
-double roundDecimal(double x, int places) { return roundImpl(x, places, false); }
-double truncDecimal(double x, int places) { return roundImpl(x, places, true); }
+double roundDecimal(double x, int places) {
+    return roundImpl(x, places, false);
+}
+double truncDecimal(double x, int places) {
+    return roundImpl(x, places, true);
+}
 
 int placesOf(double places) {
     if (std::isnan(places))
@@ -201,9 +207,7 @@ int placesOf(double places) {
 }
 
 QString formatNumber(double x, const QString &format, QChar decimal, QChar group) {
-    const auto invalid = [] {
-        return Error(1481, QStringLiteral("invalid number format model"));
-    };
+    const auto invalid = [] { return Error(1481, QStringLiteral("invalid number format model")); };
     QString f = format.toUpper();
     bool fm = false;
     if (f.startsWith(QLatin1String("FM"))) {
@@ -233,8 +237,8 @@ QString formatNumber(double x, const QString &format, QChar decimal, QChar group
     const double v = roundDecimal(x, decimals);
     const bool negative = v < 0;
     char buf[512];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed,
-                                 decimals);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
     const std::string fixed(buf, r.ptr);
     const size_t dot = fixed.find('.');
     std::string intDigits = fixed.substr(0, dot);

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -34,7 +36,11 @@ SpeedButton::SpeedButton(QWidget *parent)
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
-    setFixedSize(ToolBarStrip::ButtonWidth, ToolBarStrip::ButtonHeight);
+    // 67 by 26 pixels, wider when the caption needs it (a longer Spanish or
+    // English caption is never cut, nor runs into the next button's); the
+    // layout never gives it less than that (see sizeHint()).
+    setFixedHeight(ToolBarStrip::ButtonHeight);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     QFont f = font();
     f.setBold(true);
     setFont(f);
@@ -45,6 +51,29 @@ SpeedButton::SpeedButton(QWidget *parent)
         pal.setColor(g, QPalette::WindowText, navy);
     }
     setPalette(pal);
+}
+
+void SpeedButton::setDesignWidth(int pixels)
+{
+    designWidth_ = pixels;
+    updateGeometry();
+}
+
+QSize SpeedButton::sizeHint() const
+{
+    // The caption as shown: "&&" is an ampersand, a single '&' marks the
+    // accelerator and takes no room.
+    QString caption = text();
+    caption.replace(QLatin1String("&&"), QString(QChar(0x1)));
+    caption.remove(u'&');
+    caption.replace(QChar(0x1), u'&');
+    const int width = fontMetrics().horizontalAdvance(caption) + 12;
+    return {std::max(designWidth_, width), ToolBarStrip::ButtonHeight};
+}
+
+QSize SpeedButton::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 void SpeedButton::setHint(const QString &hint)

@@ -13,17 +13,28 @@ class QKeySequence;
 
 namespace ui {
 
-// A flat speed button of a tool-bar strip: 67 by 26 pixels, bold navy
-// caption (an '&' underlines its accelerator), hint as tool tip and status
+// A flat speed button of a tool-bar strip: 67 by 26 pixels (wider when its
+// caption needs it), bold navy caption (an '&' underlines its accelerator), hint as tool tip and status
 // tip, and it never takes the focus (clicking it leaves the focus in the edit
 // box, so a save runs that box's exit check itself).
 class SpeedButton : public QToolButton {
     Q_OBJECT
     Q_PROPERTY(QString hint READ hint WRITE setHint)
+    Q_PROPERTY(int designWidth READ designWidth WRITE setDesignWidth)
 public:
     explicit SpeedButton(QWidget *parent = nullptr);
     QString hint() const { return toolTip(); }
     void setHint(const QString &hint);
+    // The width the button has at least (67 unless set): its caption may
+    // make it wider, never narrower.
+    int designWidth() const { return designWidth_; }
+    void setDesignWidth(int pixels);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    int designWidth_ = 67;
 };
 
 // The white strip across the top of a form, 37 pixels high: a 5-pixel spacer

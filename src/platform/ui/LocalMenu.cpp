@@ -6,28 +6,11 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-#include <memory>
-
 namespace ui {
 
 namespace {
 
 const QString bindingName = QStringLiteral("ui_localMenuKeys");
-
-// Ties a menu to a part; a child of the part.
-class MenuBinding : public QObject {
-public:
-    MenuBinding(QWidget *part, QMenu *menu)
-        : QObject(part)
-        , menu_(menu)
-    {
-        setObjectName(bindingName);
-    }
-    QMenu *menu() const { return menu_; }
-
-private:
-    QPointer<QMenu> menu_;
-};
 
 QAction *itemOf(const QMenu *menu, const QKeySequence &pressed)
 {
@@ -39,21 +22,20 @@ QAction *itemOf(const QMenu *menu, const QKeySequence &pressed)
     return nullptr;
 }
 
-// Sees every key press of the application before the forms' key previews:
-// a key that a part around the focus owns runs that part's item.
-class LocalKeys : public QObject {
+// Ties a menu to a part (a child of the part, so it goes with it) and sees
+// every key press of the application before the form's key preview, which
+// was installed earlier: a key that a part around the focus owns runs that
+// part's item.  Any binding asked first answers for all of them.
+class MenuBinding : public QObject {
 public:
-    static void ensureFirst()
+    MenuBinding(QWidget *part, QMenu *menu)
+        : QObject(part)
+        , menu_(menu)
     {
-        // Owned by this library, not by the application: a module that
-        // carries this code is unloaded while the application lives on, and
-        // the filter must go with it.
-        static const std::unique_ptr<LocalKeys> keys(new LocalKeys());
-        // The last filter installed is the first asked: stay ahead of the
-        // key previews of forms created since.
-        qApp->removeEventFilter(keys.get());
-        qApp->installEventFilter(keys.get());
+        setObjectName(bindingName);
+        qApp->installEventFilter(this);
     }
+    QMenu *menu() const { return menu_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -79,7 +61,7 @@ protected:
     }
 
 private:
-    using QObject::QObject;
+    QPointer<QMenu> menu_;
 };
 
 } // namespace
@@ -103,7 +85,6 @@ void giveMenuKeys(QWidget *part, QMenu *menu, bool showOnRightClick)
         QObject::connect(part, &QWidget::customContextMenuRequested, menu,
                          [part, menu](const QPoint &pos) { menu->popup(part->mapToGlobal(pos)); });
     }
-    LocalKeys::ensureFirst();
 }
 
 QAction *localMenuItemFor(QWidget *focused, const QKeyEvent *event)

@@ -8,10 +8,14 @@
 // shows the menu.  Parts nest: the innermost part with an enabled item for
 // the key wins.  Disabled items leave the key to the enclosing part.
 //
-//   auto *PopupMenuIPI = new ui::LocalMenu(grdIPICFOP, "PopupMenuIPI");
-//   PopupMenuIPI->addItem("AdicionaIPI1", tr("&Adiciona"), Qt::Key_Insert)
-//       ->setObjectName(...);                 // items are ui::MenuItem
-//   connect(PopupMenuIPI->item("AdicionaIPI1"), &QAction::triggered, this, ...);
+//   // in the derived form's constructor, after the base is built:
+//   PopupMenuIPI = new ui::LocalMenu(grdIPICFOP, QStringLiteral("PopupMenuIPI"));
+//   AdicionaIPI1 = PopupMenuIPI->addItem(QStringLiteral("AdicionaIPI1"), tr("&Adiciona"),
+//                                        QKeySequence(Qt::Key_Insert));
+//   ExcluiIPI1 = PopupMenuIPI->addItem(QStringLiteral("ExcluiIPI1"), tr("&Exclui"),
+//                                      QKeySequence(Qt::CTRL | Qt::Key_Delete));
+//   connect(AdicionaIPI1, &QAction::triggered, this,
+//           ui::guardedSlot(this, [this] { AdicionaIPI1Click(); }));
 //
 // A menu shared by several parts (a template menu) gives its keys to each
 // part with ui::giveMenuKeys(part, menu).

@@ -32,22 +32,33 @@ const char *const kSeeds[] = {
     "select 0.1 + 0.2, 7 / 2, 1 / 0, 'abc' + 1, to_number('nan') from dual",
     "select case when '8' > 9 then 1 else 0 end from dual where :p > 9",
     "select lpad('x', 4000000000), rpad('x', 4001, 'y'), replace('ab', 'a', 'xyz') from dual",
-    "select to_char(1234.5, 'FM9G990D00'), to_char(sysdate, 'FMDay, DD MONTH YYYY HH24:MI:SS') from dual",
-    "select to_date('31/02/2024', 'DD/MM/YYYY'), to_date('05-MAR-2024', 'DD-MON-YYYY') + 1.5 from dual",
-    "select sysdate - to_date('01/01/2024', 'DD/MM/YYYY'), sysdate - 30, add_months(sysdate, 1e9) from dual",
-    "select trim(leading '0' from '00120'), trim(both from '  a  '), substr('abc', -1e12, 1e12) from dual",
-    "select instr('a.b.c', '.', -1, 2), chr(65), chr(1e10), mod(10, 0), ceil(1e300), floor(-1e-310) from dual",
-    "select id, nome || '-' || valor from braxo_fis.pai where valor between :p - 1 and :p + 1 order by 2 desc",
-    "select decode(codigo, 1, 'um', '1', 'um', null), greatest(1, '2', 3), least('a', 1) from braxo_fis.pai",
+    "select to_char(1234.5, 'FM9G990D00'), to_char(sysdate, 'FMDay, DD MONTH YYYY HH24:MI:SS') "
+    "from dual",
+    "select to_date('31/02/2024', 'DD/MM/YYYY'), to_date('05-MAR-2024', 'DD-MON-YYYY') + 1.5 from "
+    "dual",
+    "select sysdate - to_date('01/01/2024', 'DD/MM/YYYY'), sysdate - 30, add_months(sysdate, 1e9) "
+    "from dual",
+    "select trim(leading '0' from '00120'), trim(both from '  a  '), substr('abc', -1e12, 1e12) "
+    "from dual",
+    "select instr('a.b.c', '.', -1, 2), chr(65), chr(1e10), mod(10, 0), ceil(1e300), "
+    "floor(-1e-310) from dual",
+    "select id, nome || '-' || valor from braxo_fis.pai where valor between :p - 1 and :p + 1 "
+    "order by 2 desc",
+    "select decode(codigo, 1, 'um', '1', 'um', null), greatest(1, '2', 3), least('a', 1) from "
+    "braxo_fis.pai",
     "select p.id, count(*) over (partition by p.codigo order by p.id) - 1 from braxo_fis.pai p",
     "select braxo_fis.sq_pai.nextval, braxo_fis.sq_pai.currval from dual",
     "select n, texto from table(braxo_fis.pkg_fuzz.linhas(1, :p))",
-    "insert into braxo_fis.pai (id, nome, codigo, valor, data) values (:p, 'x', 1.5, 1.005, sysdate + 1)",
-    "insert into braxo_fis.pai values (:p, 'y', '12', -999.995, to_date('01/01/2024', 'DD/MM/YYYY'))",
-    "update braxo_fis.pai set valor = valor * 1.1, data = data + 1 / 24, codigo = codigo + :p where id = :p",
+    "insert into braxo_fis.pai (id, nome, codigo, valor, data) values (:p, 'x', 1.5, 1.005, "
+    "sysdate + 1)",
+    "insert into braxo_fis.pai values (:p, 'y', '12', -999.995, to_date('01/01/2024', "
+    "'DD/MM/YYYY'))",
+    "update braxo_fis.pai set valor = valor * 1.1, data = data + 1 / 24, codigo = codigo + :p "
+    "where id = :p",
     "delete braxo_fis.pai where id > :p and data < sysdate - 365",
     "begin braxo.pkg_fuzz.registra(lpad('x', 40000)); end;",
-    "begin if :p = 1 then null; elsif :p > 2 then braxo.pkg_fuzz.registra(p_valor => :p); else null; end if; end;",
+    "begin if :p = 1 then null; elsif :p > 2 then braxo.pkg_fuzz.registra(p_valor => :p); else "
+    "null; end if; end;",
     "BEGIN IF 1 = 1 THEN NULL; END;",
     "begin update braxo_fis.pai set nome = 'z' where id = :p; commit; end;",
     "select ((((((((((1)))))))))) + ((((2)))) * (3 - (4 / (5))) from dual",
@@ -58,18 +69,99 @@ const char *const kSeeds[] = {
 };
 
 const char *const kTokens[] = {
-    "select", "from", "where", "(", ")", "((((((((", "))))))))", ",", "+", "-", "*", "/", "||", "=",
-    "<", ">", "<>", "and", "or", "not", "null", "case", "when", "then", "else", "end", "begin",
-    "if", ";", ":p", "'x'", "''", "'1e400'", "sysdate", "lpad", "rpad", "trim", "leading", "both",
-    "to_char", "to_date", "to_number", "round", "trunc", "nextval", ".", "dual", "'DD/MM/YYYY'",
-    "4000000000", "1e-310", "-1e308", "1e126", "99999999999999999999", ".5", "0", "-1", "2147483648",
-    "9223372036854775807", "'FM999G999D99'", "'MONTH DAY'", "braxo_fis.pai", "id", "valor", "data",
-    "over", "partition", "by", "order", "union", "minus", "in", "exists", "between", "like", "'%'",
-    "\"", "'", "/*", "*/", "--", "\n", "ção", ":", "=>", ":=", "elsif", "commit", "rollback",
+    "select",
+    "from",
+    "where",
+    "(",
+    ")",
+    "((((((((",
+    "))))))))",
+    ",",
+    "+",
+    "-",
+    "*",
+    "/",
+    "||",
+    "=",
+    "<",
+    ">",
+    "<>",
+    "and",
+    "or",
+    "not",
+    "null",
+    "case",
+    "when",
+    "then",
+    "else",
+    "end",
+    "begin",
+    "if",
+    ";",
+    ":p",
+    "'x'",
+    "''",
+    "'1e400'",
+    "sysdate",
+    "lpad",
+    "rpad",
+    "trim",
+    "leading",
+    "both",
+    "to_char",
+    "to_date",
+    "to_number",
+    "round",
+    "trunc",
+    "nextval",
+    ".",
+    "dual",
+    "'DD/MM/YYYY'",
+    "4000000000",
+    "1e-310",
+    "-1e308",
+    "1e126",
+    "99999999999999999999",
+    ".5",
+    "0",
+    "-1",
+    "2147483648",
+    "9223372036854775807",
+    "'FM999G999D99'",
+    "'MONTH DAY'",
+    "braxo_fis.pai",
+    "id",
+    "valor",
+    "data",
+    "over",
+    "partition",
+    "by",
+    "order",
+    "union",
+    "minus",
+    "in",
+    "exists",
+    "between",
+    "like",
+    "'%'",
+    "\"",
+    "'",
+    "/*",
+    "*/",
+    "--",
+    "\n",
+    "ção",
+    ":",
+    "=>",
+    ":=",
+    "elsif",
+    "commit",
+    "rollback",
 };
 
-const char *const kNumbers[] = {"4000000000", "1e-310", "-1e308", "1e126", "0", "-0", ".5",
-                                "99999999999999999999", "-2147483649", "1e5", "32767", "4001"};
+const char *const kNumbers[] = {"4000000000",  "1e-310", "-1e308", "1e126",
+                                "0",           "-0",     ".5",     "99999999999999999999",
+                                "-2147483649", "1e5",    "32767",  "4001"};
 
 QStringList tokensOf(const QString &s) {
     static const QRegularExpression re(QStringLiteral(
@@ -103,8 +195,8 @@ public:
         QString s = toks.join(u' ');
         if (rng_.bounded(8) == 0 && !s.isEmpty()) { // a character changed
             const int at = int(rng_.bounded(qsizetype(s.size())));
-            static const char16_t chars[] = {u'\'', u'"', u'(', u')', u';', u'\0', u'\xe7', u':',
-                                             u'.', u'|', u'-', u'/', u'*'};
+            static const char16_t chars[] = {u'\'', u'"', u'(', u')', u';', u'\0', u'\xe7',
+                                             u':',  u'.', u'|', u'-', u'/', u'*'};
             s[at] = QChar(chars[rng_.bounded(int(sizeof chars / sizeof chars[0]))]);
         }
         return s;
@@ -157,8 +249,10 @@ private:
             break;
         case 6: // splice with another seed
             if (!seeds.isEmpty()) {
-                const QStringList other = tokensOf(seeds[int(rng_.bounded(qsizetype(seeds.size())))]);
-                const qsizetype o = other.isEmpty() ? 0 : qsizetype(rng_.bounded(quint32(other.size())));
+                const QStringList other =
+                    tokensOf(seeds[int(rng_.bounded(qsizetype(seeds.size())))]);
+                const qsizetype o =
+                    other.isEmpty() ? 0 : qsizetype(rng_.bounded(quint32(other.size())));
                 t = t.mid(0, at()) + other.mid(o);
             }
             break;
@@ -190,8 +284,10 @@ std::shared_ptr<sql::Routines> routines() {
                          {QStringLiteral("TEXTO"), sql::ColumnKind::Text}},
                         [](sql::CallContext &, const QVariantList &a) {
                             sql::Routines::Rows rows;
-                            const qlonglong last = std::min(a.value(1).toLongLong(), 50LL);
-                            for (qlonglong i = a.value(0).toLongLong(); i <= last; ++i)
+                            const double from = a.value(0).toDouble(), to = a.value(1).toDouble();
+                            const qlonglong first = from > -10 && from < 50 ? qlonglong(from) : 0;
+                            const qlonglong last = to > -10 && to < 50 ? qlonglong(to) : 50;
+                            for (qlonglong i = first; i <= last; ++i)
                                 rows.append({i, QStringLiteral("linha %1").arg(i)});
                             return rows;
                         });
@@ -260,7 +356,8 @@ int main(int argc, char **argv) {
         const QString text = QString::fromUtf8(in.readAll());
         for (auto it = literal.globalMatch(text); it.hasNext();) {
             QString s = it.next().captured(1);
-            s.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\n"), QLatin1String("\n"));
+            s.replace(QLatin1String("\\\""), QLatin1String("\""))
+                .replace(QLatin1String("\\n"), QLatin1String("\n"));
             if (sqlStart.match(s).hasMatch())
                 fuzzer.seeds << s;
         }
@@ -277,17 +374,20 @@ int main(int argc, char **argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             const qint64 started = statementStart;
             if (started && nowMs() - started > 20000) {
-                std::fprintf(stderr, "fuzz_engine: statement still running after 20 s (seed %u):\n%s\n",
+                std::fprintf(stderr,
+                             "fuzz_engine: statement still running after 20 s (seed %u):\n%s\n",
                              seed, current.constData());
                 std::_Exit(1);
             }
         }
     });
 
-    std::printf("fuzz_engine: seed %u, %lld seeds, %d s\n", seed, qlonglong(fuzzer.seeds.size()), seconds);
+    std::printf("fuzz_engine: seed %u, %lld seeds, %d s\n", seed, qlonglong(fuzzer.seeds.size()),
+                seconds);
     const qint64 stop = nowMs() + qint64(seconds) * 1000;
     qint64 tried = 0, succeeded = 0;
     std::map<int, qint64> errors;
+    std::map<int, QString> firstText; // the first message of each code
     while (nowMs() < stop) {
         if (!session || tried % 2000 == 0)
             session = freshDatabase(file, r);
@@ -298,9 +398,13 @@ int main(int argc, char **argv) {
         try {
             auto st = session->prepare(statement);
             for (const QString &p : st->parameterNames()) {
-                static const QVariant values[] = {QVariant(1), QVariant(2.5), QVariant(QStringLiteral("abc")),
-                                                  QVariant(QStringLiteral("10")), QVariant(),
-                                                  QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 0)))};
+                static const QVariant values[] = {
+                    QVariant(1),
+                    QVariant(2.5),
+                    QVariant(QStringLiteral("abc")),
+                    QVariant(QStringLiteral("10")),
+                    QVariant(),
+                    QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 0)))};
                 st->bind(p, values[fuzzer.bounded(6)]);
             }
             int rows = 0;
@@ -311,10 +415,11 @@ int main(int argc, char **argv) {
             }
             ++succeeded;
         } catch (const sql::Error &e) {
-            ++errors[e.code()];
+            if (++errors[e.code()] == 1)
+                firstText[e.code()] = e.text().left(100);
         } catch (const std::exception &e) {
-            std::fprintf(stderr, "fuzz_engine: %s escaped the engine (seed %u):\n%s\n", e.what(), seed,
-                         current.constData());
+            std::fprintf(stderr, "fuzz_engine: %s escaped the engine (seed %u):\n%s\n", e.what(),
+                         seed, current.constData());
             return 1;
         }
         statementStart = 0;
@@ -330,6 +435,6 @@ int main(int argc, char **argv) {
                 tried, succeeded, tried - succeeded);
     if (!quiet)
         for (const auto &[code, count] : errors)
-            std::printf("  ORA-%05d: %lld\n", code, count);
+            std::printf("  %lld x %s\n", count, firstText[code].toUtf8().constData());
     return 0;
 }
