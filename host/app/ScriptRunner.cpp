@@ -692,7 +692,6 @@ void ScriptRunner::beginStep(int index) {
     while (index < steps_.size() && consumed_.contains(index))
         ++index;
     index_ = index;
-    acted_ = false;
     quietTicks_ = 0;
     stepClock_.restart();
     if (index_ >= steps_.size())

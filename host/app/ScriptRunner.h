@@ -17,7 +17,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 
 class QCommandLineParser;
 class QWidget;
@@ -93,9 +92,11 @@ private:
     // A step checks or acts; Running keeps it for the next tick; a failure
     // is thrown as Failure.
     Outcome runStep(const hostscript::Step &step, qint64 elapsed);
-    // Steps that act and may not return at once (their input can open a
-    // modal window); while they run, message boxes are answered by the
-    // steps that follow them.
+    // Steps that send input (click, key, type, focus, row, cell).  Input
+    // may not return at once (it can open a modal window): a click or a key
+    // is done once sent, so the steps after it drive what it opened; typing
+    // keeps its step until the last key, and boxes it raises meanwhile are
+    // answered by the `answer`/`expect-message` steps right after it.
     void act(const hostscript::Step &step);
     bool handleMessageBoxes();
     void answerBox(QWidget *box, const QString &button);
@@ -119,7 +120,6 @@ private:
     QElapsedTimer busyClock_;
     int quietTicks_ = 0;
     bool activity_ = false;
-    bool acted_ = false;                // the current step's input was sent
     QStringList answers_;               // pending `answer` buttons, first first
     QList<QPair<int, QString>> boxLog_; // boxes answered by `answer`, with the step then
 };
