@@ -15,7 +15,7 @@
 #include <ui/Guarded.h>
 #include <ui/Prompts.h>
 
-#include <QTabWidget>
+#include <ui/PageControl.h>
 
 #include <algorithm>
 

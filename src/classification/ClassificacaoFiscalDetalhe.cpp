@@ -19,6 +19,8 @@
 #include <ui/FormChrome.h>
 #include <ui/Guarded.h>
 #include <ui/KeyHandling.h>
+#include <ui/LocalMenu.h>
+#include <ui/PageControl.h>
 #include <ui/Prompts.h>
 
 #include <QAbstractButton>
@@ -292,12 +294,10 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     setBody(body);
     resize(body->size().width(), body->size().height() + 37);
 
-    // Every data-aware control edits the list's current record.
-    const QList<QWidget *> widgets = body->findChildren<QWidget *>();
-    for (QWidget *w : widgets) {
-        if (auto *aware = dynamic_cast<dataui::DataAware *>(w))
-            aware->link().setDataSource(source);
-    }
+    // Every data-aware control edits the list's current record; the lists
+    // show the child queries.
+    buildChildLists();
+    dataui::bindDataSources(body, {source, DS_IPI_CFOP, DS_ClienteSuspensao, DS_Utrib});
 
     DBEdit2 = ui_->DBEdit2;
     DBEdit3 = ui_->DBEdit3;
@@ -331,21 +331,14 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     cxDBRadioGroup1->setColumns(3);
     RdG_FormaCalculoDifal->setColumns(2);
 
-    buildChildLists();
-
     // The lists of the IPI page.
-    grdVariacoes->setDataSource(DS_IPI_CFOP);
-    grdVariacoes->setReadOnly(true);
     grdVariacoes->addColumn(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QString(), 60);
     grdVariacoes->addColumn(QStringLiteral("CODIGO_SITUACAO_IPI"), QString(), 110);
     grdVariacoes->addColumn(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI"), QString(), 110);
     grdVariacoes->addColumn(QStringLiteral("ALIQUOTA_IPI"), QString(), 75);
     grdVariacoes->addColumn(QStringLiteral("OBSERVACAO"), QString(), 300);
-    DBGrid1->setDataSource(DS_ClienteSuspensao);
-    DBGrid1->setReadOnly(true);
     DBGrid1->addColumn(QStringLiteral("CODIGO_CLIENTE"), QString(), 70);
     DBGrid1->addColumn(QStringLiteral("RAZAO_SOCIAL"), QString(), 400);
-    ui_->Combo_Utrib->setListSource(DS_Utrib);
 
     // The IPI situation: a code field with effects of its own.
     situacaoIpi_ = new framework::CodeField(dbEdtSituacaoTrib, ui_->b_situacaoIpi, this);
@@ -400,7 +393,7 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     connect(b_NovoCliente, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { b_NovoClienteClick(); }));
     connect(B_ExcluiCliente, &QToolButton::clicked, this,
             ui::guardedSlot(this, [this] { B_ExcluiClienteClick(); }));
-    ppmSuspensaoIpi = new ui::ContextMenu(DBGrid1, QStringLiteral("ppmSuspensaoIpi"));
+    ppmSuspensaoIpi = new ui::LocalMenu(DBGrid1, QStringLiteral("ppmSuspensaoIpi"));
     MenuItem1 = ppmSuspensaoIpi->addItem(QStringLiteral("MenuItem1"), QString(), QKeySequence(Qt::Key_Insert));
     MenuItem3 = ppmSuspensaoIpi->addItem(QStringLiteral("MenuItem3"), QString(),
                                          QKeySequence(Qt::CTRL | Qt::Key_Delete));

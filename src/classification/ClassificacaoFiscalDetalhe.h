@@ -25,14 +25,14 @@ namespace framework {
 class CodeField;
 }
 namespace ui {
-class ContextMenu;
+class LocalMenu;
 class MenuItem;
+class PageControl;
 class SpeedButton;
 }
 namespace Ui {
 class TF_Classificacao_Fiscal_Detalhe;
 }
-class QTabWidget;
 class QWidget;
 class QLabel;
 
@@ -87,12 +87,12 @@ public:
     ui::SpeedButton *B_ExcluiIPI;
     ui::SpeedButton *b_NovoCliente;
     ui::SpeedButton *B_ExcluiCliente;
-    ui::ContextMenu *ppmSuspensaoIpi;
+    ui::LocalMenu *ppmSuspensaoIpi;
     ui::MenuItem *MenuItem1;
     ui::MenuItem *MenuItem3;
-    QTabWidget *pgcImpostos;
+    ui::PageControl *pgcImpostos;
     QWidget *TSIpi;
-    QTabWidget *pgcPisCofins;
+    ui::PageControl *pgcPisCofins;
     QWidget *tbsPessoaJuridica;
     QWidget *tbsPessoaFisica;
     dataui::DBEdit *DBEdtNatuReceNT;

@@ -24,7 +24,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QTabWidget>
+#include <QTabBar>
+#include <ui/PageControl.h>
 #include <QTimer>
 #include <QToolButton>
 
@@ -441,6 +442,55 @@ private slots:
             QCOMPARE(d.cxDBRadioGroup1->itemIndex(), 1);
             QVERIFY(!d.DBNumEdit1->isVisible());
             boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+    }
+
+    // Leaving an empty IPI situation is refused, and so is a page change
+    // asked for while the focus is there.
+    void pageChangeWhileRefused() {
+        locate(19);
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            QTabBar *tabs = d.pgcImpostos->tabBar();
+            d.dbEdtSituacaoTrib->setFocus(Qt::MouseFocusReason);
+            d.dbEdtSituacaoTrib->selectAll();
+            QTest::keyClick(d.dbEdtSituacaoTrib, Qt::Key_Backspace);
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            QCOMPARE(d.pgcImpostos->currentWidget(), d.TSIpi);
+            QCOMPARE(QApplication::focusWidget(), d.dbEdtSituacaoTrib);
+            QTest::keyClicks(d.dbEdtSituacaoTrib, QStringLiteral("52"));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            QCOMPARE(d.pgcImpostos->currentIndex(), 1);
+            QVERIFY(!d.cxDBRadioGroup1->isEnabled());
+            boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+    }
+
+    // The lists' keys win while the focus is in them: Insert in the
+    // suspended clients adds a client, not a new classification.
+    void listKeys() {
+        locate(1);
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            d.pgcImpostos->setCurrentWidget(d.TSIpi);
+            d.DBGrid1->setFocus(Qt::MouseFocusReason);
+            bool lookupOpened = false;
+            onNextModal(&d, [&](QWidget *w) {
+                lookupOpened = qobject_cast<framework::TF_PesquisaGlobal2 *>(w) != nullptr;
+                ui::setModalResult(w, ui::mrCancel);
+            });
+            QTest::keyClick(d.DBGrid1, Qt::Key_Insert);
+            QVERIFY(lookupOpened);
+            QCOMPARE(lista().state(), data::DataSetState::Edit);
+            QCOMPARE(field("ID_CLASSIFICACAO_FISCAL").toInt(), 1);
             d.B_Sair->click();
         });
         d.AlteraRegistro(lista());
