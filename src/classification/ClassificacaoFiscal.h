@@ -12,6 +12,7 @@ class UpdateSql;
 namespace classification {
 
 class TF_Classificacao_Fiscal_Detalhe;
+class TF_ClassificacaoFiscalDetalheGeracaoFCP;
 
 // The 34 columns of BRAXO_FIS.CLASSIFICACAO_FISCAL in the order the module
 // writes them.
@@ -45,12 +46,14 @@ public:
     void Q_Classificacao_FiscalAfterOpen();
 
     TF_Classificacao_Fiscal_Detalhe *detalhe() const { return detalhe_; }
+    TF_ClassificacaoFiscalDetalheGeracaoFCP *geracaoFcp() const { return geracaoFcp_; }
 
 protected:
     void retranslate() override;
 
 private:
     TF_Classificacao_Fiscal_Detalhe *detalhe_;
+    QPointer<TF_ClassificacaoFiscalDetalheGeracaoFCP> geracaoFcp_;
 };
 
 // The current list form (null when none is alive).
