@@ -603,6 +603,9 @@ private slots:
             answerLookup(e, QVariant(), &offered);
             f3(e->dbEdtSituacaoTrib);
             QCOMPARE(offered, 0);
+            // leaving the situation box, even empty, sends the focus to the PIS rate
+            e->dbEdtCFOP->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtAliquota);
             typeAndLeave(e->dbEdtCFOP, QStringLiteral("5102"));
             QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
             QCOMPARE(e->dbtCFOP->text(), QStringLiteral("Venda de mercadoria adquirida ou recebida de terceiros"));
