@@ -220,6 +220,8 @@ void TF_Classificacao_Fiscal::DBGrid1DblClick() {
         detalhe_->AlteraRegistro(*Q_Classificacao_Fiscal);
 }
 
+TF_ClassificacaoFiscalDetalheGeracaoFCP *TF_Classificacao_Fiscal::geracaoFcp() const { return geracaoFcp_; }
+
 // The user's rights are read first; a failure shows nothing.  Afterwards a
 // change of the list left pending is cancelled.
 void TF_Classificacao_Fiscal::B_FundoCombatePobrezaClick() {

@@ -46,7 +46,8 @@ public:
     void Q_Classificacao_FiscalAfterOpen();
 
     TF_Classificacao_Fiscal_Detalhe *detalhe() const { return detalhe_; }
-    TF_ClassificacaoFiscalDetalheGeracaoFCP *geracaoFcp() const { return geracaoFcp_; }
+    // The FCP generation form this list created (null once released).
+    TF_ClassificacaoFiscalDetalheGeracaoFCP *geracaoFcp() const;
 
 protected:
     void retranslate() override;
