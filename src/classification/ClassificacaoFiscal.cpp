@@ -196,6 +196,9 @@ void TF_Classificacao_Fiscal::FormDestroy() {
     TF_EntryGrid2::FormDestroy();
     delete detalhe_;
     detalhe_ = nullptr;
+    // The generation form goes with the list that created it: no window of
+    // the module may outlive it when the host unloads the module.
+    delete geracaoFcp_.data();
 }
 
 void TF_Classificacao_Fiscal::B_NovoClick() {
