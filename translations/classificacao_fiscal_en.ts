@@ -44,6 +44,284 @@
     </message>
 </context>
 <context>
+    <name>TF_ClassificacaoFiscalDetalheCliente</name>
+    <message>
+        <source>Cliente</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>Situação Tributária</source>
+        <translation>Tax Situation</translation>
+    </message>
+    <message>
+        <source>Alíquota PIS</source>
+        <translation>PIS Rate</translation>
+    </message>
+    <message>
+        <source>Alíquota COFINS</source>
+        <translation>COFINS Rate</translation>
+    </message>
+    <message>
+        <source>Natureza Receita Não Tributada</source>
+        <translation>Non-taxed Revenue Nature</translation>
+    </message>
+    <message>
+        <source>Observação PIS/COFINS</source>
+        <translation>PIS/COFINS Note</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ClassificacaoFiscalDetalheFCP</name>
+    <message>
+        <source>UF</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Alíquota FCP</source>
+        <translation>FCP Rate</translation>
+    </message>
+    <message>
+        <source>Somente se Alíquota ICMS igual</source>
+        <translation>Only if ICMS Rate equals</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ClassificacaoFiscalDetalheGeracaoFCP</name>
+    <message>
+        <source>Código Classificação Inicial</source>
+        <translation>Initial Classification Code</translation>
+    </message>
+    <message>
+        <source>Código Classificação Final</source>
+        <translation>Final Classification Code</translation>
+    </message>
+    <message>
+        <source>UF</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Alíquota FCP</source>
+        <translation>FCP Rate</translation>
+    </message>
+    <message>
+        <source>Somente se Alíquota ICMS igual</source>
+        <translation>Only if ICMS Rate equals</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ClassificacaoFiscalDetalhePISCOFINSCFOP</name>
+    <message>
+        <source>CFOP</source>
+        <translation>CFOP</translation>
+    </message>
+    <message>
+        <source>Situação Tributária</source>
+        <translation>Tax Situation</translation>
+    </message>
+    <message>
+        <source>Alíquota PIS</source>
+        <translation>PIS Rate</translation>
+    </message>
+    <message>
+        <source>Alíquota COFINS</source>
+        <translation>COFINS Rate</translation>
+    </message>
+    <message>
+        <source>Natureza Receita Não Tributada</source>
+        <translation>Non-taxed Revenue Nature</translation>
+    </message>
+    <message>
+        <source>Observação PIS/COFINS</source>
+        <translation>PIS/COFINS Note</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Classificacao_Fiscal_Detalhe</name>
+    <message>
+        <source>Detalhes Classificação Fiscal - Tabela TIPI</source>
+        <translation>Fiscal Classification Details - TIPI Table</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Classification</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Código NCM</source>
+        <translation>NCM Code</translation>
+    </message>
+    <message>
+        <source>Código CEST</source>
+        <translation>CEST Code</translation>
+    </message>
+    <message>
+        <source>Código Especificador da Substituição Tributária</source>
+        <translation>Tax Substitution Specifier Code</translation>
+    </message>
+    <message>
+        <source>Unidade Trib(Exterior)</source>
+        <translation>Taxable Unit (Export)</translation>
+    </message>
+    <message>
+        <source>Início Vigência</source>
+        <translation>Valid From</translation>
+    </message>
+    <message>
+        <source>Fim Vigência</source>
+        <translation>Valid Until</translation>
+    </message>
+    <message>
+        <source>IPI</source>
+        <translation>IPI</translation>
+    </message>
+    <message>
+        <source>Situação Tributária</source>
+        <translation>Tax Situation</translation>
+    </message>
+    <message>
+        <source>Tipo Tributação</source>
+        <translation>Taxation Type</translation>
+    </message>
+    <message>
+        <source>Alíquota</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Variações IPI por CFOP</source>
+        <translation>IPI Variations by CFOP</translation>
+    </message>
+    <message>
+        <source>Inclui</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Inclui Variação IPI por CFOP</source>
+        <translation>Adds an IPI variation by CFOP</translation>
+    </message>
+    <message>
+        <source>Altera</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Altera Variação IPI por CFOP</source>
+        <translation>Changes the IPI variation by CFOP</translation>
+    </message>
+    <message>
+        <source>Exclui</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Exclui Variação IPI por CFOP</source>
+        <translation>Deletes the IPI variation by CFOP</translation>
+    </message>
+    <message>
+        <source>Clientes com Suspensão IPI</source>
+        <translation>Clients with IPI Suspension</translation>
+    </message>
+    <message>
+        <source>Inclui Clientes com Suspensão IPI</source>
+        <translation>Adds a client with IPI suspension</translation>
+    </message>
+    <message>
+        <source>Exclui Clientes com Suspensão IPI</source>
+        <translation>Deletes the client with IPI suspension</translation>
+    </message>
+    <message>
+        <source>PIS/COFINS </source>
+        <translation>PIS/COFINS </translation>
+    </message>
+    <message>
+        <source>Pessoa Jurídica</source>
+        <translation>Legal Person</translation>
+    </message>
+    <message>
+        <source>Natureza Receita Não Tributada</source>
+        <translation>Non-taxed Revenue Nature</translation>
+    </message>
+    <message>
+        <source>Consumidor Final/Pessoa Física</source>
+        <translation>Final Consumer/Natural Person</translation>
+    </message>
+    <message>
+        <source>Clientes</source>
+        <translation>Clients</translation>
+    </message>
+    <message>
+        <source>Apuração Pis/Cofins</source>
+        <translation>Pis/Cofins Settlement</translation>
+    </message>
+    <message>
+        <source>FCP - Fundo Combate Pobreza</source>
+        <translation>FCP - Poverty Combat Fund</translation>
+    </message>
+    <message>
+        <source>IBGE</source>
+        <translation>IBGE</translation>
+    </message>
+    <message>
+        <source>Código IBGE</source>
+        <translation>IBGE Code</translation>
+    </message>
+    <message>
+        <source>Descrição IBGE</source>
+        <translation>IBGE Description</translation>
+    </message>
+    <message>
+        <source>Unidade Medida IBGE</source>
+        <translation>IBGE Unit of Measure</translation>
+    </message>
+    <message>
+        <source>DIFAL</source>
+        <translation>DIFAL</translation>
+    </message>
+    <message>
+        <source>Possui exceção para a regra de Cálculo do DIFAL</source>
+        <translation>Has an exception to the DIFAL calculation rule</translation>
+    </message>
+    <message>
+        <source>Forma Cálculo Difal</source>
+        <translation>DIFAL Calculation Form</translation>
+    </message>
+    <message>
+        <source>* Marcar esse campo quando o NCM possuir exceção para regra de cálculo geral do DIFAL que fica no Cadastro de Fornecedor.</source>
+        <translation>* Tick this field when the NCM has an exception to the general DIFAL calculation rule kept in the Supplier Register.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>
+    <message>
+        <source>CFOP</source>
+        <translation>CFOP</translation>
+    </message>
+    <message>
+        <source>Situação Tributária</source>
+        <translation>Tax Situation</translation>
+    </message>
+    <message>
+        <source>Tipo Tributação</source>
+        <translation>Taxation Type</translation>
+    </message>
+    <message>
+        <source>Alíquota</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Observações</source>
+        <translation>Notes</translation>
+    </message>
+</context>
+<context>
     <name>TF_Erro</name>
     <message>
         <source>Mensagem</source>
@@ -60,6 +338,38 @@
     <message>
         <source>Fechar</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>classification::PisCofinsCfopEditor</name>
+    <message>
+        <source>Variações PIS/COFINS por CFOP da Classificação Fiscal</source>
+        <translation>PIS/COFINS Variations by CFOP of the Fiscal Classification</translation>
+    </message>
+    <message>
+        <source>Variações PIS/COFINS por CFOP da Classificação Fiscal - Consumidor Final/Pessoa Fisica</source>
+        <translation>PIS/COFINS Variations by CFOP of the Fiscal Classification - Final Consumer/Natural Person</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_ClassificacaoFiscalDetalheCliente</name>
+    <message>
+        <source>Variações PIS/COFINS por Cliente da Classificação Fiscal </source>
+        <translation>PIS/COFINS Variations by Customer of the Fiscal Classification </translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_ClassificacaoFiscalDetalheFCP</name>
+    <message>
+        <source>Variações Fundo Combate Pobreza da Classificação Fiscal </source>
+        <translation>Poverty Combat Fund Variations of the Fiscal Classification </translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_ClassificacaoFiscalDetalheGeracaoFCP</name>
+    <message>
+        <source>Variações Fundo Combate Pobreza da Classificação Fiscal </source>
+        <translation>Poverty Combat Fund Variations of the Fiscal Classification </translation>
     </message>
 </context>
 <context>
@@ -107,6 +417,88 @@
     <message>
         <source>Atualizar tabela de NCM</source>
         <translation>Update the NCM table</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_Classificacao_Fiscal_Detalhe</name>
+    <message>
+        <source>Detalhes Classificação Fiscal - Tabela TIPI</source>
+        <translation>Fiscal Classification Details - TIPI Table</translation>
+    </message>
+    <message>
+        <source>Tributado</source>
+        <translation>Taxed</translation>
+    </message>
+    <message>
+        <source>Isento</source>
+        <translation>Exempt</translation>
+    </message>
+    <message>
+        <source>Outros</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Base Única (Por Fora)</source>
+        <translation>Single Base (Outside)</translation>
+    </message>
+    <message>
+        <source>Base Dupla (Por Dentro)</source>
+        <translation>Double Base (Inside)</translation>
+    </message>
+    <message>
+        <source>CFOP</source>
+        <translation>CFOP</translation>
+    </message>
+    <message>
+        <source>Situação Tributária</source>
+        <translation>Tax Situation</translation>
+    </message>
+    <message>
+        <source>Tipo Tributação</source>
+        <translation>Taxation Type</translation>
+    </message>
+    <message>
+        <source>% Alíquota</source>
+        <translation>% Rate</translation>
+    </message>
+    <message>
+        <source>Observação</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation>Company Name</translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Delete</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>
+    <message>
+        <source>Variações IPI por CFOP da Classificação Fiscal - Tabela TIPI</source>
+        <translation>IPI Variations by CFOP of the Fiscal Classification - TIPI Table</translation>
+    </message>
+    <message>
+        <source>Tributado</source>
+        <translation>Taxed</translation>
+    </message>
+    <message>
+        <source>Isento</source>
+        <translation>Exempt</translation>
+    </message>
+    <message>
+        <source>Outros</source>
+        <translation>Other</translation>
     </message>
 </context>
 <context>
@@ -394,232 +786,6 @@
     <message>
         <source>A senha do papel BRAXO_USER não está configurada corretamente.</source>
         <translation>The password of the BRAXO_USER role is not configured correctly.</translation>
-    </message>
-</context>
-<context>
-    <name>TF_Classificacao_Fiscal_Detalhe</name>
-    <message>
-        <source>Detalhes Classificação Fiscal - Tabela TIPI</source>
-        <translation>Fiscal Classification Details - TIPI Table</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Classificação</source>
-        <translation>Classification</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Código NCM</source>
-        <translation>NCM Code</translation>
-    </message>
-    <message>
-        <source>Código CEST</source>
-        <translation>CEST Code</translation>
-    </message>
-    <message>
-        <source>Código Especificador da Substituição Tributária</source>
-        <translation>Tax Substitution Specifier Code</translation>
-    </message>
-    <message>
-        <source>Unidade Trib(Exterior)</source>
-        <translation>Taxable Unit (Export)</translation>
-    </message>
-    <message>
-        <source>Início Vigência</source>
-        <translation>Valid From</translation>
-    </message>
-    <message>
-        <source>Fim Vigência</source>
-        <translation>Valid Until</translation>
-    </message>
-    <message>
-        <source>IPI</source>
-        <translation>IPI</translation>
-    </message>
-    <message>
-        <source>Situação Tributária</source>
-        <translation>Tax Situation</translation>
-    </message>
-    <message>
-        <source>Tipo Tributação</source>
-        <translation>Taxation Type</translation>
-    </message>
-    <message>
-        <source>Alíquota</source>
-        <translation>Rate</translation>
-    </message>
-    <message>
-        <source>%</source>
-        <translation>%</translation>
-    </message>
-    <message>
-        <source>Variações IPI por CFOP</source>
-        <translation>IPI Variations by CFOP</translation>
-    </message>
-    <message>
-        <source>Inclui</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>Inclui Variação IPI por CFOP</source>
-        <translation>Adds an IPI variation by CFOP</translation>
-    </message>
-    <message>
-        <source>Altera</source>
-        <translation>Change</translation>
-    </message>
-    <message>
-        <source>Altera Variação IPI por CFOP</source>
-        <translation>Changes the IPI variation by CFOP</translation>
-    </message>
-    <message>
-        <source>Exclui</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Exclui Variação IPI por CFOP</source>
-        <translation>Deletes the IPI variation by CFOP</translation>
-    </message>
-    <message>
-        <source>Clientes com Suspensão IPI</source>
-        <translation>Clients with IPI Suspension</translation>
-    </message>
-    <message>
-        <source>Inclui Clientes com Suspensão IPI</source>
-        <translation>Adds a client with IPI suspension</translation>
-    </message>
-    <message>
-        <source>Exclui Clientes com Suspensão IPI</source>
-        <translation>Deletes the client with IPI suspension</translation>
-    </message>
-    <message>
-        <source>PIS/COFINS </source>
-        <translation>PIS/COFINS </translation>
-    </message>
-    <message>
-        <source>Pessoa Jurídica</source>
-        <translation>Legal Person</translation>
-    </message>
-    <message>
-        <source>Natureza Receita Não Tributada</source>
-        <translation>Non-taxed Revenue Nature</translation>
-    </message>
-    <message>
-        <source>Consumidor Final/Pessoa Física</source>
-        <translation>Final Consumer/Natural Person</translation>
-    </message>
-    <message>
-        <source>Clientes</source>
-        <translation>Clients</translation>
-    </message>
-    <message>
-        <source>Apuração Pis/Cofins</source>
-        <translation>Pis/Cofins Settlement</translation>
-    </message>
-    <message>
-        <source>FCP - Fundo Combate Pobreza</source>
-        <translation>FCP - Poverty Combat Fund</translation>
-    </message>
-    <message>
-        <source>IBGE</source>
-        <translation>IBGE</translation>
-    </message>
-    <message>
-        <source>Código IBGE</source>
-        <translation>IBGE Code</translation>
-    </message>
-    <message>
-        <source>Descrição IBGE</source>
-        <translation>IBGE Description</translation>
-    </message>
-    <message>
-        <source>Unidade Medida IBGE</source>
-        <translation>IBGE Unit of Measure</translation>
-    </message>
-    <message>
-        <source>DIFAL</source>
-        <translation>DIFAL</translation>
-    </message>
-    <message>
-        <source>Possui exceção para a regra de Cálculo do DIFAL</source>
-        <translation>Has an exception to the DIFAL calculation rule</translation>
-    </message>
-    <message>
-        <source>Forma Cálculo Difal</source>
-        <translation>DIFAL Calculation Form</translation>
-    </message>
-    <message>
-        <source>* Marcar esse campo quando o NCM possuir exceção para regra de cálculo geral do DIFAL que fica no Cadastro de Fornecedor.</source>
-        <translation>* Tick this field when the NCM has an exception to the general DIFAL calculation rule kept in the Supplier Register.</translation>
-    </message>
-</context>
-<context>
-    <name>classification::TF_Classificacao_Fiscal_Detalhe</name>
-    <message>
-        <source>Detalhes Classificação Fiscal - Tabela TIPI</source>
-        <translation>Fiscal Classification Details - TIPI Table</translation>
-    </message>
-    <message>
-        <source>Tributado</source>
-        <translation>Taxed</translation>
-    </message>
-    <message>
-        <source>Isento</source>
-        <translation>Exempt</translation>
-    </message>
-    <message>
-        <source>Outros</source>
-        <translation>Other</translation>
-    </message>
-    <message>
-        <source>Base Única (Por Fora)</source>
-        <translation>Single Base (Outside)</translation>
-    </message>
-    <message>
-        <source>Base Dupla (Por Dentro)</source>
-        <translation>Double Base (Inside)</translation>
-    </message>
-    <message>
-        <source>CFOP</source>
-        <translation>CFOP</translation>
-    </message>
-    <message>
-        <source>Situação Tributária</source>
-        <translation>Tax Situation</translation>
-    </message>
-    <message>
-        <source>Tipo Tributação</source>
-        <translation>Taxation Type</translation>
-    </message>
-    <message>
-        <source>% Alíquota</source>
-        <translation>% Rate</translation>
-    </message>
-    <message>
-        <source>Observação</source>
-        <translation>Note</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Razão Social</source>
-        <translation>Company Name</translation>
-    </message>
-    <message>
-        <source>&amp;Adiciona</source>
-        <translation>&amp;Add</translation>
-    </message>
-    <message>
-        <source>&amp;Exclui</source>
-        <translation>&amp;Delete</translation>
     </message>
 </context>
 </TS>

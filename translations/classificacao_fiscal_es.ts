@@ -44,6 +44,284 @@
     </message>
 </context>
 <context>
+    <name>TF_ClassificacaoFiscalDetalheCliente</name>
+    <message>
+        <source>Cliente</source>
+        <translation>Cliente</translation>
+    </message>
+    <message>
+        <source>Situação Tributária</source>
+        <translation>Situación Tributaria</translation>
+    </message>
+    <message>
+        <source>Alíquota PIS</source>
+        <translation>Alícuota PIS</translation>
+    </message>
+    <message>
+        <source>Alíquota COFINS</source>
+        <translation>Alícuota COFINS</translation>
+    </message>
+    <message>
+        <source>Natureza Receita Não Tributada</source>
+        <translation>Naturaleza Ingreso No Tributado</translation>
+    </message>
+    <message>
+        <source>Observação PIS/COFINS</source>
+        <translation>Observación PIS/COFINS</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ClassificacaoFiscalDetalheFCP</name>
+    <message>
+        <source>UF</source>
+        <translation>UF</translation>
+    </message>
+    <message>
+        <source>Alíquota FCP</source>
+        <translation>Alícuota FCP</translation>
+    </message>
+    <message>
+        <source>Somente se Alíquota ICMS igual</source>
+        <translation>Solamente si Alícuota ICMS igual</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ClassificacaoFiscalDetalheGeracaoFCP</name>
+    <message>
+        <source>Código Classificação Inicial</source>
+        <translation>Código Clasificación Inicial</translation>
+    </message>
+    <message>
+        <source>Código Classificação Final</source>
+        <translation>Código Clasificación Final</translation>
+    </message>
+    <message>
+        <source>UF</source>
+        <translation>UF</translation>
+    </message>
+    <message>
+        <source>Alíquota FCP</source>
+        <translation>Alícuota FCP</translation>
+    </message>
+    <message>
+        <source>Somente se Alíquota ICMS igual</source>
+        <translation>Solamente si Alícuota ICMS igual</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ClassificacaoFiscalDetalhePISCOFINSCFOP</name>
+    <message>
+        <source>CFOP</source>
+        <translation>CFOP</translation>
+    </message>
+    <message>
+        <source>Situação Tributária</source>
+        <translation>Situación Tributaria</translation>
+    </message>
+    <message>
+        <source>Alíquota PIS</source>
+        <translation>Alícuota PIS</translation>
+    </message>
+    <message>
+        <source>Alíquota COFINS</source>
+        <translation>Alícuota COFINS</translation>
+    </message>
+    <message>
+        <source>Natureza Receita Não Tributada</source>
+        <translation>Naturaleza Ingreso No Tributado</translation>
+    </message>
+    <message>
+        <source>Observação PIS/COFINS</source>
+        <translation>Observación PIS/COFINS</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Classificacao_Fiscal_Detalhe</name>
+    <message>
+        <source>Detalhes Classificação Fiscal - Tabela TIPI</source>
+        <translation>Detalles Clasificación Fiscal - Tabla TIPI</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Clasificación</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Código NCM</source>
+        <translation>Código NCM</translation>
+    </message>
+    <message>
+        <source>Código CEST</source>
+        <translation>Código CEST</translation>
+    </message>
+    <message>
+        <source>Código Especificador da Substituição Tributária</source>
+        <translation>Código Especificador de la Sustitución Tributaria</translation>
+    </message>
+    <message>
+        <source>Unidade Trib(Exterior)</source>
+        <translation>Unidad Trib(Exterior)</translation>
+    </message>
+    <message>
+        <source>Início Vigência</source>
+        <translation>Inicio Vigencia</translation>
+    </message>
+    <message>
+        <source>Fim Vigência</source>
+        <translation>Fin Vigencia</translation>
+    </message>
+    <message>
+        <source>IPI</source>
+        <translation>IPI</translation>
+    </message>
+    <message>
+        <source>Situação Tributária</source>
+        <translation>Situación Tributaria</translation>
+    </message>
+    <message>
+        <source>Tipo Tributação</source>
+        <translation>Tipo Tributación</translation>
+    </message>
+    <message>
+        <source>Alíquota</source>
+        <translation>Alícuota</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Variações IPI por CFOP</source>
+        <translation>Variaciones IPI por CFOP</translation>
+    </message>
+    <message>
+        <source>Inclui</source>
+        <translation>Incluye</translation>
+    </message>
+    <message>
+        <source>Inclui Variação IPI por CFOP</source>
+        <translation>Incluye Variación IPI por CFOP</translation>
+    </message>
+    <message>
+        <source>Altera</source>
+        <translation>Modifica</translation>
+    </message>
+    <message>
+        <source>Altera Variação IPI por CFOP</source>
+        <translation>Modifica Variación IPI por CFOP</translation>
+    </message>
+    <message>
+        <source>Exclui</source>
+        <translation>Borra</translation>
+    </message>
+    <message>
+        <source>Exclui Variação IPI por CFOP</source>
+        <translation>Borra Variación IPI por CFOP</translation>
+    </message>
+    <message>
+        <source>Clientes com Suspensão IPI</source>
+        <translation>Clientes con Suspensión IPI</translation>
+    </message>
+    <message>
+        <source>Inclui Clientes com Suspensão IPI</source>
+        <translation>Incluye Clientes con Suspensión IPI</translation>
+    </message>
+    <message>
+        <source>Exclui Clientes com Suspensão IPI</source>
+        <translation>Borra Clientes con Suspensión IPI</translation>
+    </message>
+    <message>
+        <source>PIS/COFINS </source>
+        <translation>PIS/COFINS </translation>
+    </message>
+    <message>
+        <source>Pessoa Jurídica</source>
+        <translation>Persona Jurídica</translation>
+    </message>
+    <message>
+        <source>Natureza Receita Não Tributada</source>
+        <translation>Naturaleza Ingreso No Tributado</translation>
+    </message>
+    <message>
+        <source>Consumidor Final/Pessoa Física</source>
+        <translation>Consumidor Final/Persona Física</translation>
+    </message>
+    <message>
+        <source>Clientes</source>
+        <translation>Clientes</translation>
+    </message>
+    <message>
+        <source>Apuração Pis/Cofins</source>
+        <translation>Liquidación Pis/Cofins</translation>
+    </message>
+    <message>
+        <source>FCP - Fundo Combate Pobreza</source>
+        <translation>FCP - Fondo Combate Pobreza</translation>
+    </message>
+    <message>
+        <source>IBGE</source>
+        <translation>IBGE</translation>
+    </message>
+    <message>
+        <source>Código IBGE</source>
+        <translation>Código IBGE</translation>
+    </message>
+    <message>
+        <source>Descrição IBGE</source>
+        <translation>Descripción IBGE</translation>
+    </message>
+    <message>
+        <source>Unidade Medida IBGE</source>
+        <translation>Unidad Medida IBGE</translation>
+    </message>
+    <message>
+        <source>DIFAL</source>
+        <translation>DIFAL</translation>
+    </message>
+    <message>
+        <source>Possui exceção para a regra de Cálculo do DIFAL</source>
+        <translation>Posee excepción para la regla de Cálculo del DIFAL</translation>
+    </message>
+    <message>
+        <source>Forma Cálculo Difal</source>
+        <translation>Forma Cálculo Difal</translation>
+    </message>
+    <message>
+        <source>* Marcar esse campo quando o NCM possuir exceção para regra de cálculo geral do DIFAL que fica no Cadastro de Fornecedor.</source>
+        <translation>* Marcar este campo cuando el NCM posea excepción a la regla de cálculo general del DIFAL que está en el Registro de Proveedor.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>
+    <message>
+        <source>CFOP</source>
+        <translation>CFOP</translation>
+    </message>
+    <message>
+        <source>Situação Tributária</source>
+        <translation>Situación Tributaria</translation>
+    </message>
+    <message>
+        <source>Tipo Tributação</source>
+        <translation>Tipo Tributación</translation>
+    </message>
+    <message>
+        <source>Alíquota</source>
+        <translation>Alícuota</translation>
+    </message>
+    <message>
+        <source>Observações</source>
+        <translation>Observaciones</translation>
+    </message>
+</context>
+<context>
     <name>TF_Erro</name>
     <message>
         <source>Mensagem</source>
@@ -60,6 +338,38 @@
     <message>
         <source>Fechar</source>
         <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>classification::PisCofinsCfopEditor</name>
+    <message>
+        <source>Variações PIS/COFINS por CFOP da Classificação Fiscal</source>
+        <translation>Variaciones PIS/COFINS por CFOP de la Clasificación Fiscal</translation>
+    </message>
+    <message>
+        <source>Variações PIS/COFINS por CFOP da Classificação Fiscal - Consumidor Final/Pessoa Fisica</source>
+        <translation>Variaciones PIS/COFINS por CFOP de la Clasificación Fiscal - Consumidor Final/Persona Física</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_ClassificacaoFiscalDetalheCliente</name>
+    <message>
+        <source>Variações PIS/COFINS por Cliente da Classificação Fiscal </source>
+        <translation>Variaciones PIS/COFINS por Cliente de la Clasificación Fiscal </translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_ClassificacaoFiscalDetalheFCP</name>
+    <message>
+        <source>Variações Fundo Combate Pobreza da Classificação Fiscal </source>
+        <translation>Variaciones Fondo Combate Pobreza de la Clasificación Fiscal </translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_ClassificacaoFiscalDetalheGeracaoFCP</name>
+    <message>
+        <source>Variações Fundo Combate Pobreza da Classificação Fiscal </source>
+        <translation>Variaciones Fondo Combate Pobreza de la Clasificación Fiscal </translation>
     </message>
 </context>
 <context>
@@ -107,6 +417,88 @@
     <message>
         <source>Atualizar tabela de NCM</source>
         <translation>Actualizar la tabla de NCM</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_Classificacao_Fiscal_Detalhe</name>
+    <message>
+        <source>Detalhes Classificação Fiscal - Tabela TIPI</source>
+        <translation>Detalles Clasificación Fiscal - Tabla TIPI</translation>
+    </message>
+    <message>
+        <source>Tributado</source>
+        <translation>Tributado</translation>
+    </message>
+    <message>
+        <source>Isento</source>
+        <translation>Exento</translation>
+    </message>
+    <message>
+        <source>Outros</source>
+        <translation>Otros</translation>
+    </message>
+    <message>
+        <source>Base Única (Por Fora)</source>
+        <translation>Base Única (Por Fuera)</translation>
+    </message>
+    <message>
+        <source>Base Dupla (Por Dentro)</source>
+        <translation>Base Doble (Por Dentro)</translation>
+    </message>
+    <message>
+        <source>CFOP</source>
+        <translation>CFOP</translation>
+    </message>
+    <message>
+        <source>Situação Tributária</source>
+        <translation>Situación Tributaria</translation>
+    </message>
+    <message>
+        <source>Tipo Tributação</source>
+        <translation>Tipo Tributación</translation>
+    </message>
+    <message>
+        <source>% Alíquota</source>
+        <translation>% Alícuota</translation>
+    </message>
+    <message>
+        <source>Observação</source>
+        <translation>Observación</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation>Razón Social</translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona</source>
+        <translation>&amp;Agrega</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Borra</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>
+    <message>
+        <source>Variações IPI por CFOP da Classificação Fiscal - Tabela TIPI</source>
+        <translation>Variaciones IPI por CFOP de la Clasificación Fiscal - Tabla TIPI</translation>
+    </message>
+    <message>
+        <source>Tributado</source>
+        <translation>Tributado</translation>
+    </message>
+    <message>
+        <source>Isento</source>
+        <translation>Exento</translation>
+    </message>
+    <message>
+        <source>Outros</source>
+        <translation>Otros</translation>
     </message>
 </context>
 <context>
@@ -394,232 +786,6 @@
     <message>
         <source>A senha do papel BRAXO_USER não está configurada corretamente.</source>
         <translation>La contraseña del rol BRAXO_USER no está configurada correctamente.</translation>
-    </message>
-</context>
-<context>
-    <name>TF_Classificacao_Fiscal_Detalhe</name>
-    <message>
-        <source>Detalhes Classificação Fiscal - Tabela TIPI</source>
-        <translation>Detalles Clasificación Fiscal - Tabla TIPI</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Código</translation>
-    </message>
-    <message>
-        <source>Classificação</source>
-        <translation>Clasificación</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Descripción</translation>
-    </message>
-    <message>
-        <source>Código NCM</source>
-        <translation>Código NCM</translation>
-    </message>
-    <message>
-        <source>Código CEST</source>
-        <translation>Código CEST</translation>
-    </message>
-    <message>
-        <source>Código Especificador da Substituição Tributária</source>
-        <translation>Código Especificador de la Sustitución Tributaria</translation>
-    </message>
-    <message>
-        <source>Unidade Trib(Exterior)</source>
-        <translation>Unidad Trib(Exterior)</translation>
-    </message>
-    <message>
-        <source>Início Vigência</source>
-        <translation>Inicio Vigencia</translation>
-    </message>
-    <message>
-        <source>Fim Vigência</source>
-        <translation>Fin Vigencia</translation>
-    </message>
-    <message>
-        <source>IPI</source>
-        <translation>IPI</translation>
-    </message>
-    <message>
-        <source>Situação Tributária</source>
-        <translation>Situación Tributaria</translation>
-    </message>
-    <message>
-        <source>Tipo Tributação</source>
-        <translation>Tipo Tributación</translation>
-    </message>
-    <message>
-        <source>Alíquota</source>
-        <translation>Alícuota</translation>
-    </message>
-    <message>
-        <source>%</source>
-        <translation>%</translation>
-    </message>
-    <message>
-        <source>Variações IPI por CFOP</source>
-        <translation>Variaciones IPI por CFOP</translation>
-    </message>
-    <message>
-        <source>Inclui</source>
-        <translation>Incluye</translation>
-    </message>
-    <message>
-        <source>Inclui Variação IPI por CFOP</source>
-        <translation>Incluye Variación IPI por CFOP</translation>
-    </message>
-    <message>
-        <source>Altera</source>
-        <translation>Modifica</translation>
-    </message>
-    <message>
-        <source>Altera Variação IPI por CFOP</source>
-        <translation>Modifica Variación IPI por CFOP</translation>
-    </message>
-    <message>
-        <source>Exclui</source>
-        <translation>Borra</translation>
-    </message>
-    <message>
-        <source>Exclui Variação IPI por CFOP</source>
-        <translation>Borra Variación IPI por CFOP</translation>
-    </message>
-    <message>
-        <source>Clientes com Suspensão IPI</source>
-        <translation>Clientes con Suspensión IPI</translation>
-    </message>
-    <message>
-        <source>Inclui Clientes com Suspensão IPI</source>
-        <translation>Incluye Clientes con Suspensión IPI</translation>
-    </message>
-    <message>
-        <source>Exclui Clientes com Suspensão IPI</source>
-        <translation>Borra Clientes con Suspensión IPI</translation>
-    </message>
-    <message>
-        <source>PIS/COFINS </source>
-        <translation>PIS/COFINS </translation>
-    </message>
-    <message>
-        <source>Pessoa Jurídica</source>
-        <translation>Persona Jurídica</translation>
-    </message>
-    <message>
-        <source>Natureza Receita Não Tributada</source>
-        <translation>Naturaleza Ingreso No Tributado</translation>
-    </message>
-    <message>
-        <source>Consumidor Final/Pessoa Física</source>
-        <translation>Consumidor Final/Persona Física</translation>
-    </message>
-    <message>
-        <source>Clientes</source>
-        <translation>Clientes</translation>
-    </message>
-    <message>
-        <source>Apuração Pis/Cofins</source>
-        <translation>Liquidación Pis/Cofins</translation>
-    </message>
-    <message>
-        <source>FCP - Fundo Combate Pobreza</source>
-        <translation>FCP - Fondo Combate Pobreza</translation>
-    </message>
-    <message>
-        <source>IBGE</source>
-        <translation>IBGE</translation>
-    </message>
-    <message>
-        <source>Código IBGE</source>
-        <translation>Código IBGE</translation>
-    </message>
-    <message>
-        <source>Descrição IBGE</source>
-        <translation>Descripción IBGE</translation>
-    </message>
-    <message>
-        <source>Unidade Medida IBGE</source>
-        <translation>Unidad Medida IBGE</translation>
-    </message>
-    <message>
-        <source>DIFAL</source>
-        <translation>DIFAL</translation>
-    </message>
-    <message>
-        <source>Possui exceção para a regra de Cálculo do DIFAL</source>
-        <translation>Posee excepción para la regla de Cálculo del DIFAL</translation>
-    </message>
-    <message>
-        <source>Forma Cálculo Difal</source>
-        <translation>Forma Cálculo Difal</translation>
-    </message>
-    <message>
-        <source>* Marcar esse campo quando o NCM possuir exceção para regra de cálculo geral do DIFAL que fica no Cadastro de Fornecedor.</source>
-        <translation>* Marcar este campo cuando el NCM posea excepción a la regla de cálculo general del DIFAL que está en el Registro de Proveedor.</translation>
-    </message>
-</context>
-<context>
-    <name>classification::TF_Classificacao_Fiscal_Detalhe</name>
-    <message>
-        <source>Detalhes Classificação Fiscal - Tabela TIPI</source>
-        <translation>Detalles Clasificación Fiscal - Tabla TIPI</translation>
-    </message>
-    <message>
-        <source>Tributado</source>
-        <translation>Tributado</translation>
-    </message>
-    <message>
-        <source>Isento</source>
-        <translation>Exento</translation>
-    </message>
-    <message>
-        <source>Outros</source>
-        <translation>Otros</translation>
-    </message>
-    <message>
-        <source>Base Única (Por Fora)</source>
-        <translation>Base Única (Por Fuera)</translation>
-    </message>
-    <message>
-        <source>Base Dupla (Por Dentro)</source>
-        <translation>Base Doble (Por Dentro)</translation>
-    </message>
-    <message>
-        <source>CFOP</source>
-        <translation>CFOP</translation>
-    </message>
-    <message>
-        <source>Situação Tributária</source>
-        <translation>Situación Tributaria</translation>
-    </message>
-    <message>
-        <source>Tipo Tributação</source>
-        <translation>Tipo Tributación</translation>
-    </message>
-    <message>
-        <source>% Alíquota</source>
-        <translation>% Alícuota</translation>
-    </message>
-    <message>
-        <source>Observação</source>
-        <translation>Observación</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Código</translation>
-    </message>
-    <message>
-        <source>Razão Social</source>
-        <translation>Razón Social</translation>
-    </message>
-    <message>
-        <source>&amp;Adiciona</source>
-        <translation>&amp;Agrega</translation>
-    </message>
-    <message>
-        <source>&amp;Exclui</source>
-        <translation>&amp;Borra</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,10 @@
 #include "ClassificacaoFiscal.h"
 
 #include "ClassificacaoFiscalDetalhe.h"
+#include "ClassificacaoFiscalDetalheGeracaoFCP.h"
 
+#include <framework/UserRights.h>
+#include <module/Module.h>
 #include <module/SharedRoutines.h>
 
 #include <data/DataSource.h>
@@ -167,6 +170,10 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
     Grid = DBGrid1;
     F_Classificacao_Fiscal = this;
     detalhe_ = new TF_Classificacao_Fiscal_Detalhe(DS_Classificacao_Fiscal, this);
+    // The FCP generation belongs to the module's application object.
+    module::ModuleApp *app = module::application();
+    geracaoFcp_ = new TF_ClassificacaoFiscalDetalheGeracaoFCP(Q_Classificacao_Fiscal,
+                                                             app ? app->mainWindow() : this);
     retranslate();
 }
 
@@ -221,6 +228,9 @@ void TF_Classificacao_Fiscal::FormDestroy() {
     TF_EntryGrid2::FormDestroy();
     delete detalhe_;
     detalhe_ = nullptr;
+    // The generation form goes with the list that created it: no window of
+    // the module may outlive it when the host unloads the module.
+    delete geracaoFcp_.data();
 }
 
 void TF_Classificacao_Fiscal::B_NovoClick() {
@@ -245,9 +255,23 @@ void TF_Classificacao_Fiscal::DBGrid1DblClick() {
         detalhe_->AlteraRegistro(*Q_Classificacao_Fiscal);
 }
 
-// The FCP generation, the CEST correction and the NCM update are opened from
-// here once they exist.
-void TF_Classificacao_Fiscal::B_FundoCombatePobrezaClick() {}
+TF_ClassificacaoFiscalDetalheGeracaoFCP *TF_Classificacao_Fiscal::geracaoFcp() const { return geracaoFcp_; }
+
+// The user's rights are read first; a failure shows nothing.  Afterwards a
+// change of the list left pending is cancelled.
+void TF_Classificacao_Fiscal::B_FundoCombatePobrezaClick() {
+    if (!geracaoFcp_)
+        return;
+    const framework::UserRights rights = framework::readUserRights();
+    geracaoFcp_->NO_Insert = rights.noInsert;
+    geracaoFcp_->NO_Update = rights.noUpdate;
+    geracaoFcp_->NO_Delete = rights.noDelete;
+    ui::runModal(geracaoFcp_);
+    if (Q_Classificacao_Fiscal->isEditing())
+        Q_Classificacao_Fiscal->cancel();
+}
+
+// The CEST correction and the NCM update are opened from here once they exist.
 void TF_Classificacao_Fiscal::btnCESTClick() {}
 void TF_Classificacao_Fiscal::btnNCMClick() {}
 

@@ -12,6 +12,7 @@ class UpdateSql;
 namespace classification {
 
 class TF_Classificacao_Fiscal_Detalhe;
+class TF_ClassificacaoFiscalDetalheGeracaoFCP;
 
 // The 34 columns of BRAXO_FIS.CLASSIFICACAO_FISCAL in the order the module
 // writes them.
@@ -45,6 +46,8 @@ public:
     void Q_Classificacao_FiscalAfterOpen();
 
     TF_Classificacao_Fiscal_Detalhe *detalhe() const { return detalhe_; }
+    // The FCP generation form this list created (null once released).
+    TF_ClassificacaoFiscalDetalheGeracaoFCP *geracaoFcp() const;
 
 protected:
     void retranslate() override;
@@ -56,6 +59,7 @@ private:
     void fitColumns();
 
     TF_Classificacao_Fiscal_Detalhe *detalhe_;
+    QPointer<TF_ClassificacaoFiscalDetalheGeracaoFCP> geracaoFcp_;
 };
 
 // The current list form (null when none is alive).

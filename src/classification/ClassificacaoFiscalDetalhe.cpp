@@ -1,5 +1,9 @@
 #include "ClassificacaoFiscalDetalhe.h"
 
+#include "ClassificacaoFiscalDetalheCliente.h"
+#include "ClassificacaoFiscalDetalheFCP.h"
+#include "ClassificacaoFiscalDetalheIPICFOP.h"
+#include "ClassificacaoFiscalDetalhePISCOFINSCFOP.h"
 #include "ui_ClassificacaoFiscalDetalhe.h"
 
 #include <framework/CodeField.h>
@@ -340,6 +344,8 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     DBGrid1->addColumn(QStringLiteral("CODIGO_CLIENTE"), QString(), 70);
     DBGrid1->addColumn(QStringLiteral("RAZAO_SOCIAL"), QString(), 400);
 
+    createEditors();
+
     // The IPI situation: a code field with effects of its own.
     situacaoIpi_ = new framework::CodeField(dbEdtSituacaoTrib, ui_->b_situacaoIpi, this);
     situacaoIpi_->refuseEmpty()
@@ -513,6 +519,18 @@ void TF_Classificacao_Fiscal_Detalhe::buildChildLists() {
     Q_Utrib->setObjectName(QStringLiteral("Q_Utrib"));
     Q_Utrib->setSqlText(QString::fromUtf8(kUtribSql));
     DS_Utrib = dataSource(Q_Utrib, "DS_Utrib");
+}
+
+void TF_Classificacao_Fiscal_Detalhe::createEditors() {
+    const RegraNaturezaReceita regra = [this](const QString &codigo) {
+        return obrigaNaturezaReceitaNTributada(codigo);
+    };
+    F_IPI_CFOP = new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(DS_IPI_CFOP, this);
+    F_ClassificacaoFiscalDetalhePISCOFINSCFOP = new TF_ClassificacaoFiscalDetalhePISCOFINSCFOP(DS_CFOP_PIS_COFINS, regra, this);
+    F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica =
+        new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(ds_CFOP_PIS_COFINS_FISICA, regra, this);
+    F_ClassificacaoFiscalDetalheCliente = new TF_ClassificacaoFiscalDetalheCliente(DS_ClientePisCofins, regra, this);
+    F_ClassificacaoFiscalDetalheFCP = new TF_ClassificacaoFiscalDetalheFCP(DS_FundoCombatePobreza, this);
 }
 
 QVariant TF_Classificacao_Fiscal_Detalhe::recordId() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <framework/DetailGrid2.h>
+#include <framework/DetailGrid5.h>
 
 #include <QPointer>
 
@@ -102,8 +103,12 @@ public:
     dataui::DBCheckBox *CkB_PossuiExcecaoDIFAL;
     dataui::DBRadioGroup *RdG_FormaCalculoDifal;
 
-    // The editor of the IPI variations per CFOP (none until it is built).
+    // The editors of the child lists, created with the form.
     QPointer<framework::TF_DetailGrid2> F_IPI_CFOP;
+    QPointer<framework::TF_DetailGrid2> F_ClassificacaoFiscalDetalhePISCOFINSCFOP;
+    QPointer<framework::TF_DetailGrid2> F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica;
+    QPointer<framework::TF_DetailGrid5> F_ClassificacaoFiscalDetalheCliente;
+    QPointer<framework::TF_DetailGrid5> F_ClassificacaoFiscalDetalheFCP;
 
     // Text shown when a required revenue nature is missing.
     QString MensagemErroNaturezaReceita;
@@ -142,6 +147,7 @@ protected:
 
 private:
     void buildChildLists();
+    void createEditors();
     void openChildLists();
     void closeChildLists();
     // Saves the record when it is being edited or inserted and puts it back

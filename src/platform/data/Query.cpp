@@ -221,6 +221,12 @@ void Query::close() {
 }
 
 int Query::execSql() {
+    if (prepared_) {
+        // Prepared once, run again with the parameters' current values.
+        prepared_->reset();
+        bindAll(*prepared_, *this);
+        return prepared_->execute();
+    }
     Database &db = resolveDatabase();
     std::unique_ptr<sql::Statement> st = db.session().prepare(sqlText());
     bindAll(*st, *this);

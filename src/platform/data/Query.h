@@ -81,7 +81,9 @@ public:
     void close();
     bool isActive() const { return state_ != DataSetState::Inactive; }
     bool isOpen() const { return isActive(); }
-    // Runs a statement that yields no rows (or a block); rows affected.
+    // Runs a statement that yields no rows (or a block); rows affected.  A
+    // prepared query runs its prepared statement again with the current
+    // parameter values.
     int execSql();
 
     // ---- fields -----------------------------------------------------------

@@ -608,6 +608,11 @@ private slots:
             typeAndLeave(d.DBEdit3, QStringLiteral("2009.89.90"));
             typeAndLeave(d.dbEdtSituacaoTrib, QStringLiteral("52"));
             // adding an IPI variation saves the record first and keeps it in edit
+            onNextModal(&d, [&](QWidget *w) { // the editor opens on a new row, left without saving
+                QCOMPARE(w, d.F_IPI_CFOP.data());
+                boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+                d.F_IPI_CFOP->B_Sair->click();
+            });
             QTest::mouseClick(d.B_NovoIPI, Qt::LeftButton);
             QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where "
                                            "id_classificacao_fiscal = :id"),
@@ -710,9 +715,14 @@ private slots:
         const QString ncm = field("CODIGO_NCM").text();
         ui::ScriptedPrompts boxes; // nothing may be asked
         whenModal(&d, [&] {
-            for (auto *edit : d.findChildren<dataui::DBEdit *>())
-                QVERIFY2(edit->isReadOnly(), qPrintable(edit->objectName()));
-            QVERIFY(d.findChild<dataui::DBMemo *>()->isReadOnly());
+            for (auto *edit : d.findChildren<dataui::DBEdit *>()) {
+                if (edit->window() == &d) // not the editors' boxes
+                    QVERIFY2(edit->isReadOnly(), qPrintable(edit->objectName()));
+            }
+            for (auto *memo : d.findChildren<dataui::DBMemo *>()) {
+                if (memo->window() == &d)
+                    QVERIFY(memo->isReadOnly());
+            }
             QVERIFY(d.DBNumEdit1->isReadOnly());
             QVERIFY(!d.cxDBRadioGroup1->isEnabled());
             QVERIFY(!d.findChild<QComboBox *>(QStringLiteral("Combo_Utrib"))->isEnabled());

@@ -1,0 +1,42 @@
+#include "Pesquisas.h"
+
+#include <framework/Lookups.h>
+#include <framework/PesquisaGlobal2.h>
+#include <module/SharedRoutines.h>
+
+#include <cmath>
+
+namespace classification {
+
+const char *const kEstadoLookup = R"(SELECT /*PRG #7424*/ E.NOME "Estado", E.UF "UF"
+  FROM BRAXO_MAT.ESTADO E
+ ORDER BY E.NOME)";
+
+const char *const kObservacaoLookup = R"(select id_observacao_pis_cofins "Código",
+       substr(observacao, 1, 250) "Observação"
+  from braxo_fis.observacao_pis_cofins obs
+ order by id_observacao_pis_cofins)";
+
+QVariant pesquisa(const QString &sql, int resultField, int defaultField) {
+    if (!framework::F_PesquisaGlobal2)
+        return {};
+    return framework::F_PesquisaGlobal2->Open(sql, resultField, defaultField, 1, framework::pgWordSearch);
+}
+
+QString sqlNumber(const QVariant &value) {
+    if (value.isNull())
+        return QStringLiteral("0");
+    bool ok = false;
+    const double d = value.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return QStringLiteral("0");
+    return module::keyText(QVariant(d));
+}
+
+QVariant leftText(const QVariant &value, int n) {
+    if (value.isNull())
+        return value;
+    return value.toString().left(n);
+}
+
+} // namespace classification

@@ -1,0 +1,27 @@
+// What the editors of the register share for their code fields: the lookup
+// dialog call every one of them makes, numbers written into lookup
+// statements, and the statements more than one form opens.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace classification {
+
+// TF_PesquisaGlobal2 with the word search and "Contendo": the value of
+// column resultField of the chosen row, or null when cancelled.
+QVariant pesquisa(const QString &sql, int resultField = 1, int defaultField = 2);
+
+// A value written into a lookup statement as a number: its integer part
+// when integral, 0 when null or not a number.
+QString sqlNumber(const QVariant &value);
+
+// The first n characters of a text value (null stays null).
+QVariant leftText(const QVariant &value, int n = 250);
+
+// Every state, "Estado"/"UF", ordered by name (the UF is column 2).
+extern const char *const kEstadoLookup;
+// Every PIS/COFINS observation, "Código"/"Observação".
+extern const char *const kObservacaoLookup;
+
+} // namespace classification

@@ -1,0 +1,775 @@
+// The editors of the classification's child lists and the FCP generation, on
+// a real host database, driven as a user meets them: typed codes left with
+// Tab, F3 and the real lookup dialog, the tool-bar buttons and their keys,
+// and the database read afterwards.
+#include "TestHost.h"
+
+#include <classification/ClassificacaoFiscal.h>
+#include <classification/ClassificacaoFiscalDetalhe.h>
+#include <classification/ClassificacaoFiscalDetalheCliente.h>
+#include <classification/ClassificacaoFiscalDetalheFCP.h>
+#include <classification/ClassificacaoFiscalDetalheGeracaoFCP.h>
+#include <classification/ClassificacaoFiscalDetalheIPICFOP.h>
+#include <classification/ClassificacaoFiscalDetalhePISCOFINSCFOP.h>
+#include <framework/Lookups.h>
+#include <framework/PesquisaGlobal2.h>
+#include <module/Module.h>
+#include <module/ModuleError.h>
+#include <module/SharedRoutines.h>
+
+#include <data/DataSource.h>
+#include <data/Database.h>
+#include <data/Query.h>
+#include <dataui/DataControls.h>
+#include <ui/FormChrome.h>
+#include <ui/Guarded.h>
+#include <ui/NumEdit.h>
+#include <ui/ScriptedPrompts.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+using namespace classification;
+
+namespace {
+
+const QString kId = QStringLiteral("ID_CLASSIFICACAO_FISCAL");
+
+// Runs step once form is the active modal window; a form still open
+// afterwards is hidden, so no test can hang.
+void whenModal(QWidget *form, std::function<void()> step, bool mayStayOpen = false, int attempts = 0) {
+    QTimer::singleShot(attempts == 0 ? 0 : 10, form, [=] {
+        if (QApplication::activeModalWidget() != form) {
+            if (attempts > 500) {
+                QTest::qFail("the form never showed", __FILE__, __LINE__);
+                form->hide();
+                return;
+            }
+            whenModal(form, step, mayStayOpen, attempts + 1);
+            return;
+        }
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form))
+            QApplication::setActiveWindow(form);
+        step();
+        if (form->isVisible()) {
+            if (!mayStayOpen)
+                QTest::qFail("the form was left open", __FILE__, __LINE__);
+            form->hide();
+        }
+    });
+}
+
+// Runs step on the next modal window other than below (a lookup opened from
+// a form); a window left open is cancelled.
+void onNextModal(QWidget *below, std::function<void(QWidget *)> step, int attempts = 0) {
+    QTimer::singleShot(10, [=] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == below || !w->isVisible()) {
+            if (attempts > 500) {
+                QTest::qFail("no dialog came", __FILE__, __LINE__);
+                return;
+            }
+            onNextModal(below, step, attempts + 1);
+            return;
+        }
+        QApplication::setActiveWindow(w);
+        step(w);
+        if (w->isVisible())
+            ui::setModalResult(w, ui::mrCancel);
+    });
+}
+
+// Answers the next lookup: the row whose first column holds value (null:
+// cancel).  rows receives how many rows the lookup offered.
+void answerLookup(QWidget *below, const QVariant &value, int *rows = nullptr,
+                  QList<QVariant> *offered = nullptr) {
+    onNextModal(below, [=](QWidget *w) {
+        auto *lookup = qobject_cast<framework::TF_PesquisaGlobal2 *>(w);
+        QVERIFY(lookup);
+        if (rows)
+            *rows = lookup->Query->rowCount();
+        if (offered) {
+            offered->clear();
+            for (int r = 0; r < lookup->Query->rowCount(); ++r)
+                *offered << lookup->Query->value(r, 0);
+        }
+        if (value.isNull()) {
+            lookup->B_Cancela->click();
+            return;
+        }
+        QVERIFY(lookup->Query->locate(lookup->Query->field(0).name(), value));
+        lookup->B_OK->click();
+    });
+}
+
+// F3 in a code box; once its lookup has closed, the box's window is the
+// active one again (as a window manager makes it).
+void f3(QWidget *box) {
+    QTest::keyClick(box, Qt::Key_F3);
+    QApplication::setActiveWindow(box->window());
+}
+
+// Types into a box as a user does, then leaves it with Tab.
+void typeAndLeave(QWidget *box, const QString &text) {
+    box->setFocus(Qt::MouseFocusReason);
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->selectAll();
+    else
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+} // namespace
+
+class TestEditores : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestHost> host_;
+    std::unique_ptr<sql::EmbeddedSession> session_;
+    std::unique_ptr<TF_Classificacao_Fiscal> list_;
+    QStringList errors_;
+
+    QVariant scalar(const QString &sql) { return sql::scalar(*session_, sql); }
+    int count(const QString &where) {
+        return scalar(QStringLiteral("select count(*) from ") + where).toInt();
+    }
+    void setUser(const QString &login) {
+        sql::exec(*session_, QStringLiteral("BEGIN BRAXO.PKG_BRAXO.SET_USUARIO(:l); END;"),
+                  {{QStringLiteral("l"), login}});
+    }
+    static bool inTransaction() { return data::Database::find(module::kDataBase)->inTransaction(); }
+    data::Query &lista() { return *list_->Q_Classificacao_Fiscal; }
+    TF_Classificacao_Fiscal_Detalhe &detalhe() { return *list_->detalhe(); }
+
+    // The list on classification id, and a child list of it opened.
+    void openChild(int id, data::Query *child) {
+        if (!lista().isActive())
+            lista().open();
+        QVERIFY(lista().locate(kId, id));
+        child->close();
+        data::Param &p = child->ParamByName(kId);
+        p.setDataType(data::ParamType::Float);
+        p.setValue(double(id));
+        child->open();
+    }
+
+    RegraNaturezaReceita regra() {
+        return [this](const QString &s) { return detalhe().obrigaNaturezaReceitaNTributada(s); };
+    }
+
+    // Raw access to the database file, for what the engine does not offer
+    // (a trigger that refuses one insert).
+    void rawExec(const char *sql) {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(host_->file.toUtf8().constData(), &db), SQLITE_OK);
+        char *message = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        const QString text = QString::fromUtf8(message ? message : "");
+        sqlite3_free(message);
+        sqlite3_close(db);
+        QVERIFY2(rc == SQLITE_OK, qPrintable(text));
+    }
+
+private slots:
+    void initTestCase() {
+        host_ = std::make_unique<TestHost>();
+        session_ = host_->session();
+        module::loadHooks().createLookups = &framework::createLookupDialogs;
+        module::loadHooks().releaseLookups = &framework::releaseLookupDialogs;
+        module::load();
+        module::DBSync(session_->handle());
+        ui::setErrorHandler([this](QObject *, const std::exception &e) { errors_ << module::errorText(e); });
+    }
+
+    void init() {
+        errors_.clear();
+        setUser(QStringLiteral("FISCAL"));
+        list_ = std::make_unique<TF_Classificacao_Fiscal>();
+    }
+
+    void cleanup() {
+        if (lista().isActive()) {
+            if (lista().isEditing())
+                lista().cancel();
+            lista().cancelUpdates();
+        }
+        list_.reset();
+        QVERIFY(!inTransaction());
+    }
+
+    // ---- the FCP generation ----------------------------------------------------------
+
+    // A range whose first two classifications have the state already: only
+    // the third gets a row, with an ICMS rate of 0 stored as null; the same
+    // run again inserts nothing and still reports success.  Ctrl+S runs it.
+    void generationSkipsPresentStates() {
+        setUser(QStringLiteral("CONSULTA"));
+        TF_ClassificacaoFiscalDetalheGeracaoFCP *g = list_->geracaoFcp();
+        QVERIFY(g);
+        QCOMPARE(F_ClassificacaoFiscalDetalheGeracaoFCP.data(), g);
+        const int before = count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp"));
+        const QString question = QStringLiteral(
+            "Confirma a inserção da aliquota de FCP para o Estado de \"RJ - Rio de Janeiro\" para todos os NCMs "
+            "contidos no intervalo de classificação informado?");
+        for (int run = 0; run < 2; ++run) {
+            ui::ScriptedPrompts boxes;
+            whenModal(g, [&] {
+                QVERIFY(g->NO_Update); // the rights were read before the form showed
+                QVERIFY(!g->B_Novo->isVisible());
+                QCOMPARE(QApplication::focusWidget(), g->dbeClassificacaoIni);
+                QVERIFY(g->dbeClassificacaoIni->text().isEmpty()); // emptied at every showing
+                typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("250"));
+                QCOMPARE(g->lb_ClassificacaoIni->text(),
+                         QStringLiteral("REFRIGERANTE SABOR GUARANÁ, GARRAFA PET DE 2 LITROS"));
+                typeAndLeave(g->dbeClassificacaoFim, QStringLiteral("270"));
+                typeAndLeave(g->dbdtUF, QStringLiteral("rj"));
+                QCOMPARE(g->dbdtUF->text(), QStringLiteral("RJ"));
+                QCOMPARE(g->lb_NomeEstado->text(), QStringLiteral("Rio de Janeiro"));
+                typeAndLeave(g->dbeAliquotaFCP, QStringLiteral("1.5"));
+                typeAndLeave(g->dbeAliquotaICMS, QStringLiteral("0"));
+                boxes.expect(ui::PromptKind::YesNo, question, ui::Answer::Yes);
+                boxes.expect(ui::PromptKind::Information, QStringLiteral("Registros incluídos com sucesso!"));
+                QTest::keyClick(g->dbeAliquotaICMS, Qt::Key_S, Qt::ControlModifier);
+            });
+            QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+            QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+            QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+            QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp")), before + 1);
+        }
+        QCOMPARE(scalar(QStringLiteral("select aliquota_fcp || '|' || nvl(to_char(aliquota_icms), 'null') from "
+                                       "braxo_fis.classificacao_fiscal_fcp where id_classificacao_fiscal = 17 "
+                                       "and uf = 'RJ'"))
+                     .toString(),
+                 QStringLiteral("1.5|null"));
+        // the rows already there keep their rates
+        QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp where uf = 'RJ' and aliquota_fcp = 2 "
+                                      "and id_classificacao_fiscal in (15, 16)")),
+                 2);
+        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where "
+                                            "id_classificacao_fiscal = 17"));
+    }
+
+    // Equal range ends: that classification alone; a rate of 0 is accepted
+    // and an empty ICMS rate stored as null.  The new-record key does nothing.
+    void generationSingleCode() {
+        TF_ClassificacaoFiscalDetalheGeracaoFCP *g = list_->geracaoFcp();
+        const int before = count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp"));
+        ui::ScriptedPrompts boxes;
+        whenModal(g, [&] {
+            typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("290"));
+            typeAndLeave(g->dbeClassificacaoFim, QStringLiteral("290"));
+            QTest::keyClick(g->dbeClassificacaoFim, Qt::Key_Insert);
+            QVERIFY(g->isVisible());
+            typeAndLeave(g->dbdtUF, QStringLiteral("SP"));
+            typeAndLeave(g->dbeAliquotaFCP, QStringLiteral("0"));
+            boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
+            boxes.expect(ui::PromptKind::Information, QStringLiteral("Registros incluídos com sucesso!"));
+            QTest::mouseClick(g->B_Grava, Qt::LeftButton);
+        });
+        QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp")), before + 1);
+        QCOMPARE(scalar(QStringLiteral("select aliquota_fcp || '|' || nvl(to_char(aliquota_icms), 'null') from "
+                                       "braxo_fis.classificacao_fiscal_fcp where id_classificacao_fiscal = 19 "
+                                       "and uf = 'SP'"))
+                     .toString(),
+                 QStringLiteral("0|null"));
+        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where uf = 'SP'"));
+    }
+
+    // What the generation refuses, before any question: each required box,
+    // a final code below the initial one, a code that is not an integer
+    // (the error dialog), and a code that does not exist (its box emptied).
+    void generationRefusals_data() {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<QString>("uf");
+        QTest::addColumn<QString>("fcp");
+        QTest::addColumn<QString>("warning"); // empty: an error dialog
+        QTest::addColumn<QString>("focus");
+
+        const QString ini = QStringLiteral("O campo \"Código Classificação Inicial\" deve ser preenchido.");
+        QTest::newRow("no initial") << "" << "290" << "SP" << "2" << ini << "dbeClassificacaoIni";
+        QTest::newRow("no final") << "250" << "" << "SP" << "2"
+                                  << "O campo \"Código Classificação Final\" deve ser preenchido."
+                                  << "dbeClassificacaoFim";
+        QTest::newRow("no state") << "250" << "290" << " " << "2" << "O campo \"UF\" deve ser preenchido."
+                                  << "dbdtUF";
+        QTest::newRow("no rate") << "250" << "290" << "SP" << ""
+                                 << "O campo \"Alíquota FCP\" deve ser preenchido." << "dbeAliquotaFCP";
+        QTest::newRow("final below initial")
+            << "290" << "250" << "SP" << "2"
+            << "O campo \"Código Classificação Inicial\" deve menor que o campo \"Código Classificação Final\"."
+            << "dbeClassificacaoIni";
+        QTest::newRow("not an integer") << "29x" << "290" << "SP" << "2" << "" << "";
+    }
+
+    void generationRefusals() {
+        QFETCH(QString, ini);
+        QFETCH(QString, fim);
+        QFETCH(QString, uf);
+        QFETCH(QString, fcp);
+        QFETCH(QString, warning);
+        QFETCH(QString, focus);
+        TF_ClassificacaoFiscalDetalheGeracaoFCP *g = list_->geracaoFcp();
+        const int before = count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp"));
+        ui::ScriptedPrompts boxes;
+        whenModal(
+            g,
+            [&] {
+                // typed without leaving the boxes: Ctrl+S runs no exit check
+                g->dbeClassificacaoIni->setText(ini);
+                g->dbeClassificacaoFim->setText(fim);
+                g->dbdtUF->setText(uf);
+                if (!fcp.isEmpty())
+                    g->dbeAliquotaFCP->setValue(fcp.toDouble());
+                QCOMPARE(QApplication::focusWidget(), g->dbeClassificacaoIni);
+                if (!warning.isEmpty())
+                    boxes.expect(ui::PromptKind::Warning, warning);
+                QTest::keyClick(g->dbeClassificacaoIni, Qt::Key_S, Qt::ControlModifier);
+                QVERIFY(g->isVisible());
+                if (warning.isEmpty()) {
+                    QCOMPARE(errors_, QStringList{QStringLiteral("'29x' não é um valor inteiro válido")});
+                } else {
+                    QVERIFY(errors_.isEmpty());
+                    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+                }
+                g->B_Sair->click();
+            });
+        QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp")), before);
+    }
+
+    // A code that does not exist disappears from its box with its name,
+    // without a message; so does a state.
+    void generationUnknownCodes() {
+        TF_ClassificacaoFiscalDetalheGeracaoFCP *g = list_->geracaoFcp();
+        ui::ScriptedPrompts boxes; // nothing may be asked
+        whenModal(g, [&] {
+            typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("250"));
+            QVERIFY(!g->lb_ClassificacaoIni->text().isEmpty());
+            typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("9999"));
+            QVERIFY(g->dbeClassificacaoIni->text().isEmpty());
+            QVERIFY(g->lb_ClassificacaoIni->text().isEmpty());
+            typeAndLeave(g->dbdtUF, QStringLiteral("XX"));
+            QVERIFY(g->dbdtUF->text().isEmpty());
+            QVERIFY(g->lb_NomeEstado->text().isEmpty());
+            // the lookups: the classification's code, the state's UF
+            answerLookup(g, 290);
+            g->B_ClassificacaoFim->click();
+            QCOMPARE(g->dbeClassificacaoFim->text(), QStringLiteral("290"));
+            QVERIFY(g->lb_ClassificacaoFim->text().startsWith(QStringLiteral("VINHO TINTO")));
+            onNextModal(g, [](QWidget *w) {
+                auto *lookup = qobject_cast<framework::TF_PesquisaGlobal2 *>(w);
+                QVERIFY(lookup->Query->locate(QStringLiteral("UF"), QStringLiteral("BA")));
+                lookup->B_OK->click();
+            });
+            g->b_UF->click();
+            QCOMPARE(g->dbdtUF->text(), QStringLiteral("BA"));
+            QCOMPARE(g->lb_NomeEstado->text(), QStringLiteral("Bahia"));
+            g->B_Sair->click();
+        });
+        QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+    }
+
+    // One insert that the database refuses rolls back the whole run (the
+    // rows inserted before it too) and shows the database's message; the
+    // form stays open with its inputs.
+    void generationRollsBackOnFailure() {
+        rawExec("CREATE TRIGGER fcp_recusa BEFORE INSERT ON \"BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP\" "
+                "WHEN NEW.ID_CLASSIFICACAO_FISCAL = 17 BEGIN SELECT RAISE(ABORT, 'FCP recusado'); END");
+        TF_ClassificacaoFiscalDetalheGeracaoFCP *g = list_->geracaoFcp();
+        const int before = count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp"));
+        ui::ScriptedPrompts boxes;
+        QString shown;
+        whenModal(g, [&] {
+            typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("250"));
+            typeAndLeave(g->dbeClassificacaoFim, QStringLiteral("280"));
+            typeAndLeave(g->dbdtUF, QStringLiteral("SP"));
+            typeAndLeave(g->dbeAliquotaFCP, QStringLiteral("2"));
+            boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
+            boxes.expect(ui::PromptKind::Error);
+            QTest::mouseClick(g->B_Grava, Qt::LeftButton);
+            QVERIFY(g->isVisible());
+            QVERIFY(!inTransaction());
+            QCOMPARE(g->dbeClassificacaoFim->text(), QStringLiteral("280"));
+            QVERIFY(!g->pbGeracao->isVisible());
+            g->B_Sair->click();
+        });
+        QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+        rawExec("DROP TRIGGER fcp_recusa");
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY(boxes.records().last().text.contains(QStringLiteral("FCP recusado")));
+        QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp")), before);
+        QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp where uf = 'SP'")), 0);
+    }
+    // ---- the IPI-by-CFOP editor ----------------------------------------------------------
+
+    // A new variation: a situation taxed at rate zero fixes "Tributado", greys
+    // the type and hides and zeroes the rate; a situation without type lets
+    // the user choose, "Isento" and "Outros" hiding and zeroing the rate.
+    void ipiTypeOfTaxation() {
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        auto *e = new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(d.DS_IPI_CFOP, &d);
+        openChild(19, d.Q_IPI_CFOP);
+        data::Query &q = *d.Q_IPI_CFOP;
+        const auto rate = [&] { return q.fieldByName(QStringLiteral("ALIQUOTA_IPI")).toDouble(); };
+        ui::ScriptedPrompts boxes;
+        whenModal(e, [&] {
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtCFOP);
+            QCOMPARE(e->rdTipoTrib->itemIndex(), 1); // the list's default: "Isento"
+            QVERIFY(e->rdTipoTrib->isEnabled());
+            QVERIFY(!e->dbEdtAliquota->isVisible());
+            typeAndLeave(e->dbEdtCFOP, QStringLiteral("5102"));
+            QCOMPARE(e->dbtCFOP->text(), QStringLiteral("Venda de mercadoria adquirida ou recebida de terceiros"));
+            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("51"));
+            QCOMPARE(e->dbtSituacaoTrib->text(), QStringLiteral("Saída tributada com alíquota zero"));
+            QCOMPARE(e->rdTipoTrib->itemIndex(), 0);
+            QVERIFY(!e->rdTipoTrib->isEnabled());
+            QVERIFY(!e->dbEdtAliquota->isVisible() && !e->lblAliquota->isVisible());
+            QCOMPARE(rate(), 0.0);
+            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("99"));
+            QVERIFY(e->rdTipoTrib->isEnabled());
+            QCOMPARE(e->rdTipoTrib->itemIndex(), 0); // a situation without type keeps the row's
+            QVERIFY(e->dbEdtAliquota->isVisible() && e->lblPorcentagem->isVisible());
+            typeAndLeave(e->dbEdtAliquota, QStringLiteral("5.5"));
+            QCOMPARE(rate(), 5.5);
+            e->rdTipoTrib->button(2)->click();
+            QVERIFY(!e->dbEdtAliquota->isVisible());
+            QCOMPARE(rate(), 0.0);
+            e->rdTipoTrib->button(0)->click();
+            QVERIFY(e->dbEdtAliquota->isVisible());
+            typeAndLeave(e->dbEdtAliquota, QStringLiteral("4.5"));
+            e->rdTipoTrib->button(1)->click();
+            QCOMPARE(rate(), 0.0);
+            e->rdTipoTrib->button(0)->click();
+            typeAndLeave(e->dbEdtAliquota, QStringLiteral("4.5"));
+            typeAndLeave(e->DBMemo1, QStringLiteral("Venda tributada"));
+            QTest::mouseClick(e->B_Grava, Qt::LeftButton);
+        });
+        e->NovoRegistro(q);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+        QCOMPARE(scalar(QStringLiteral("select codigo_natureza_operacao || '|' || codigo_situacao_ipi || '|' || "
+                                       "tipo_tributacao_ipi || '|' || aliquota_ipi || '|' || observacao from "
+                                       "braxo_fis.classificacao_fiscal_cfop where id_classificacao_fiscal = 19"))
+                     .toString(),
+                 QStringLiteral("5102|99|1|4.5|Venda tributada"));
+        // the list shows the names of the row just entered
+        QVERIFY(q.locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5102));
+        QCOMPARE(q.fieldByName(QStringLiteral("DESCRICAO_SITUACAO_IPI")).text(), QStringLiteral("Outras saídas"));
+        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_cfop where "
+                                            "id_classificacao_fiscal = 19"));
+    }
+
+    // The code checks of an existing variation: an empty CFOP is accepted
+    // (its name cleared), an unknown one refused with a warning, an unknown
+    // situation with an error, an empty situation silently; F3 opens each
+    // lookup, a cancel changes nothing.
+    void ipiCodeChecks() {
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        auto *e = new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(d.DS_IPI_CFOP, &d);
+        openChild(1, d.Q_IPI_CFOP);
+        data::Query &q = *d.Q_IPI_CFOP;
+        QVERIFY(q.locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 7101));
+        ui::ScriptedPrompts boxes;
+        whenModal(e, [&] {
+            // the situation of the row (54, "Outros") was checked on showing
+            QVERIFY(!e->rdTipoTrib->isEnabled());
+            QCOMPARE(e->rdTipoTrib->itemIndex(), 2);
+            boxes.expect(ui::PromptKind::Warning, QStringLiteral("Natureza de Operação não encontrada !"));
+            typeAndLeave(e->dbEdtCFOP, QStringLiteral("1234"));
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtCFOP);
+            typeAndLeave(e->dbEdtCFOP, QString());
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
+            QVERIFY(e->dbtCFOP->text().isEmpty());
+            boxes.expect(ui::PromptKind::Error, QStringLiteral("Situação Tributária não cadastrada!"));
+            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("77"));
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
+            typeAndLeave(e->dbEdtSituacaoTrib, QString());
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
+            // F3 in the situation: every situation offered; a cancel changes nothing
+            int offered = 0;
+            answerLookup(e, QVariant(), &offered);
+            f3(e->dbEdtSituacaoTrib);
+            QCOMPARE(offered, 14);
+            QVERIFY(q.fieldByName(QStringLiteral("CODIGO_SITUACAO_IPI")).isNull());
+            answerLookup(e, QStringLiteral("50"));
+            f3(e->dbEdtSituacaoTrib);
+            QCOMPARE(e->dbtSituacaoTrib->text(), QStringLiteral("Saída tributada"));
+            QCOMPARE(e->rdTipoTrib->itemIndex(), 0);
+            // F3 in the CFOP: every CFOP offered, one chosen
+            answerLookup(e, 5910, &offered);
+            f3(e->dbEdtCFOP);
+            QCOMPARE(offered, count(QStringLiteral("braxo_mat.natureza_operacao")));
+            QCOMPARE(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).toInt(), 5910);
+            QCOMPARE(e->dbtCFOP->text(), QStringLiteral("Remessa em bonificação, doação ou brinde"));
+            boxes.expect(ui::PromptKind::YesNoCancel, QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                         ui::Answer::No);
+            e->B_Sair->click();
+        });
+        e->AlteraRegistro(q);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QCOMPARE(scalar(QStringLiteral("select codigo_natureza_operacao from braxo_fis.classificacao_fiscal_cfop "
+                                       "where id_classificacao_fiscal_cfop = 1"))
+                     .toInt(),
+                 7101);
+    }
+
+    // ---- the FCP editor ------------------------------------------------------------------
+
+    // A state that does not exist leaves its name empty without a message;
+    // F3 returns the UF of the chosen state.
+    void fcpEditor() {
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        auto *e = new TF_ClassificacaoFiscalDetalheFCP(d.DS_FundoCombatePobreza, &d);
+        openChild(19, d.Q_FundoCombatePobreza);
+        data::Query &q = *d.Q_FundoCombatePobreza;
+        ui::ScriptedPrompts boxes; // no message but the close question
+        whenModal(e, [&] {
+            QCOMPARE(QApplication::focusWidget(), e->dbdtUF);
+            typeAndLeave(e->dbdtUF, QStringLiteral("xx"));
+            QCOMPARE(q.fieldByName(QStringLiteral("UF")).text(), QStringLiteral("XX"));
+            QVERIFY(q.fieldByName(QStringLiteral("NOME_ESTADO")).text().isEmpty());
+            QCOMPARE(QApplication::focusWidget(), e->dbeAliquotaFCP);
+            onNextModal(e, [](QWidget *w) {
+                auto *lookup = qobject_cast<framework::TF_PesquisaGlobal2 *>(w);
+                QCOMPARE(lookup->ComboBox1->currentIndex(), 0); // the search starts on the name
+                QVERIFY(lookup->Query->locate(QStringLiteral("UF"), QStringLiteral("PE")));
+                lookup->B_OK->click();
+            });
+            f3(e->dbdtUF);
+            QCOMPARE(q.fieldByName(QStringLiteral("UF")).text(), QStringLiteral("PE"));
+            QCOMPARE(e->dbt_NomeEstado->text(), QStringLiteral("Pernambuco"));
+            typeAndLeave(e->dbeAliquotaFCP, QStringLiteral("2"));
+            typeAndLeave(e->dbeAliquotaICMS, QStringLiteral("18"));
+            QTest::mouseClick(e->B_Grava, Qt::LeftButton);
+        });
+        e->NovoRegistro(q);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+        QCOMPARE(scalar(QStringLiteral("select aliquota_fcp || '|' || aliquota_icms from "
+                                       "braxo_fis.classificacao_fiscal_fcp where id_classificacao_fiscal = 19 "
+                                       "and uf = 'PE'"))
+                     .toString(),
+                 QStringLiteral("2|18"));
+        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where uf = 'PE'"));
+    }
+
+    // ---- the PIS/COFINS-by-CFOP twins ----------------------------------------------------
+
+    void pisCofinsCfop_data() {
+        QTest::addColumn<bool>("fisica");
+        QTest::newRow("legal person") << false;
+        QTest::newRow("natural person") << true;
+    }
+
+    // The situation must belong to the CFOP's operation; an exempt exit
+    // situation zeroes and greys the rates and asks for a revenue nature of
+    // its own; cancelling the observation search clears the observation.
+    void pisCofinsCfop() {
+        QFETCH(bool, fisica);
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        data::DataSource *ds = fisica ? d.ds_CFOP_PIS_COFINS_FISICA : d.DS_CFOP_PIS_COFINS;
+        PisCofinsCfopEditor *e = fisica ? static_cast<PisCofinsCfopEditor *>(
+                                              new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(ds, regra(), &d))
+                                        : new TF_ClassificacaoFiscalDetalhePISCOFINSCFOP(ds, regra(), &d);
+        data::Query &q = *ds->dataSet();
+        openChild(19, &q);
+        const QString table = fisica ? QStringLiteral("braxo_fis.classificacao_fiscal_pc_fisica")
+                                     : QStringLiteral("braxo_fis.classificacao_fiscal_pc");
+        QCOMPARE(qobject_cast<ui::NumEdit *>(e->dbEdtAliquota) != nullptr, !fisica);
+        ui::ScriptedPrompts boxes;
+        whenModal(e, [&] {
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtCFOP);
+            QVERIFY(!e->DBEdtNatuReceNT->isEnabled()); // no situation: no nature
+            // without a CFOP the situation list is the one of CFOP 0: empty
+            int offered = -1;
+            answerLookup(e, QVariant(), &offered);
+            f3(e->dbEdtSituacaoTrib);
+            QCOMPARE(offered, 0);
+            // leaving the situation box, even empty, sends the focus to the PIS rate
+            e->dbEdtCFOP->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtAliquota);
+            typeAndLeave(e->dbEdtCFOP, QStringLiteral("5102"));
+            QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+            QCOMPARE(e->dbtCFOP->text(), QStringLiteral("Venda de mercadoria adquirida ou recebida de terceiros"));
+            answerLookup(e, QVariant(), &offered);
+            f3(e->dbEdtSituacaoTrib);
+            QCOMPARE(offered, count(QStringLiteral("braxo_fis.situacao_tributaria_pis_cofins where operacao = 'S'")));
+            // an entry situation for an exit CFOP
+            boxes.expect(ui::PromptKind::Error, QStringLiteral("Situação Tributária não cadastrada!"));
+            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("50"));
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
+            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("1"));
+            QVERIFY(e->dbEdtAliquota->isEnabled());
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtAliquota);
+            typeAndLeave(e->dbEdtAliquota, QStringLiteral("1.65"));
+            typeAndLeave(e->DBEdit1, QStringLiteral("7.6"));
+            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("7"));
+            QCOMPARE(e->dbtSituacaoTrib->text(), QStringLiteral("Operação Isenta da Contribuição"));
+            QVERIFY(!e->dbEdtAliquota->isEnabled() && !e->DBEdit1->isEnabled());
+            QCOMPARE(q.fieldByName(QStringLiteral("ALIQUOTA_PIS")).toDouble(), 0.0);
+            QCOMPARE(q.fieldByName(QStringLiteral("ALIQUOTA_COFINS")).toDouble(), 0.0);
+            QVERIFY(e->DBEdtNatuReceNT->isEnabled() && e->BNatuReceNT->isEnabled());
+            // a nature of another situation is refused
+            boxes.expect(ui::PromptKind::Error, QStringLiteral("Natureza Receita Não Tributada Não Cadastrada!"));
+            typeAndLeave(e->DBEdtNatuReceNT, QStringLiteral("113"));
+            QVERIFY(q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")).isNull());
+            QCOMPARE(QApplication::focusWidget(), e->DBEdtNatuReceNT);
+            typeAndLeave(e->DBEdtNatuReceNT, QStringLiteral("102"));
+            QCOMPARE(q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")).toInt(), 13);
+            typeAndLeave(e->dbeObservacaoPisCofins, QStringLiteral("1"));
+            QVERIFY(!e->dbtObservacaoPisCofins->text().isEmpty());
+            answerLookup(e, QVariant());
+            f3(e->dbeObservacaoPisCofins);
+            QVERIFY(q.fieldByName(QStringLiteral("ID_OBSERVACAO_PIS_COFINS")).isNull());
+            QVERIFY(e->dbtObservacaoPisCofins->text().isEmpty());
+            answerLookup(e, 2);
+            f3(e->dbeObservacaoPisCofins);
+            QCOMPARE(q.fieldByName(QStringLiteral("ID_OBSERVACAO_PIS_COFINS")).toInt(), 2);
+            // a situation that needs no nature clears the one chosen
+            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("1"));
+            QVERIFY(!e->DBEdtNatuReceNT->isEnabled());
+            QVERIFY(q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")).isNull());
+            QVERIFY(e->dbEdtAliquota->isEnabled()); // enabled again, the rates left at 0
+            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("7"));
+            typeAndLeave(e->DBEdtNatuReceNT, QStringLiteral("102"));
+            QTest::mouseClick(e->B_Grava, Qt::LeftButton);
+        });
+        e->NovoRegistro(q);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+        QCOMPARE(scalar(QStringLiteral("select codigo_natureza_operacao || '|' || codigo_situacao_pis_cofins || '|' "
+                                       "|| aliquota_pis || '|' || aliquota_cofins || '|' || "
+                                       "id_natureza_receita_pis_cofins || '|' || id_observacao_pis_cofins from ") +
+                        table + QStringLiteral(" where id_classificacao_fiscal = 19"))
+                     .toString(),
+                 QStringLiteral("5102|7|0|0|13|2"));
+        sql::exec(*session_, QStringLiteral("delete ") + table + QStringLiteral(" where id_classificacao_fiscal = 19"));
+    }
+
+    // ---- the per-client editor ----------------------------------------------------------
+
+    // The client list leaves out the clients already there; a cancelled
+    // search clears its field and runs the check; the situation sets the
+    // rates and the revenue nature.
+    void clientEditor() {
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        auto *e = new TF_ClassificacaoFiscalDetalheCliente(d.DS_ClientePisCofins, regra(), &d);
+        openChild(1, d.Q_ClientePisCofins);
+        data::Query &q = *d.Q_ClientePisCofins;
+        ui::ScriptedPrompts boxes;
+        whenModal(e, [&] {
+            QCOMPARE(QApplication::focusWidget(), e->dbeCliente);
+            QList<QVariant> offered;
+            answerLookup(e, 103, nullptr, &offered);
+            f3(e->dbeCliente);
+            QVERIFY(!offered.isEmpty());
+            QVERIFY(std::none_of(offered.begin(), offered.end(), [](const QVariant &v) { return v.toInt() == 105; }));
+            QVERIFY(std::any_of(offered.begin(), offered.end(), [](const QVariant &v) { return v.toInt() == 103; }));
+            QCOMPARE(e->Result.toInt(), 103);
+            QVERIFY(e->SQL.contains(QStringLiteral("= 1")));
+            QVERIFY(!e->dbtCliente->text().isEmpty());
+            answerLookup(e, QVariant());
+            f3(e->dbeCliente);
+            QVERIFY(q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).isNull());
+            QVERIFY(e->dbtCliente->text().isEmpty());
+            boxes.expect(ui::PromptKind::Information, QStringLiteral("ATENÇÃO: O cliente informado é inválido!"));
+            typeAndLeave(e->dbeCliente, QStringLiteral("999999"));
+            QVERIFY(q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).isNull());
+            typeAndLeave(e->dbeCliente, QStringLiteral("103"));
+            typeAndLeave(e->dbeSituacaoTributaria, QStringLiteral("6"));
+            QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+            QVERIFY(!e->dbeAliquotaPis->isEnabled() && !e->dbeAliquotaCofins->isEnabled());
+            QVERIFY(e->dbeNaturezaReceita->isEnabled());
+            boxes.expect(ui::PromptKind::Information,
+                         QStringLiteral("ATENÇÃO: A Natureza Receita Não Tributada informada é inválida!"));
+            typeAndLeave(e->dbeNaturezaReceita, QStringLiteral("102"));
+            QVERIFY(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_RECEITA")).isNull());
+            typeAndLeave(e->dbeNaturezaReceita, QStringLiteral("113"));
+            QVERIFY(e->dbtNaturezaReceita->text().startsWith(QStringLiteral("Tabela 4.3.13")));
+            // cancelling the situation search clears it: rates enabled, no nature
+            answerLookup(e, QVariant());
+            f3(e->dbeSituacaoTributaria);
+            QVERIFY(e->dbtSituacaoTributaria->text().isEmpty());
+            QVERIFY(e->dbeAliquotaPis->isEnabled());
+            QVERIFY(!e->dbeNaturezaReceita->isEnabled());
+            QVERIFY(q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")).isNull());
+            typeAndLeave(e->dbeSituacaoTributaria, QStringLiteral("6"));
+            typeAndLeave(e->dbeNaturezaReceita, QStringLiteral("113"));
+            typeAndLeave(e->dbeObsPisCofins, QStringLiteral("1"));
+            QTest::mouseClick(e->B_Grava, Qt::LeftButton);
+        });
+        e->NovoRegistro(q);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+        QCOMPARE(scalar(QStringLiteral("select codigo_situacao_pis_cofins || '|' || aliquota_pis || '|' || "
+                                       "aliquota_cofins || '|' || id_natureza_receita_pis_cofins || '|' || "
+                                       "id_observacao_pis_cofins from braxo_fis.classificacao_fiscal_cliente "
+                                       "where id_classificacao_fiscal = 1 and codigo_cliente = 103"))
+                     .toString(),
+                 QStringLiteral("6|0|0|8|1"));
+        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_cliente where "
+                                            "id_classificacao_fiscal = 1 and codigo_cliente = 103"));
+    }
+
+    // Pictures of every editor on an existing row, for a look by eye.
+    void screenshots() {
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        for (data::Query *child : {d.Q_IPI_CFOP, d.Q_CFOP_PIS_COFINS, d.Q_CFOP_PIS_COFINS_FISICA,
+                                   d.Q_ClientePisCofins, d.Q_FundoCombatePobreza})
+            openChild(16, child);
+        struct Shot {
+            const char *name;
+            framework::DetailForm *form;
+            data::Query *query;
+        };
+        const Shot shots[] = {
+            {"ipi_cfop", new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(d.DS_IPI_CFOP, &d), d.Q_IPI_CFOP},
+            {"pis_cofins_cfop", new TF_ClassificacaoFiscalDetalhePISCOFINSCFOP(d.DS_CFOP_PIS_COFINS, regra(), &d),
+             d.Q_CFOP_PIS_COFINS},
+            {"pis_cofins_cfop_fisica",
+             new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(d.ds_CFOP_PIS_COFINS_FISICA, regra(), &d),
+             d.Q_CFOP_PIS_COFINS_FISICA},
+            {"cliente", new TF_ClassificacaoFiscalDetalheCliente(d.DS_ClientePisCofins, regra(), &d),
+             d.Q_ClientePisCofins},
+            {"fcp", new TF_ClassificacaoFiscalDetalheFCP(d.DS_FundoCombatePobreza, &d), d.Q_FundoCombatePobreza},
+            {"geracao_fcp", list_->geracaoFcp(), nullptr},
+        };
+        for (const Shot &shot : shots) {
+            ui::ScriptedPrompts boxes;
+            whenModal(shot.form, [&] {
+                QApplication::processEvents();
+                QVERIFY(shot.form->grab().save(QCoreApplication::applicationDirPath() +
+                                               QStringLiteral("/editor_%1.png").arg(QLatin1String(shot.name))));
+                shot.form->B_Sair->click();
+            });
+            if (!shot.query)
+                ui::runModal(shot.form);
+            else if (auto *g2 = qobject_cast<framework::TF_DetailGrid2 *>(shot.form))
+                g2->ConsultaRegistro(*shot.query);
+            else
+                qobject_cast<framework::TF_DetailGrid5 *>(shot.form)->ConsultaRegistro(*shot.query);
+            QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        }
+    }
+};
+
+QTEST_MAIN(TestEditores)
+#include "test_editores.moc"
