@@ -126,6 +126,9 @@ public:
     // The legal-person PIS/COFINS situation check (leaving
     // DBEdtSituacaoTribPISCOFINS); for now it refreshes the revenue nature.
     void DBEdtSituacaoTribPISCOFINSExit();
+    // The lookup of the CESTs permitted for the record's NCM; a cancel
+    // clears the CEST.
+    void btnCestClick();
     // The type-of-taxation rule.
     void cxDBRadioGroup1PropertiesChange();
     void B_NovoIPIClick();
