@@ -511,6 +511,18 @@
         <translation>Non-taxed Revenue Nature</translation>
     </message>
     <message>
+        <source>Alíquota PIS</source>
+        <translation>PIS Rate</translation>
+    </message>
+    <message>
+        <source>Alíquota COFINS</source>
+        <translation>COFINS Rate</translation>
+    </message>
+    <message>
+        <source>Observação PIS/COFINS</source>
+        <translation>PIS/COFINS Note</translation>
+    </message>
+    <message>
         <source>Consumidor Final/Pessoa Física</source>
         <translation>Final Consumer/Natural Person</translation>
     </message>

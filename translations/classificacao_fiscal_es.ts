@@ -511,6 +511,18 @@
         <translation>Naturaleza Ingreso No Tributado</translation>
     </message>
     <message>
+        <source>Alíquota PIS</source>
+        <translation>Alícuota PIS</translation>
+    </message>
+    <message>
+        <source>Alíquota COFINS</source>
+        <translation>Alícuota COFINS</translation>
+    </message>
+    <message>
+        <source>Observação PIS/COFINS</source>
+        <translation>Observación PIS/COFINS</translation>
+    </message>
+    <message>
         <source>Consumidor Final/Pessoa Física</source>
         <translation>Consumidor Final/Persona Física</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "ClassificacaoFiscalDetalhe.h"
 
 #include "ui_ClassificacaoFiscalDetalhe.h"
+#include "PisCofinsRegra.h"
 
 #include <framework/CodeField.h>
 #include <framework/EntryGrid2.h>
@@ -394,6 +395,18 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
                        : QVariant();
         });
 
+    // The general PIS/COFINS rule, once for each kind of buyer; the page
+    // always opens on the legal person.
+    const PisCofinsRegra::Form pisCofinsForm{[this] { return MainTable ? MainTable : source_->dataSet(); },
+                                             [this](const QString &tipo) { desabilitaCampos(tipo); },
+                                             [this] { return readOnly_; }};
+    pessoaJuridica_ = new PisCofinsRegra(PisCofinsRegra::PessoaJuridica, body, pisCofinsForm, this);
+    pessoaFisica_ = new PisCofinsRegra(PisCofinsRegra::PessoaFisica, body, pisCofinsForm, this);
+    connect(pgcImpostos, &QTabWidget::currentChanged, this, [this] {
+        if (pgcImpostos->currentWidget() == ui_->TSPisCofins)
+            pgcPisCofins->setCurrentWidget(tbsPessoaJuridica);
+    });
+
     connect(cxDBRadioGroup1, &dataui::DBRadioGroup::itemClicked, this,
             ui::guardedSlot(this, [this](int) { cxDBRadioGroup1PropertiesChange(); }));
     connect(ui_->btnCest, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { btnCestClick(); }));
@@ -635,9 +648,11 @@ void TF_Classificacao_Fiscal_Detalhe::FormShow(QObject *sender) {
         TributadoAliquotaZeroIPI = 0;
         cxDBRadioGroup1PropertiesChange();
     }
-    try {
-        DBEdtSituacaoTribPISCOFINSExit();
-    } catch (const data::Abort &) {
+    for (PisCofinsRegra *side : {pessoaJuridica_, pessoaFisica_}) {
+        try {
+            side->checkSituacao();
+        } catch (const data::Abort &) {
+        }
     }
     habilitaFormaCalculoDifal(CkB_PossuiExcecaoDIFAL->isChecked());
     if (QWidget *first = FirstTabField; first && canTakeFocus(first))
@@ -685,7 +700,9 @@ void TF_Classificacao_Fiscal_Detalhe::dbEdtSituacaoTribExit() { situacaoIpi_->ch
 
 void TF_Classificacao_Fiscal_Detalhe::b_situacaoIpiClick() { situacaoIpi_->lookupClick(); }
 
-void TF_Classificacao_Fiscal_Detalhe::DBEdtSituacaoTribPISCOFINSExit() { desabilitaCampos(QStringLiteral("J")); }
+void TF_Classificacao_Fiscal_Detalhe::DBEdtSituacaoTribPISCOFINSExit() { pessoaJuridica_->checkSituacao(); }
+
+void TF_Classificacao_Fiscal_Detalhe::DBEdtSituacaoTribPISCOFINSFisicaExit() { pessoaFisica_->checkSituacao(); }
 
 void TF_Classificacao_Fiscal_Detalhe::cxDBRadioGroup1PropertiesChange() {
     const int item = cxDBRadioGroup1->itemIndex();

@@ -38,6 +38,8 @@ class QLabel;
 
 namespace classification {
 
+class PisCofinsRegra;
+
 // The zero-rate flag of the IPI situation looked up last (by this form or by
 // the IPI-by-CFOP editor).
 extern int TributadoAliquotaZeroIPI;
@@ -123,9 +125,10 @@ public:
     // The IPI situation check (leaving dbEdtSituacaoTrib).
     void dbEdtSituacaoTribExit();
     void b_situacaoIpiClick();
-    // The legal-person PIS/COFINS situation check (leaving
-    // DBEdtSituacaoTribPISCOFINS); for now it refreshes the revenue nature.
+    // The PIS/COFINS situation checks (leaving DBEdtSituacaoTribPISCOFINS,
+    // DBEdtSituacaoTribPISCOFINSFisica).
     void DBEdtSituacaoTribPISCOFINSExit();
+    void DBEdtSituacaoTribPISCOFINSFisicaExit();
     // The lookup of the CESTs permitted for the record's NCM; a cancel
     // clears the CEST.
     void btnCestClick();
@@ -157,6 +160,9 @@ private:
     std::unique_ptr<Ui::TF_Classificacao_Fiscal_Detalhe> ui_;
     data::DataSource *source_;
     framework::CodeField *situacaoIpi_;
+    // The general PIS/COFINS rule of each kind of buyer.
+    PisCofinsRegra *pessoaJuridica_;
+    PisCofinsRegra *pessoaFisica_;
     bool readOnly_ = false;
 };
 

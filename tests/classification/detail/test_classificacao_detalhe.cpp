@@ -855,6 +855,88 @@ private slots:
                                             "unidade_medida_ibge = null where id_classificacao_fiscal = 5"));
     }
 
+    // The general PIS/COFINS rule of each kind of buyer, typed as a user
+    // does: the situation decides whether the rates may be typed (a zero-rate
+    // or exempt situation zeroes and greys them) and whether a revenue
+    // nature is asked for; input situations never ask for one. A nature of
+    // another situation is refused; the observation is checked by its id.
+    void pisCofinsRule_data() {
+        QTest::addColumn<bool>("fisica");
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<bool>("rates");  // rates editable and kept
+        QTest::addColumn<bool>("nature"); // revenue nature asked for
+        QTest::addColumn<QString>("goodNature");
+        for (const bool fisica : {false, true}) {
+            const char *kind = fisica ? "natural person, " : "legal person, ";
+            QTest::newRow((QByteArray(kind) + "taxed").constData()) << fisica << "1" << true << false << QString();
+            QTest::newRow((QByteArray(kind) + "taxed at rate zero").constData())
+                << fisica << "6" << false << true << QStringLiteral("101");
+            QTest::newRow((QByteArray(kind) + "exempt").constData())
+                << fisica << "7" << false << true << QString();
+            QTest::newRow((QByteArray(kind) + "input").constData()) << fisica << "50" << true << false << QString();
+        }
+    }
+    void pisCofinsRule() {
+        QFETCH(bool, fisica);
+        QFETCH(QString, situacao);
+        QFETCH(bool, rates);
+        QFETCH(bool, nature);
+        QFETCH(QString, goodNature);
+        const auto name = [&](const char *legal, const char *natural) {
+            return QString::fromLatin1(fisica ? natural : legal);
+        };
+        locate(10); // both kinds: situation 6 with nature 9 and observation 1
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            auto *pages = d.findChild<QTabWidget *>(QStringLiteral("pgcImpostos"));
+            pages->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
+            QCOMPARE(d.pgcPisCofins->currentWidget(), d.tbsPessoaJuridica);
+            d.pgcPisCofins->setCurrentWidget(fisica ? d.tbsPessoaFisica : d.tbsPessoaJuridica);
+            auto *sit = d.findChild<QLineEdit *>(name("DBEdtSituacaoTribPISCOFINS", "DBEdtSituacaoTribPISCOFINSFisica"));
+            auto *pis = d.findChild<QLineEdit *>(name("DBNumEdit3", "DBEAliquotaPisFisica"));
+            auto *nat = d.findChild<QLineEdit *>(name("DBEdtNatuReceNT", "DBEdtNatuReceNTFisica"));
+            auto *obs = d.findChild<QLineEdit *>(name("dbeObservacaoPisCofins", "dbeObservacaoPCFisica"));
+            const char *pisField = fisica ? "ALIQUOTA_PIS_FISICA" : "ALIQUOTA_PIS";
+            const char *idNature = fisica ? "ID_NATUREZA_RECEITA_PC_FISICA" : "ID_NATUREZA_RECEITA_PIS_COFINS";
+            // the record starts zero-rated with a nature: rates greyed
+            QVERIFY(!pis->isEnabled());
+            QVERIFY(nat->isEnabled());
+            field(pisField).setValue(1.65);
+            typeAndLeave(sit, situacao);
+            QCOMPARE(pis->isEnabled(), rates);
+            QCOMPARE(field(pisField).toDouble(), rates ? 1.65 : 0.0);
+            QCOMPARE(nat->isEnabled(), nature);
+            QCOMPARE(field(idNature).isNull(), !nature);
+            if (nature) {
+                boxes.expect(ui::PromptKind::Error, QStringLiteral("Natureza Receita Não Tributada Não Cadastrada!"));
+                typeAndLeave(nat, QStringLiteral("001")); // a nature of situation 4
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(nat));
+                QVERIFY(field(idNature).isNull());
+                if (goodNature.isEmpty()) { // none of its own: emptied
+                    nat->selectAll();
+                    QTest::keyClick(nat, Qt::Key_Delete);
+                }
+                typeAndLeave(nat, goodNature);
+                QCOMPARE(field(idNature).isNull(), goodNature.isEmpty());
+                if (!goodNature.isEmpty())
+                    QCOMPARE(field(idNature).toLongLong(), 6);
+            }
+            boxes.expect(ui::PromptKind::Information, QStringLiteral("ATENÇÃO: Observação PIS/COFINS inválida!"));
+            typeAndLeave(obs, QStringLiteral("999"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(obs));
+            typeAndLeave(obs, QStringLiteral("2"));
+            QVERIFY(field(fisica ? "DESC_OBSERVACAO_PC_FISICA" : "DESC_OBSERVACAO_PIS_COFINS")
+                        .text()
+                        .startsWith(QStringLiteral("Regime monofásico")));
+            boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+    }
+
     // Pictures of every page, in Portuguese, for a look by eye.
     void screenshots() {
         locate(1);
