@@ -297,6 +297,18 @@
         <source>* Marcar esse campo quando o NCM possuir exceção para regra de cálculo geral do DIFAL que fica no Cadastro de Fornecedor.</source>
         <translation>* Tick this field when the NCM has an exception to the general DIFAL calculation rule kept in the Supplier Register.</translation>
     </message>
+    <message>
+        <source>Alíquota PIS</source>
+        <translation>PIS Rate</translation>
+    </message>
+    <message>
+        <source>Alíquota COFINS</source>
+        <translation>COFINS Rate</translation>
+    </message>
+    <message>
+        <source>Observação PIS/COFINS</source>
+        <translation>PIS/COFINS Note</translation>
+    </message>
 </context>
 <context>
     <name>TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>

@@ -297,6 +297,18 @@
         <source>* Marcar esse campo quando o NCM possuir exceção para regra de cálculo geral do DIFAL que fica no Cadastro de Fornecedor.</source>
         <translation>* Marcar este campo cuando el NCM posea excepción a la regla de cálculo general del DIFAL que está en el Registro de Proveedor.</translation>
     </message>
+    <message>
+        <source>Alíquota PIS</source>
+        <translation>Alícuota PIS</translation>
+    </message>
+    <message>
+        <source>Alíquota COFINS</source>
+        <translation>Alícuota COFINS</translation>
+    </message>
+    <message>
+        <source>Observação PIS/COFINS</source>
+        <translation>Observación PIS/COFINS</translation>
+    </message>
 </context>
 <context>
     <name>TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>

@@ -5,6 +5,7 @@
 #include "ClassificacaoFiscalDetalheIPICFOP.h"
 #include "ClassificacaoFiscalDetalhePISCOFINSCFOP.h"
 #include "ui_ClassificacaoFiscalDetalhe.h"
+#include "PisCofinsRegra.h"
 
 #include <framework/CodeField.h>
 #include <framework/EntryGrid2.h>
@@ -251,6 +252,34 @@ const char *kClientesLookup = R"(SELECT /*PRG #7424*/ CODIGO_CLIENTE "Código", 
                       AND S.ID_CLASSIFICACAO_FISCAL = %1)
  ORDER BY CODIGO_CLIENTE)";
 
+// ---- the CEST lookup: the CESTs permitted for the record's NCM ----------------------------
+
+// %1 is the NCM as a quoted text literal.
+const char *kCestLookup = R"(select /*PRG #1501*/ c.codigo_cest "Código CEST",
+       substr(c.descricao, 1, 60) "Descririção CEST",
+       cnp.codigo_ncm "NCM"
+  from braxo_fis.cest c
+  join braxo_fis.cest_ncm_permitido cnp
+    on cnp.id_cest = c.id_cest
+ where nvl(cnp.ncm_iniciado_por, 0) = 0
+   and braxo.so_numero(cnp.codigo_ncm) = braxo.so_numero(%1)
+union
+select substr(c.codigo_cest, 1, 9),
+       substr(c.descricao, 1, 60),
+       cnp.codigo_ncm
+  from braxo_fis.cest c
+  join braxo_fis.cest_ncm_permitido cnp
+    on cnp.id_cest = c.id_cest
+ where braxo.so_numero(%1) like braxo.so_numero(cnp.codigo_ncm) || '%'
+   and nvl(cnp.ncm_iniciado_por, 0) = 1)";
+
+// A text as an SQL text literal: single quotes around it, any inside doubled.
+QString quotedLiteral(const QString &text) {
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + u'\'';
+}
+
 // A cached child list with its update object and data source.
 data::Query *childQuery(QObject *owner, const char *name, const QString &sql, data::UpdateSql *upd) {
     auto *q = new data::Query(module::kDataBase, owner);
@@ -372,8 +401,21 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
                        : QVariant();
         });
 
+    // The general PIS/COFINS rule, once for each kind of buyer; the page
+    // always opens on the legal person.
+    const PisCofinsRegra::Form pisCofinsForm{[this] { return MainTable ? MainTable : source_->dataSet(); },
+                                             [this](const QString &tipo) { desabilitaCampos(tipo); },
+                                             [this] { return readOnly_; }};
+    pessoaJuridica_ = new PisCofinsRegra(PisCofinsRegra::PessoaJuridica, body, pisCofinsForm, this);
+    pessoaFisica_ = new PisCofinsRegra(PisCofinsRegra::PessoaFisica, body, pisCofinsForm, this);
+    connect(pgcImpostos, &QTabWidget::currentChanged, this, [this] {
+        if (pgcImpostos->currentWidget() == ui_->TSPisCofins)
+            pgcPisCofins->setCurrentWidget(tbsPessoaJuridica);
+    });
+
     connect(cxDBRadioGroup1, &dataui::DBRadioGroup::itemClicked, this,
             ui::guardedSlot(this, [this](int) { cxDBRadioGroup1PropertiesChange(); }));
+    connect(ui_->btnCest, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { btnCestClick(); }));
     connect(CkB_PossuiExcecaoDIFAL, &QAbstractButton::clicked, this,
             ui::guardedSlot(this, [this](bool on) { habilitaFormaCalculoDifal(on); }));
 
@@ -624,9 +666,11 @@ void TF_Classificacao_Fiscal_Detalhe::FormShow(QObject *sender) {
         TributadoAliquotaZeroIPI = 0;
         cxDBRadioGroup1PropertiesChange();
     }
-    try {
-        DBEdtSituacaoTribPISCOFINSExit();
-    } catch (const data::Abort &) {
+    for (PisCofinsRegra *side : {pessoaJuridica_, pessoaFisica_}) {
+        try {
+            side->checkSituacao();
+        } catch (const data::Abort &) {
+        }
     }
     habilitaFormaCalculoDifal(CkB_PossuiExcecaoDIFAL->isChecked());
     if (QWidget *first = FirstTabField; first && canTakeFocus(first))
@@ -674,7 +718,9 @@ void TF_Classificacao_Fiscal_Detalhe::dbEdtSituacaoTribExit() { situacaoIpi_->ch
 
 void TF_Classificacao_Fiscal_Detalhe::b_situacaoIpiClick() { situacaoIpi_->lookupClick(); }
 
-void TF_Classificacao_Fiscal_Detalhe::DBEdtSituacaoTribPISCOFINSExit() { desabilitaCampos(QStringLiteral("J")); }
+void TF_Classificacao_Fiscal_Detalhe::DBEdtSituacaoTribPISCOFINSExit() { pessoaJuridica_->checkSituacao(); }
+
+void TF_Classificacao_Fiscal_Detalhe::DBEdtSituacaoTribPISCOFINSFisicaExit() { pessoaFisica_->checkSituacao(); }
 
 void TF_Classificacao_Fiscal_Detalhe::cxDBRadioGroup1PropertiesChange() {
     const int item = cxDBRadioGroup1->itemIndex();
@@ -741,6 +787,28 @@ void TF_Classificacao_Fiscal_Detalhe::desabilitaCampos(const QString &vTipo) {
 
 void TF_Classificacao_Fiscal_Detalhe::habilitaFormaCalculoDifal(bool enabled) {
     RdG_FormaCalculoDifal->setEnabled(enabled && !readOnly_);
+}
+
+// ---- the CEST lookup ----------------------------------------------------------------------
+
+void TF_Classificacao_Fiscal_Detalhe::btnCestClick() {
+    if (canTakeFocus(DBEdit1))
+        DBEdit1->setFocus(Qt::OtherFocusReason);
+    data::Query *q = MainTable ? MainTable : source_->dataSet();
+    if (!q || !q->isActive())
+        return;
+    const QString ncm = quotedLiteral(q->fieldByName(QStringLiteral("CODIGO_NCM")).text());
+    const QString sql = QString::fromUtf8(kCestLookup).arg(ncm);
+    const QVariant chosen = framework::F_PesquisaGlobal2
+                                ? framework::F_PesquisaGlobal2->Open(sql, 1, 2, 1, framework::pgWordSearch)
+                                : QVariant();
+    if (!q->isEditing())
+        q->edit();
+    data::Field &cest = q->fieldByName(QStringLiteral("CODIGO_CEST"));
+    if (chosen.isNull())
+        cest.clear();
+    else
+        cest.setValue(chosen.toString());
 }
 
 // ---- the child-list buttons ------------------------------------------------------------

@@ -39,6 +39,8 @@ class QLabel;
 
 namespace classification {
 
+class PisCofinsRegra;
+
 // The zero-rate flag of the IPI situation looked up last (by this form or by
 // the IPI-by-CFOP editor).
 extern int TributadoAliquotaZeroIPI;
@@ -128,9 +130,13 @@ public:
     // The IPI situation check (leaving dbEdtSituacaoTrib).
     void dbEdtSituacaoTribExit();
     void b_situacaoIpiClick();
-    // The legal-person PIS/COFINS situation check (leaving
-    // DBEdtSituacaoTribPISCOFINS); for now it refreshes the revenue nature.
+    // The PIS/COFINS situation checks (leaving DBEdtSituacaoTribPISCOFINS,
+    // DBEdtSituacaoTribPISCOFINSFisica).
     void DBEdtSituacaoTribPISCOFINSExit();
+    void DBEdtSituacaoTribPISCOFINSFisicaExit();
+    // The lookup of the CESTs permitted for the record's NCM; a cancel
+    // clears the CEST.
+    void btnCestClick();
     // The type-of-taxation rule.
     void cxDBRadioGroup1PropertiesChange();
     void B_NovoIPIClick();
@@ -160,6 +166,9 @@ private:
     std::unique_ptr<Ui::TF_Classificacao_Fiscal_Detalhe> ui_;
     data::DataSource *source_;
     framework::CodeField *situacaoIpi_;
+    // The general PIS/COFINS rule of each kind of buyer.
+    PisCofinsRegra *pessoaJuridica_;
+    PisCofinsRegra *pessoaFisica_;
     bool readOnly_ = false;
 };
 

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTabBar>
 #include <ui/PageControl.h>
 #include <QTimer>
@@ -741,6 +742,209 @@ private slots:
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QCOMPARE(lista().state(), data::DataSetState::Browse);
         QCOMPARE(field("CODIGO_NCM").text(), ncm);
+    }
+
+    // The CEST lookup offers only the CESTs permitted for the record's NCM:
+    // exact permissions compared by their digits (written with or without
+    // dots), prefix permissions by their leading digits; a quote in the NCM
+    // stays inside its literal. Cancelling clears the CEST.
+    void cestLookup_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("ncm"); // written over the record's NCM when given
+        QTest::addColumn<QStringList>("offered");
+        const QStringList pipes{QStringLiteral("01.002.00"), QStringLiteral("10.006.00")};
+        QTest::newRow("exact, with and without dots")
+            << 14 << QString() << QStringList{QStringLiteral("03.001.00"), QStringLiteral("03.002.00")};
+        QTest::newRow("exact, only the same digits") << 1 << QString() << QStringList{QStringLiteral("17.002.00")};
+        QTest::newRow("prefix of four digits") << 26 << QString() << pipes;
+        QTest::newRow("quote in the NCM") << 26 << QStringLiteral("3917'23.00") << pipes;
+        QTest::newRow("nothing permitted") << 8 << QString() << QStringList{};
+    }
+    void cestLookup() {
+        QFETCH(int, id);
+        QFETCH(QString, ncm);
+        QFETCH(QStringList, offered);
+        locate(id);
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            if (!ncm.isEmpty())
+                field("CODIGO_NCM").setValue(ncm);
+            auto *button = d.findChild<QToolButton *>(QStringLiteral("btnCest"));
+            QVERIFY(button);
+            QStringList seen;
+            onNextModal(&d, [&](QWidget *w) {
+                auto *lookup = qobject_cast<framework::TF_PesquisaGlobal2 *>(w);
+                QVERIFY(lookup);
+                data::Query &q = *lookup->Query;
+                for (int row = 0; row < q.rowCount(); ++row)
+                    seen << q.value(row, 0).toString();
+                if (!offered.isEmpty()) {
+                    QVERIFY(q.locate(q.field(0).name(), offered.last()));
+                    lookup->B_OK->click();
+                }
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+            seen.sort();
+            QCOMPARE(seen, offered);
+            QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+            QCOMPARE(d.focusWidget(), static_cast<QWidget *>(d.DBEdit1));
+            if (!offered.isEmpty()) {
+                QCOMPARE(field("CODIGO_CEST").text(), offered.last());
+                onNextModal(&d, [](QWidget *w) { ui::setModalResult(w, ui::mrCancel); });
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            QVERIFY(field("CODIGO_CEST").isNull());
+            boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+    }
+
+    // The DIFAL exception stores "1"/"0"; the calculation form can be chosen
+    // only while it is ticked and keeps "U"/"D" when it is unticked; every
+    // record shown gets the state of its own exception. The IBGE texts are
+    // kept in upper case.
+    void difalAndIbge() {
+        const QString read = QStringLiteral(
+            "select possui_excecao_regra_difal || forma_calculo_difal || '|' || descricao_ibge || '|' || "
+            "unidade_medida_ibge from braxo_fis.classificacao_fiscal where id_classificacao_fiscal = 5");
+        auto radio = [](TF_Classificacao_Fiscal_Detalhe &d, const QString &text) -> QRadioButton * {
+            for (auto *b : d.RdG_FormaCalculoDifal->findChildren<QRadioButton *>())
+                if (b->text() == text)
+                    return b;
+            return nullptr;
+        };
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        // ticked with "D": untick and save
+        locate(5);
+        whenModal(&d, [&] {
+            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TbS_DIFAL")));
+            QVERIFY(d.CkB_PossuiExcecaoDIFAL->isChecked());
+            QVERIFY(d.RdG_FormaCalculoDifal->isEnabled());
+            QTest::mouseClick(d.CkB_PossuiExcecaoDIFAL, Qt::LeftButton, {}, QPoint(8, 8));
+            QCOMPARE(field("POSSUI_EXCECAO_REGRA_DIFAL").text(), QStringLiteral("0"));
+            QVERIFY(!d.RdG_FormaCalculoDifal->isEnabled());
+            QCOMPARE(field("FORMA_CALCULO_DIFAL").text(), QStringLiteral("D"));
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        });
+        d.AlteraRegistro(lista());
+        QCOMPARE(scalar(read).toString().section(u'|', 0, 0), QStringLiteral("0D"));
+        // another record, ticked: its form can be chosen again
+        locate(16);
+        whenModal(&d, [&] {
+            QVERIFY(d.CkB_PossuiExcecaoDIFAL->isChecked());
+            QVERIFY(d.RdG_FormaCalculoDifal->isEnabled());
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        // back to the first: greyed; tick it, choose "U", fill the IBGE page
+        locate(5);
+        whenModal(&d, [&] {
+            QVERIFY(!d.CkB_PossuiExcecaoDIFAL->isChecked());
+            QVERIFY(!d.RdG_FormaCalculoDifal->isEnabled());
+            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TbS_DIFAL")));
+            QTest::mouseClick(d.CkB_PossuiExcecaoDIFAL, Qt::LeftButton, {}, QPoint(8, 8));
+            QVERIFY(d.RdG_FormaCalculoDifal->isEnabled());
+            QRadioButton *unica = radio(d, QStringLiteral("Base Única (Por Fora)"));
+            QVERIFY(unica);
+            QTest::mouseClick(unica, Qt::LeftButton, {}, QPoint(8, unica->height() / 2));
+            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSIBGE")));
+            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("dbDescricaoIBGE")), QStringLiteral("Ovos de pascoa"));
+            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("dbMedUndIBGE")), QStringLiteral("kg"));
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+        QCOMPARE(scalar(read).toString(), QStringLiteral("1U|OVOS DE PASCOA|KG"));
+        sql::exec(*session_, QStringLiteral("update braxo_fis.classificacao_fiscal set possui_excecao_regra_difal = 1, "
+                                            "forma_calculo_difal = 'D', descricao_ibge = null, "
+                                            "unidade_medida_ibge = null where id_classificacao_fiscal = 5"));
+    }
+
+    // The general PIS/COFINS rule of each kind of buyer, typed as a user
+    // does: the situation decides whether the rates may be typed (a zero-rate
+    // or exempt situation zeroes and greys them) and whether a revenue
+    // nature is asked for; input situations never ask for one. A nature of
+    // another situation is refused; the observation is checked by its id.
+    void pisCofinsRule_data() {
+        QTest::addColumn<bool>("fisica");
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<bool>("rates");  // rates editable and kept
+        QTest::addColumn<bool>("nature"); // revenue nature asked for
+        QTest::addColumn<QString>("goodNature");
+        for (const bool fisica : {false, true}) {
+            const char *kind = fisica ? "natural person, " : "legal person, ";
+            QTest::newRow((QByteArray(kind) + "taxed").constData()) << fisica << "1" << true << false << QString();
+            QTest::newRow((QByteArray(kind) + "taxed at rate zero").constData())
+                << fisica << "6" << false << true << QStringLiteral("101");
+            QTest::newRow((QByteArray(kind) + "exempt").constData())
+                << fisica << "7" << false << true << QString();
+            QTest::newRow((QByteArray(kind) + "input").constData()) << fisica << "50" << true << false << QString();
+        }
+    }
+    void pisCofinsRule() {
+        QFETCH(bool, fisica);
+        QFETCH(QString, situacao);
+        QFETCH(bool, rates);
+        QFETCH(bool, nature);
+        QFETCH(QString, goodNature);
+        const auto name = [&](const char *legal, const char *natural) {
+            return QString::fromLatin1(fisica ? natural : legal);
+        };
+        locate(10); // both kinds: situation 6 with nature 9 and observation 1
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            auto *pages = d.findChild<QTabWidget *>(QStringLiteral("pgcImpostos"));
+            pages->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
+            QCOMPARE(d.pgcPisCofins->currentWidget(), d.tbsPessoaJuridica);
+            d.pgcPisCofins->setCurrentWidget(fisica ? d.tbsPessoaFisica : d.tbsPessoaJuridica);
+            auto *sit = d.findChild<QLineEdit *>(name("DBEdtSituacaoTribPISCOFINS", "DBEdtSituacaoTribPISCOFINSFisica"));
+            auto *pis = d.findChild<QLineEdit *>(name("DBNumEdit3", "DBEAliquotaPisFisica"));
+            auto *nat = d.findChild<QLineEdit *>(name("DBEdtNatuReceNT", "DBEdtNatuReceNTFisica"));
+            auto *obs = d.findChild<QLineEdit *>(name("dbeObservacaoPisCofins", "dbeObservacaoPCFisica"));
+            const char *pisField = fisica ? "ALIQUOTA_PIS_FISICA" : "ALIQUOTA_PIS";
+            const char *idNature = fisica ? "ID_NATUREZA_RECEITA_PC_FISICA" : "ID_NATUREZA_RECEITA_PIS_COFINS";
+            // the record starts zero-rated with a nature: rates greyed
+            QVERIFY(!pis->isEnabled());
+            QVERIFY(nat->isEnabled());
+            field(pisField).setValue(1.65);
+            typeAndLeave(sit, situacao);
+            QCOMPARE(pis->isEnabled(), rates);
+            QCOMPARE(field(pisField).toDouble(), rates ? 1.65 : 0.0);
+            QCOMPARE(nat->isEnabled(), nature);
+            QCOMPARE(field(idNature).isNull(), !nature);
+            if (nature) {
+                boxes.expect(ui::PromptKind::Error, QStringLiteral("Natureza Receita Não Tributada Não Cadastrada!"));
+                typeAndLeave(nat, QStringLiteral("001")); // a nature of situation 4
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(nat));
+                QVERIFY(field(idNature).isNull());
+                if (goodNature.isEmpty()) { // none of its own: emptied
+                    nat->selectAll();
+                    QTest::keyClick(nat, Qt::Key_Delete);
+                }
+                typeAndLeave(nat, goodNature);
+                QCOMPARE(field(idNature).isNull(), goodNature.isEmpty());
+                if (!goodNature.isEmpty())
+                    QCOMPARE(field(idNature).toLongLong(), 6);
+            }
+            boxes.expect(ui::PromptKind::Information, QStringLiteral("ATENÇÃO: Observação PIS/COFINS inválida!"));
+            typeAndLeave(obs, QStringLiteral("999"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(obs));
+            typeAndLeave(obs, QStringLiteral("2"));
+            QVERIFY(field(fisica ? "DESC_OBSERVACAO_PC_FISICA" : "DESC_OBSERVACAO_PIS_COFINS")
+                        .text()
+                        .startsWith(QStringLiteral("Regime monofásico")));
+            boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
     }
 
     // Pictures of every page, in Portuguese, for a look by eye.

@@ -1,0 +1,206 @@
+#include "PisCofinsRegra.h"
+
+#include <framework/CodeField.h>
+#include <framework/Lookups.h>
+#include <framework/PesquisaGlobal2.h>
+#include <module/SharedRoutines.h>
+
+#include <data/Query.h>
+#include <ui/FormChrome.h>
+
+#include <QAbstractButton>
+#include <QWidget>
+
+namespace classification {
+
+const PisCofinsRegra::Nomes PisCofinsRegra::PessoaJuridica = {
+    "J",
+    "DBEdtSituacaoTribPISCOFINS", "BSituacaoTribPISCOFINS", "DBNumEdit3", "DBNumEdit4",
+    "DBEdtNatuReceNT", "B_NatuReceNT", "dbeObservacaoPisCofins", "btnObservacaoPisCofins",
+    "CODIGO_SITUACAO_PIS_COFINS", "DESCRICAO_PIS_COFINS", "ALIQUOTA_PIS", "ALIQUOTA_COFINS",
+    "ID_NATUREZA_RECEITA_PIS_COFINS", "DESC_NATUREZA_RECEITA_PC", "ID_OBSERVACAO_PIS_COFINS",
+    "DESC_OBSERVACAO_PIS_COFINS",
+};
+
+const PisCofinsRegra::Nomes PisCofinsRegra::PessoaFisica = {
+    "F",
+    "DBEdtSituacaoTribPISCOFINSFisica", "btnPesquisaPisCofinsFisica", "DBEAliquotaPisFisica",
+    "DBEAliquotaCofinsFisica", "DBEdtNatuReceNTFisica", "btnPesquisaNaturezaReceitaFisica",
+    "dbeObservacaoPCFisica", "btnObservacaoPCFisica",
+    "CODIGO_SITUACAO_PC_FISICA", "DESCRICAO_PIS_COFINS_FISICA", "ALIQUOTA_PIS_FISICA",
+    "ALIQUOTA_COFINS_FISICA", "ID_NATUREZA_RECEITA_PC_FISICA", "DESC_NAT_RECEITA_PC_FISICA",
+    "ID_OBSERVACAO_PC_FISICA", "DESC_OBSERVACAO_PC_FISICA",
+};
+
+namespace {
+
+const char *kSituacaoSql = R"(select /*PRG #1501*/ codigo_situacao_pis_cofins, descricao, codigo_tipo_tributacao,
+       tributado_aliquota_zero
+  from braxo_fis.situacao_tributaria_pis_cofins
+ where codigo_situacao_pis_cofins = :CODIGO_SITUACAO_PIS_COFINS)";
+
+const char *kSituacaoLookup = R"(select /*PRG #7424*/ codigo_situacao_pis_cofins "Código", descricao "Descrição"
+  from braxo_fis.situacao_tributaria_pis_cofins
+ order by "Código")";
+
+const char *kNaturezaSql = R"(select /*PRG #1501*/ *
+  from braxo_fis.natureza_receita_pis_cofins
+ where codigo_natureza_receita = :codigo_natureza_receita
+   and codigo_situacao_pis_cofins = :codigo_situacao_pis_cofins)";
+
+// %1: the situation code as a number.
+const char *kNaturezaLookup = R"(select /*PRG #7424*/ codigo_natureza_receita "Código", descricao "Descrição",
+       id_natureza_receita_pis_cofins "ID"
+  from braxo_fis.natureza_receita_pis_cofins
+ where codigo_situacao_pis_cofins = %1)";
+
+const char *kObservacaoLookup = R"(select /*PRG #7424*/ id_observacao_pis_cofins "Código",
+       substr(observacao, 1, 250) "Observação"
+  from braxo_fis.observacao_pis_cofins
+ order by id_observacao_pis_cofins)";
+
+QVariant openLookup(const QString &sql) {
+    return framework::F_PesquisaGlobal2 ? framework::F_PesquisaGlobal2->Open(sql, 1, 2, 1, framework::pgWordSearch)
+                                        : QVariant();
+}
+
+bool canTakeFocus(const QWidget *w) {
+    return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
+
+qlonglong asNumber(const QVariant &v) { return v.isNull() ? -1 : v.toLongLong(); }
+
+} // namespace
+
+PisCofinsRegra::PisCofinsRegra(const Nomes &nomes, QWidget *body, Form form, QObject *parent)
+    : QObject(parent), nomes_(nomes), form_(std::move(form)) {
+    const auto widget = [body](const char *name) {
+        auto *w = body->findChild<QWidget *>(QString::fromLatin1(name));
+        Q_ASSERT(w);
+        return w;
+    };
+    const auto button = [body](const char *name) {
+        return body->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    };
+    aliquotaPis_ = widget(nomes.editAliquotaPis);
+    aliquotaCofins_ = widget(nomes.editAliquotaCofins);
+
+    // The situation: its description and the rates it allows.
+    situacao_ = new framework::CodeField(widget(nomes.editSituacao), button(nomes.botaoSituacao), this);
+    situacao_->find(framework::CodeField::findRow(QString::fromUtf8(kSituacaoSql)))
+        .whenEmpty([this] {
+            setField(nomes_.descricaoSituacao, QVariant());
+            setRatesEnabled(true);
+            if (canTakeFocus(aliquotaPis_))
+                aliquotaPis_->setFocus(Qt::OtherFocusReason);
+            form_.desabilitaCampos(QString::fromLatin1(nomes_.tipo));
+        })
+        .whenNotFound(framework::CodeField::Message::Error, QStringLiteral("Situação Tributária não cadastrada!"),
+                      [this] { setField(nomes_.descricaoSituacao, QVariant()); })
+        .whenFound([this](const framework::CodeField::Row &row) {
+            setField(nomes_.descricaoSituacao, row.value(QStringLiteral("DESCRICAO")));
+            const qlonglong type = asNumber(row.value(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")));
+            const qlonglong zero = asNumber(row.value(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO")));
+            if (type != 2 && zero != 1) {
+                setRatesEnabled(true);
+            } else {
+                setField(nomes_.aliquotaPis, 0);
+                setField(nomes_.aliquotaCofins, 0);
+                setRatesEnabled(false);
+            }
+            if (canTakeFocus(aliquotaPis_))
+                aliquotaPis_->setFocus(Qt::OtherFocusReason);
+            form_.desabilitaCampos(QString::fromLatin1(nomes_.tipo));
+        })
+        .lookup([] { return openLookup(QString::fromUtf8(kSituacaoLookup)); });
+
+    // The non-taxed revenue nature of the record's situation, typed as a code.
+    const auto clearNatureza = [this] {
+        setField(nomes_.idNatureza, QVariant());
+        setField(nomes_.descNatureza, QVariant());
+    };
+    natureza_ = new framework::CodeField(widget(nomes.editNatureza), button(nomes.botaoNatureza), this);
+    natureza_->readFrom(framework::CodeField::Source::Text)
+        .find(framework::CodeField::findRow(QString::fromUtf8(kNaturezaSql), data::ParamType::String,
+                                            [this](data::Query &q) {
+                                                data::Param &p = q.param(1);
+                                                p.setDataType(data::ParamType::Float);
+                                                const QVariant code = situacaoCode();
+                                                p.setValue(code.isNull() ? QVariant() : QVariant(code.toDouble()));
+                                            }))
+        .whenEmpty(clearNatureza)
+        .whenNotFound(framework::CodeField::Message::Error,
+                      QStringLiteral("Natureza Receita Não Tributada Não Cadastrada!"), clearNatureza)
+        .whenFound([this](const framework::CodeField::Row &row) {
+            setField(nomes_.idNatureza, row.value(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")));
+            setField(nomes_.descNatureza, row.value(QStringLiteral("DESCRICAO")));
+        })
+        .lookup([this] {
+            const qlonglong code = situacaoCode().toLongLong();
+            return openLookup(QString::fromUtf8(kNaturezaLookup).arg(code));
+        })
+        .whenCancelled(clearNatureza);
+
+    // The observation, typed as its id.
+    const auto clearObservacao = [this] {
+        setField(nomes_.idObservacao, QVariant());
+        setField(nomes_.descObservacao, QVariant());
+    };
+    observacao_ = new framework::CodeField(widget(nomes.editObservacao), button(nomes.botaoObservacao), this);
+    observacao_->readFrom(framework::CodeField::Source::TrimmedText)
+        .find([](const QVariant &code) -> std::optional<framework::CodeField::Row> {
+            bool ok = false;
+            const double id = code.toString().toDouble(&ok);
+            if (!ok)
+                return std::nullopt;
+            const QVariant text =
+                module::BuscaCampo(QStringLiteral("braxo_fis.observacao_pis_cofins"), QStringLiteral("observacao"),
+                                   QStringLiteral("id_observacao_pis_cofins"), QString(), id);
+            if (text.isNull())
+                return std::nullopt;
+            return framework::CodeField::Row{{QStringLiteral("OBSERVACAO"), text}};
+        })
+        .whenEmpty(clearObservacao)
+        .whenNotFound(framework::CodeField::Message::Information,
+                      QStringLiteral("ATENÇÃO: Observação PIS/COFINS inválida!"), clearObservacao)
+        .whenFound([this](const framework::CodeField::Row &row) {
+            setField(nomes_.descObservacao, row.value(QStringLiteral("OBSERVACAO")).toString().left(250));
+        })
+        .lookup([] { return openLookup(QString::fromUtf8(kObservacaoLookup)); })
+        .whenCancelled([this] { setField(nomes_.idObservacao, QVariant()); }, true);
+}
+
+PisCofinsRegra::~PisCofinsRegra() = default;
+
+void PisCofinsRegra::checkSituacao() { situacao_->check(); }
+void PisCofinsRegra::checkNatureza() { natureza_->check(); }
+void PisCofinsRegra::checkObservacao() { observacao_->check(); }
+
+QVariant PisCofinsRegra::situacaoCode() const {
+    data::Query *q = form_.record();
+    if (!q || !q->isActive())
+        return {};
+    const QString text = q->fieldByName(QString::fromLatin1(nomes_.situacao)).text().trimmed();
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+void PisCofinsRegra::setField(const char *name, const QVariant &value) {
+    data::Query *q = form_.record();
+    if (!q || !q->isEditing())
+        return;
+    data::Field &f = q->fieldByName(QString::fromLatin1(name));
+    if (f.isNull() ? value.isNull() : (!value.isNull() && f.value() == value))
+        return;
+    if (value.isNull())
+        f.clear();
+    else
+        f.setValue(value);
+}
+
+void PisCofinsRegra::setRatesEnabled(bool enabled) {
+    for (QWidget *w : {aliquotaPis_.data(), aliquotaCofins_.data()})
+        if (w)
+            ui::setEditEnabled(w, enabled);
+}
+
+} // namespace classification
