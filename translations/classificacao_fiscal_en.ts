@@ -309,6 +309,18 @@
         <source>Observação PIS/COFINS</source>
         <translation>PIS/COFINS Note</translation>
     </message>
+    <message>
+        <source>Inclui Variação Fundo de Combate a Pobreza</source>
+        <translation>Add poverty-fund variation</translation>
+    </message>
+    <message>
+        <source>Altera Variação Fundo de Combate a Pobreza</source>
+        <translation>Change poverty-fund variation</translation>
+    </message>
+    <message>
+        <source>Exclui Variação Fundo de Combate a Pobreza</source>
+        <translation>Delete poverty-fund variation</translation>
+    </message>
 </context>
 <context>
     <name>TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>
@@ -492,6 +504,18 @@
     <message>
         <source>&amp;Exclui</source>
         <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Estado</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Somente se Alíquota ICMS igual (%)</source>
+        <translation>Only if ICMS rate equals (%)</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Modify</translation>
     </message>
 </context>
 <context>

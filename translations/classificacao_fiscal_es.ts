@@ -309,6 +309,18 @@
         <source>Observação PIS/COFINS</source>
         <translation>Observación PIS/COFINS</translation>
     </message>
+    <message>
+        <source>Inclui Variação Fundo de Combate a Pobreza</source>
+        <translation>Incluye variación Fondo de Combate a la Pobreza</translation>
+    </message>
+    <message>
+        <source>Altera Variação Fundo de Combate a Pobreza</source>
+        <translation>Modifica variación Fondo de Combate a la Pobreza</translation>
+    </message>
+    <message>
+        <source>Exclui Variação Fundo de Combate a Pobreza</source>
+        <translation>Excluye variación Fondo de Combate a la Pobreza</translation>
+    </message>
 </context>
 <context>
     <name>TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>
@@ -492,6 +504,18 @@
     <message>
         <source>&amp;Exclui</source>
         <translation>&amp;Borra</translation>
+    </message>
+    <message>
+        <source>Estado</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Somente se Alíquota ICMS igual (%)</source>
+        <translation>Solo si la alícuota ICMS es igual (%)</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Modifica</translation>
     </message>
 </context>
 <context>

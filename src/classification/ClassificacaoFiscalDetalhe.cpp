@@ -220,6 +220,10 @@ const char *kFcpModify = R"(update /*PRG #1501*/ BRAXO_FIS.CLASSIFICACAO_FISCAL_
   ALIQUOTA_ICMS = :ALIQUOTA_ICMS
 where ID_CLASSIFICACAO_FISCAL_FCP = :OLD_ID_CLASSIFICACAO_FISCAL_FCP)";
 
+const char *kFcpDuplicate = R"(select 1 from braxo_fis.classificacao_fiscal_fcp
+where id_classificacao_fiscal = :id_classificacao_fiscal
+  and Uf = :Uf)";
+
 const char *kFcpDelete = R"(delete /*PRG #1501*/ from BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP
 where ID_CLASSIFICACAO_FISCAL_FCP = :OLD_ID_CLASSIFICACAO_FISCAL_FCP)";
 
@@ -330,7 +334,7 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     // Every data-aware control edits the list's current record; the lists
     // show the child queries.
     buildChildLists();
-    dataui::bindDataSources(body, {source, DS_IPI_CFOP, DS_ClienteSuspensao, DS_Utrib});
+    dataui::bindDataSources(body, {source, DS_IPI_CFOP, DS_ClienteSuspensao, DS_FundoCombatePobreza, DS_Utrib});
 
     DBEdit2 = ui_->DBEdit2;
     DBEdit3 = ui_->DBEdit3;
@@ -348,6 +352,10 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     b_NovoCliente = ui_->b_NovoCliente;
     B_ExcluiCliente = ui_->B_ExcluiCliente;
     pgcImpostos = ui_->pgcImpostos;
+    dbgFundoCombatePobreza = ui_->dbgFundoCombatePobreza;
+    btnIncluirFundoCombatePobreza = ui_->btnIncluirFundoCombatePobreza;
+    btnAlteraFundoCombatePobreza = ui_->btnAlteraFundoCombatePobreza;
+    btnExcluiFundoCombatePobreza = ui_->btnExcluiFundoCombatePobreza;
     TSIpi = ui_->TSIpi;
     pgcPisCofins = ui_->pgcPisCofins;
     tbsPessoaJuridica = ui_->tbsPessoaJuridica;
@@ -372,6 +380,9 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     grdVariacoes->addColumn(QStringLiteral("OBSERVACAO"), QString(), 300);
     DBGrid1->addColumn(QStringLiteral("CODIGO_CLIENTE"), QString(), 70);
     DBGrid1->addColumn(QStringLiteral("RAZAO_SOCIAL"), QString(), 400);
+    dbgFundoCombatePobreza->addColumn(QStringLiteral("UF"), QString(), 60);
+    dbgFundoCombatePobreza->addColumn(QStringLiteral("ALIQUOTA_FCP"), QString(), 80);
+    dbgFundoCombatePobreza->addColumn(QStringLiteral("ALIQUOTA_ICMS"), QString(), 200);
 
     createEditors();
 
@@ -448,6 +459,24 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     connect(MenuItem1, &QAction::triggered, this, clickWhenEnabled(b_NovoCliente));
     connect(MenuItem3, &QAction::triggered, this, clickWhenEnabled(B_ExcluiCliente));
 
+    // The FCP rows: buttons and the menu of the group (list and buttons).
+    connect(btnIncluirFundoCombatePobreza, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { btnIncluirFundoCombatePobrezaClick(); }));
+    connect(btnAlteraFundoCombatePobreza, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { btnAlteraFundoCombatePobrezaClick(); }));
+    connect(btnExcluiFundoCombatePobreza, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { btnExcluiFundoCombatePobrezaClick(); }));
+    ppmFundoCombatePobreza = new ui::LocalMenu(ui_->grpFundoCombatePobreza, QStringLiteral("ppmFundoCombatePobreza"));
+    AdicionaFCP1 =
+        ppmFundoCombatePobreza->addItem(QStringLiteral("AdicionaFCP1"), QString(), QKeySequence(Qt::Key_Insert));
+    ModificaFCP1 = ppmFundoCombatePobreza->addItem(QStringLiteral("ModificaFCP1"), QString(),
+                                                   QKeySequence(Qt::ALT | Qt::Key_Return));
+    ExcluiFCP1 = ppmFundoCombatePobreza->addItem(QStringLiteral("ExcluiFCP1"), QString(),
+                                                 QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    connect(AdicionaFCP1, &QAction::triggered, this, [this] { btnIncluirFundoCombatePobreza->click(); });
+    connect(ModificaFCP1, &QAction::triggered, this, [this] { btnAlteraFundoCombatePobreza->click(); });
+    connect(ExcluiFCP1, &QAction::triggered, this, [this] { btnExcluiFundoCombatePobreza->click(); });
+
     F_Classificacao_Fiscal_Detalhe = this;
     retranslate();
 }
@@ -471,6 +500,12 @@ void TF_Classificacao_Fiscal_Detalhe::retranslate() {
     DBGrid1->column(1).setTitle(tr("Razão Social"));
     MenuItem1->setText(tr("&Adiciona"));
     MenuItem3->setText(tr("&Exclui"));
+    dbgFundoCombatePobreza->column(0).setTitle(tr("Estado"));
+    dbgFundoCombatePobreza->column(1).setTitle(tr("% Alíquota"));
+    dbgFundoCombatePobreza->column(2).setTitle(tr("Somente se Alíquota ICMS igual (%)"));
+    AdicionaFCP1->setText(tr("&Adiciona"));
+    ModificaFCP1->setText(tr("&Modifica"));
+    ExcluiFCP1->setText(tr("&Exclui"));
 }
 
 // ---- the child lists ---------------------------------------------------------------
@@ -552,6 +587,8 @@ void TF_Classificacao_Fiscal_Detalhe::buildChildLists() {
         q.fieldByName(kId).setValue(recordId());
         q.fieldByName(QStringLiteral("ALIQUOTA_FCP")).setValue(0);
     });
+    Q_FundoCombatePobreza->setBeforePost([this](data::Query &) { Q_FundoCombatePobrezaBeforePost(); });
+    Q_FundoCombatePobreza->setAfterPost([this](data::Query &) { Q_FundoCombatePobrezaAfterPost(); });
     Q_FundoCombatePobreza->setAfterOpen([](data::Query &q) {
         setFormat(q, "ALIQUOTA_FCP", QStringLiteral("##0.00"));
         setFormat(q, "ALIQUOTA_ICMS", QStringLiteral("##0.00"));
@@ -890,6 +927,67 @@ void TF_Classificacao_Fiscal_Detalhe::B_ExcluiClienteClick() {
         throw;
     }
     q.commitUpdates();
+}
+
+// ---- the FCP rows -----------------------------------------------------------------------
+
+void TF_Classificacao_Fiscal_Detalhe::btnIncluirFundoCombatePobrezaClick() {
+    if (!btnIncluirFundoCombatePobreza->isEnabled() || !F_ClassificacaoFiscalDetalheFCP)
+        return;
+    saveRecordFirst();
+    F_ClassificacaoFiscalDetalheFCP->NovoRegistro(*Q_FundoCombatePobreza);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::btnAlteraFundoCombatePobrezaClick() {
+    if (!btnAlteraFundoCombatePobreza->isEnabled() || !F_ClassificacaoFiscalDetalheFCP ||
+        Q_FundoCombatePobreza->isEmpty())
+        return;
+    saveRecordFirst();
+    F_ClassificacaoFiscalDetalheFCP->AlteraRegistro(*Q_FundoCombatePobreza);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::btnExcluiFundoCombatePobrezaClick() {
+    if (!btnExcluiFundoCombatePobreza->isEnabled() || !F_ClassificacaoFiscalDetalheFCP ||
+        Q_FundoCombatePobreza->isEmpty())
+        return;
+    saveRecordFirst();
+    F_ClassificacaoFiscalDetalheFCP->ExcluiRegistro(*Q_FundoCombatePobreza);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::Q_FundoCombatePobrezaBeforePost() {
+    data::Query &q = *Q_FundoCombatePobreza;
+    const data::Field &rate = q.fieldByName(QStringLiteral("ALIQUOTA_FCP"));
+    if (rate.isNull() || rate.toDouble() == 0) {
+        ui::showInformation(
+            QStringLiteral("ATENÇÃO: É necessário informar o campo \"% Aliquota\"! Por favor verifique."));
+        throw data::Abort();
+    }
+    if (q.state() != data::DataSetState::Insert)
+        return;
+    const QVariant id = q.fieldByName(kId).value();
+    data::TransientQuery dup(module::kDataBase, QString::fromUtf8(kFcpDuplicate).split(u'\n'));
+    dup.ParamByName(QStringLiteral("id_classificacao_fiscal")).setAsFloat(id.toDouble());
+    dup.ParamByName(QStringLiteral("Uf")).setAsString(q.fieldByName(QStringLiteral("UF")).value().toString());
+    dup.open();
+    if (dup.isEmpty())
+        return;
+    const data::Query *record = MainTable ? MainTable : source_->dataSet();
+    const data::Field *descricao = record ? record->findField(QStringLiteral("DESCRICAO")) : nullptr;
+    ui::showWarning(QStringLiteral("ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (") +
+                    module::keyText(id) + QStringLiteral(") ") + (descricao ? descricao->text() : QString()) +
+                    QStringLiteral("."));
+    if (auto *editor = qobject_cast<TF_ClassificacaoFiscalDetalheFCP *>(F_ClassificacaoFiscalDetalheFCP.data());
+        editor && canTakeFocus(editor->dbdtUF))
+        editor->dbdtUF->setFocus(Qt::OtherFocusReason);
+    throw data::Abort();
+}
+
+void TF_Classificacao_Fiscal_Detalhe::Q_FundoCombatePobrezaAfterPost() {
+    data::Query &q = *Q_FundoCombatePobreza;
+    q.applyUpdates();
+    q.commitUpdates();
+    q.close();
+    q.open();
 }
 
 } // namespace classification

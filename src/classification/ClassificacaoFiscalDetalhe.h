@@ -93,6 +93,14 @@ public:
     ui::LocalMenu *ppmSuspensaoIpi;
     ui::MenuItem *MenuItem1;
     ui::MenuItem *MenuItem3;
+    dataui::Grid *dbgFundoCombatePobreza;
+    ui::SpeedButton *btnIncluirFundoCombatePobreza;
+    ui::SpeedButton *btnAlteraFundoCombatePobreza;
+    ui::SpeedButton *btnExcluiFundoCombatePobreza;
+    ui::LocalMenu *ppmFundoCombatePobreza;
+    ui::MenuItem *AdicionaFCP1;
+    ui::MenuItem *ModificaFCP1;
+    ui::MenuItem *ExcluiFCP1;
     ui::PageControl *pgcImpostos;
     QWidget *TSIpi;
     ui::PageControl *pgcPisCofins;
@@ -147,6 +155,13 @@ public:
     void Q_IPI_CFOPAfterInsert();
     void Q_IPI_CFOPBeforePost();
     void Q_ClienteSuspensaoAfterInsert();
+    // The FCP rows: the editor's buttons (nothing while disabled), the row
+    // checks and the write after each posted row.
+    void btnIncluirFundoCombatePobrezaClick();
+    void btnAlteraFundoCombatePobrezaClick();
+    void btnExcluiFundoCombatePobrezaClick();
+    void Q_FundoCombatePobrezaBeforePost();
+    void Q_FundoCombatePobrezaAfterPost();
 
 protected:
     void retranslate() override;

@@ -6,6 +6,7 @@
 
 #include <classification/ClassificacaoFiscal.h>
 #include <classification/ClassificacaoFiscalDetalhe.h>
+#include <classification/ClassificacaoFiscalDetalheFCP.h>
 #include <framework/Lookups.h>
 #include <framework/PesquisaGlobal2.h>
 #include <module/Module.h>
@@ -706,6 +707,82 @@ private slots:
                   {{QStringLiteral("id"), id}});
         sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal where id_classificacao_fiscal = :id"),
                   {{QStringLiteral("id"), id}});
+    }
+
+
+    // FCP rows through the editor: a zero rate and a state already present are
+    // refused (the second only on insert), a negative rate is written, and the
+    // list is re-read after each saved row.
+    void fcpRows() {
+        locate(1);
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        const QVariant id = field("ID_CLASSIFICACAO_FISCAL").value();
+        const QString descricao = field("DESCRICAO").text();
+        auto *fcp = qobject_cast<classification::TF_ClassificacaoFiscalDetalheFCP *>(
+            d.F_ClassificacaoFiscalDetalheFCP.data());
+        QVERIFY(fcp);
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TabSheet1")));
+            QVERIFY(d.dbgFundoCombatePobreza->isVisible());
+            const int before = d.Q_FundoCombatePobreza->rowCount();
+            onNextModal(&d, [&](QWidget *w) {
+                QCOMPARE(w, static_cast<QWidget *>(fcp));
+                typeAndLeave(fcp->dbdtUF, QStringLiteral("SP"));
+                boxes.expect(ui::PromptKind::Information,
+                             QStringLiteral("ATENÇÃO: É necessário informar o campo \"% Aliquota\"! Por favor verifique."));
+                fcp->B_Grava->click();
+                QVERIFY(fcp->isVisible());
+                typeAndLeave(fcp->dbeAliquotaFCP, QStringLiteral("-1,5"));
+                fcp->B_Grava->click();
+            });
+            QTest::mouseClick(d.btnIncluirFundoCombatePobreza, Qt::LeftButton);
+            QCOMPARE(d.Q_FundoCombatePobreza->rowCount(), before + 1);
+            QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
+            QVERIFY(!d.Q_FundoCombatePobreza->fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP")).isNull());
+            // the same state again: refused with the focus on the state
+            onNextModal(&d, [&](QWidget *) {
+                typeAndLeave(fcp->dbdtUF, QStringLiteral("SP"));
+                typeAndLeave(fcp->dbeAliquotaFCP, QStringLiteral("2"));
+                boxes.expect(ui::PromptKind::Warning,
+                             QStringLiteral("ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (") +
+                                 module::keyText(id) + QStringLiteral(") ") + descricao + QStringLiteral("."));
+                fcp->B_Grava->click();
+                QVERIFY(fcp->isVisible());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fcp->dbdtUF));
+                boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+                fcp->B_Sair->click();
+            });
+            d.dbgFundoCombatePobreza->setFocus();
+            QTest::keyClick(d.dbgFundoCombatePobreza, Qt::Key_Insert); // the group's menu
+            QCOMPARE(d.Q_FundoCombatePobreza->rowCount(), before + 1);
+            // changing the row keeps its state
+            QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
+            onNextModal(&d, [&](QWidget *) {
+                typeAndLeave(fcp->dbeAliquotaFCP, QStringLiteral("2"));
+                fcp->B_Grava->click();
+            });
+            QTest::mouseClick(d.btnAlteraFundoCombatePobreza, Qt::LeftButton);
+            QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+            QCOMPARE(scalar(QStringLiteral("select aliquota_fcp from braxo_fis.classificacao_fiscal_fcp where "
+                                           "id_classificacao_fiscal = :id and uf = 'SP'"),
+                            id)
+                         .toDouble(),
+                     2.0);
+            QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
+            boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
+            QTest::mouseClick(d.btnExcluiFundoCombatePobreza, Qt::LeftButton);
+            QCOMPARE(d.Q_FundoCombatePobreza->rowCount(), before);
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_fcp where "
+                                       "id_classificacao_fiscal = :id and uf = 'SP'"),
+                        id)
+                     .toInt(),
+                 0);
     }
 
     // A user without update rights sees the record with every control read-only.
