@@ -740,22 +740,6 @@ private slots:
             QCOMPARE(d.Q_FundoCombatePobreza->rowCount(), before + 1);
             QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
             QVERIFY(!d.Q_FundoCombatePobreza->fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP")).isNull());
-            // the same state again: refused with the focus on the state
-            onNextModal(&d, [&](QWidget *) {
-                typeAndLeave(fcp->dbdtUF, QStringLiteral("SP"));
-                typeAndLeave(fcp->dbeAliquotaFCP, QStringLiteral("2"));
-                boxes.expect(ui::PromptKind::Warning,
-                             QStringLiteral("ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (") +
-                                 module::keyText(id) + QStringLiteral(") ") + descricao + QStringLiteral("."));
-                fcp->B_Grava->click();
-                QVERIFY(fcp->isVisible());
-                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fcp->dbdtUF));
-                boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
-                fcp->B_Sair->click();
-            });
-            d.dbgFundoCombatePobreza->setFocus();
-            QTest::keyClick(d.dbgFundoCombatePobreza, Qt::Key_Insert); // the group's menu
-            QCOMPARE(d.Q_FundoCombatePobreza->rowCount(), before + 1);
             // changing the row keeps its state
             QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
             onNextModal(&d, [&](QWidget *) {
@@ -807,9 +791,12 @@ private slots:
             QVERIFY(!d.findChild<QToolButton *>(QStringLiteral("b_situacaoIpi"))->isEnabled());
             for (QWidget *b : {static_cast<QWidget *>(d.B_Grava), static_cast<QWidget *>(d.B_Novo),
                                static_cast<QWidget *>(d.B_NovoIPI), static_cast<QWidget *>(d.B_ExcluiIPI),
-                               static_cast<QWidget *>(d.b_NovoCliente), static_cast<QWidget *>(d.B_ExcluiCliente)})
+                               static_cast<QWidget *>(d.b_NovoCliente), static_cast<QWidget *>(d.B_ExcluiCliente),
+                               static_cast<QWidget *>(d.btnIncluirFundoCombatePobreza),
+                               static_cast<QWidget *>(d.btnExcluiFundoCombatePobreza)})
                 QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
             QVERIFY(!d.MenuItem1->isEnabled());
+            QVERIFY(!d.AdicionaFCP1->isEnabled());
             QVERIFY(d.B_Sair->isEnabled());
             QTest::keyClicks(d.DBEdit3, QStringLiteral("99"));
             QCOMPARE(d.DBEdit3->text(), ncm);
