@@ -740,6 +740,23 @@ private slots:
             QCOMPARE(d.Q_FundoCombatePobreza->rowCount(), before + 1);
             QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
             QVERIFY(!d.Q_FundoCombatePobreza->fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP")).isNull());
+            // the same state again: refused with the focus on the state
+            onNextModal(&d, [&](QWidget *) {
+                typeAndLeave(fcp->dbdtUF, QStringLiteral("SP"));
+                typeAndLeave(fcp->dbeAliquotaFCP, QStringLiteral("2"));
+                boxes.expect(ui::PromptKind::Warning,
+                             QStringLiteral("ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (") +
+                                 module::keyText(id) + QStringLiteral(") ") + descricao + QStringLiteral("."));
+                QCOMPARE(d.Q_FundoCombatePobreza->fieldByName(QStringLiteral("UF")).text(), QStringLiteral("SP"));
+                QCOMPARE(int(d.Q_FundoCombatePobreza->state()), int(data::DataSetState::Insert));
+                fcp->B_Grava->click();
+                QVERIFY(fcp->isVisible());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fcp->dbdtUF));
+                boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+                fcp->B_Sair->click();
+            });
+            QTest::mouseClick(d.btnIncluirFundoCombatePobreza, Qt::LeftButton);
+            QCOMPARE(d.Q_FundoCombatePobreza->rowCount(), before + 1);
             // changing the row keeps its state
             QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
             onNextModal(&d, [&](QWidget *) {
