@@ -321,6 +321,54 @@
         <source>Exclui Variação Fundo de Combate a Pobreza</source>
         <translation>Delete poverty-fund variation</translation>
     </message>
+    <message>
+        <source>Variação PIS/COFINS por CFOP</source>
+        <translation>PIS/COFINS Variation by CFOP</translation>
+    </message>
+    <message>
+        <source>Inclui Variação PIS/Cofins por CFOP</source>
+        <translation>Adds a PIS/Cofins variation by CFOP</translation>
+    </message>
+    <message>
+        <source>Altera Variação PIS/Cofins por CFOP</source>
+        <translation>Changes the PIS/Cofins variation by CFOP</translation>
+    </message>
+    <message>
+        <source>Exclui Variação PIS/Cofins por CFOP</source>
+        <translation>Deletes the PIS/Cofins variation by CFOP</translation>
+    </message>
+    <message>
+        <source>Variação PIS/COFINS por Cliente</source>
+        <translation>PIS/COFINS Variation by Customer</translation>
+    </message>
+    <message>
+        <source>Inclui Variação PIS/Cofins por Cliente</source>
+        <translation>Adds a PIS/Cofins variation by customer</translation>
+    </message>
+    <message>
+        <source>Altera Variação PIS/Cofins por Cliente</source>
+        <translation>Changes the PIS/Cofins variation by customer</translation>
+    </message>
+    <message>
+        <source>Exclui Variação PIS/Cofins por Cliente</source>
+        <translation>Deletes the PIS/Cofins variation by customer</translation>
+    </message>
+    <message>
+        <source>Método de Calculo para Ajuste de PIS/COFINS - A</source>
+        <translation>Calculation Method for PIS/COFINS Adjustment - A</translation>
+    </message>
+    <message>
+        <source>Método que será calculado o ajuste</source>
+        <translation>Method by which the adjustment is calculated</translation>
+    </message>
+    <message>
+        <source>Método de Calculo para Ajuste de PIS/COFINS - B</source>
+        <translation>Calculation Method for PIS/COFINS Adjustment - B</translation>
+    </message>
+    <message>
+        <source>Método de Calculo para Ajuste de PIS/COFINS - C</source>
+        <translation>Calculation Method for PIS/COFINS Adjustment - C</translation>
+    </message>
 </context>
 <context>
     <name>TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>
@@ -516,6 +564,26 @@
     <message>
         <source>&amp;Modifica</source>
         <translation>&amp;Modify</translation>
+    </message>
+    <message>
+        <source>Alíquota PIS</source>
+        <translation>PIS Rate</translation>
+    </message>
+    <message>
+        <source>Alíquota COFINS</source>
+        <translation>COFINS Rate</translation>
+    </message>
+    <message>
+        <source>Natureza Receita  Não Tributada</source>
+        <translation>Non-taxed Revenue Nature</translation>
+    </message>
+    <message>
+        <source>Código Cliente</source>
+        <translation>Customer Code</translation>
+    </message>
+    <message>
+        <source>Natureza Receita Não Tributada</source>
+        <translation>Non-taxed Revenue Nature</translation>
     </message>
 </context>
 <context>

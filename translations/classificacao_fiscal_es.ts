@@ -321,6 +321,54 @@
         <source>Exclui Variação Fundo de Combate a Pobreza</source>
         <translation>Excluye variación Fondo de Combate a la Pobreza</translation>
     </message>
+    <message>
+        <source>Variação PIS/COFINS por CFOP</source>
+        <translation>Variación PIS/COFINS por CFOP</translation>
+    </message>
+    <message>
+        <source>Inclui Variação PIS/Cofins por CFOP</source>
+        <translation>Incluye Variación PIS/Cofins por CFOP</translation>
+    </message>
+    <message>
+        <source>Altera Variação PIS/Cofins por CFOP</source>
+        <translation>Modifica Variación PIS/Cofins por CFOP</translation>
+    </message>
+    <message>
+        <source>Exclui Variação PIS/Cofins por CFOP</source>
+        <translation>Borra Variación PIS/Cofins por CFOP</translation>
+    </message>
+    <message>
+        <source>Variação PIS/COFINS por Cliente</source>
+        <translation>Variación PIS/COFINS por Cliente</translation>
+    </message>
+    <message>
+        <source>Inclui Variação PIS/Cofins por Cliente</source>
+        <translation>Incluye Variación PIS/Cofins por Cliente</translation>
+    </message>
+    <message>
+        <source>Altera Variação PIS/Cofins por Cliente</source>
+        <translation>Modifica Variación PIS/Cofins por Cliente</translation>
+    </message>
+    <message>
+        <source>Exclui Variação PIS/Cofins por Cliente</source>
+        <translation>Borra Variación PIS/Cofins por Cliente</translation>
+    </message>
+    <message>
+        <source>Método de Calculo para Ajuste de PIS/COFINS - A</source>
+        <translation>Método de Cálculo para Ajuste de PIS/COFINS - A</translation>
+    </message>
+    <message>
+        <source>Método que será calculado o ajuste</source>
+        <translation>Método con que se calculará el ajuste</translation>
+    </message>
+    <message>
+        <source>Método de Calculo para Ajuste de PIS/COFINS - B</source>
+        <translation>Método de Cálculo para Ajuste de PIS/COFINS - B</translation>
+    </message>
+    <message>
+        <source>Método de Calculo para Ajuste de PIS/COFINS - C</source>
+        <translation>Método de Cálculo para Ajuste de PIS/COFINS - C</translation>
+    </message>
 </context>
 <context>
     <name>TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>
@@ -516,6 +564,26 @@
     <message>
         <source>&amp;Modifica</source>
         <translation>&amp;Modifica</translation>
+    </message>
+    <message>
+        <source>Alíquota PIS</source>
+        <translation>Alícuota PIS</translation>
+    </message>
+    <message>
+        <source>Alíquota COFINS</source>
+        <translation>Alícuota COFINS</translation>
+    </message>
+    <message>
+        <source>Natureza Receita  Não Tributada</source>
+        <translation>Naturaleza Ingreso No Tributado</translation>
+    </message>
+    <message>
+        <source>Código Cliente</source>
+        <translation>Código Cliente</translation>
+    </message>
+    <message>
+        <source>Natureza Receita Não Tributada</source>
+        <translation>Naturaleza Ingreso No Tributado</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,8 @@
 #include <ui/Prompts.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QTabWidget>
 
 namespace classification {
@@ -87,6 +89,15 @@ const char *kIpiCfopDuplicate = R"(select /*PRG #1501*/ 1
  where codigo_natureza_operacao = :codigo_natureza_operacao
    and id_classificacao_fiscal = :id_classificacao_fiscal
    and ID_CLASSIFICACAO_FISCAL_CFOP <> :ID_CLASSIFICACAO_FISCAL_CFOP)";
+
+const char *kClienteDuplicate = R"(select /*PRG #1501*/ 1
+  from braxo_fis.classificacao_fiscal_cliente
+ where id_classificacao_fiscal = :id_classificacao_fiscal
+   and codigo_cliente = :codigo_cliente)";
+
+const char *kNaturezaSituacao = R"(select /*PRG #1501*/ codigo_situacao_pis_cofins
+  from braxo_fis.natureza_receita_pis_cofins
+ where id_natureza_receita_pis_cofins = :id_natureza_receita_pis_cofins)";
 
 const char *kSuspensaoSql = R"(SELECT /*PRG #1501*/ S.*, C.RAZAO_SOCIAL
   FROM BRAXO_FIS.CLASSIFICACAO_FIS_SEM_IPI S
@@ -313,6 +324,21 @@ data::DataSource *dataSource(data::Query *q, const char *name) {
     return ds;
 }
 
+// Puts a check box on the upper border of a group box, as its title.
+void placeOnGroupBorder(QCheckBox *box, QGroupBox *group) {
+    group->setTitle(QString());
+    box->setParent(group);
+    box->setAutoFillBackground(true);
+    box->adjustSize();
+    box->move(8, 0);
+    box->raise();
+    group->setStyleSheet(QStringLiteral("QGroupBox#%1 { border: 1px solid palette(mid); border-radius: 3px; "
+                                        "margin-top: %2px; padding-top: %3px; }")
+                             .arg(group->objectName())
+                             .arg(box->sizeHint().height() / 2)
+                             .arg(box->sizeHint().height() / 2));
+}
+
 void setFormat(data::Query &q, const char *field, const QString &format) {
     if (data::Field *f = q.findField(QString::fromLatin1(field)))
         f->setDisplayFormat(format);
@@ -334,7 +360,8 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     // Every data-aware control edits the list's current record; the lists
     // show the child queries.
     buildChildLists();
-    dataui::bindDataSources(body, {source, DS_IPI_CFOP, DS_ClienteSuspensao, DS_FundoCombatePobreza, DS_Utrib});
+    dataui::bindDataSources(body, {source, DS_IPI_CFOP, DS_ClienteSuspensao, DS_CFOP_PIS_COFINS,
+                                   ds_CFOP_PIS_COFINS_FISICA, DS_ClientePisCofins, DS_FundoCombatePobreza, DS_Utrib});
 
     DBEdit2 = ui_->DBEdit2;
     DBEdit3 = ui_->DBEdit3;
@@ -364,6 +391,19 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     DBEdtNatuReceNTFisica = ui_->DBEdtNatuReceNTFisica;
     B_NatuReceNT = ui_->B_NatuReceNT;
     btnPesquisaNaturezaReceitaFisica = ui_->btnPesquisaNaturezaReceitaFisica;
+    DBGrid2 = ui_->DBGrid2;
+    BInserirPisCofinsCfop = ui_->BInserirPisCofinsCfop;
+    BEditPisCofinsCfop = ui_->BEditPisCofinsCfop;
+    BExcluirPisCofinsCfop = ui_->BExcluirPisCofinsCfop;
+    dbgPisCofinsFisica = ui_->dbgPisCofinsFisica;
+    btnIncluirCfopFisica = ui_->btnIncluirCfopFisica;
+    btnAlteraCfopFisica = ui_->btnAlteraCfopFisica;
+    btnExcluirCfopFisica = ui_->btnExcluirCfopFisica;
+    tbsClientes = ui_->tbsClientes;
+    dbgVariacaoCliente = ui_->dbgVariacaoCliente;
+    btnIncluiVariacaoCliente = ui_->btnIncluiVariacaoCliente;
+    btnAlteraVariacaoCliente = ui_->btnAlteraVariacaoCliente;
+    btnExcluiVariacaoCliente = ui_->btnExcluiVariacaoCliente;
     CkB_PossuiExcecaoDIFAL = ui_->CkB_PossuiExcecaoDIFAL;
     RdG_FormaCalculoDifal = ui_->RdG_FormaCalculoDifal;
 
@@ -383,6 +423,20 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     dbgFundoCombatePobreza->addColumn(QStringLiteral("UF"), QString(), 60);
     dbgFundoCombatePobreza->addColumn(QStringLiteral("ALIQUOTA_FCP"), QString(), 80);
     dbgFundoCombatePobreza->addColumn(QStringLiteral("ALIQUOTA_ICMS"), QString(), 200);
+    // The PIS/COFINS variation lists.
+    for (dataui::Grid *g : {DBGrid2, dbgPisCofinsFisica}) {
+        g->addColumn(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QString(), 50);
+        g->addColumn(QStringLiteral("CONCAT_SITUACAO"), QString(), 220);
+        g->addColumn(QStringLiteral("ALIQUOTA_PIS"), QString(), 80);
+        g->addColumn(QStringLiteral("ALIQUOTA_COFINS"), QString(), 105);
+        g->addColumn(QStringLiteral("CONCAT_NATUREZA_RECEITA_PC"), QString(), 260);
+    }
+    for (const auto &[name, width] : {std::pair{"CODIGO_CLIENTE", 95}, {"RAZAO_SOCIAL", 200},
+                                      {"DESC_SITUACAO_TRIBUTARIA", 160}, {"ALIQUOTA_PIS", 80},
+                                      {"ALIQUOTA_COFINS", 105}, {"OBS_NATUREZA_RECEITA", 200},
+                                      {"DESC_OBSERVACAO", 200}})
+        dbgVariacaoCliente->addColumn(QString::fromLatin1(name), QString(), width);
+    placeOnGroupBorder(CkB_PossuiExcecaoDIFAL, ui_->grpFormaCalculoDifal);
 
     createEditors();
 
@@ -460,22 +514,48 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     connect(MenuItem3, &QAction::triggered, this, clickWhenEnabled(B_ExcluiCliente));
 
     // The FCP rows: buttons and the menu of the group (list and buttons).
-    connect(btnIncluirFundoCombatePobreza, &QToolButton::clicked, this,
-            ui::guardedSlot(this, [this] { btnIncluirFundoCombatePobrezaClick(); }));
-    connect(btnAlteraFundoCombatePobreza, &QToolButton::clicked, this,
-            ui::guardedSlot(this, [this] { btnAlteraFundoCombatePobrezaClick(); }));
-    connect(btnExcluiFundoCombatePobreza, &QToolButton::clicked, this,
-            ui::guardedSlot(this, [this] { btnExcluiFundoCombatePobrezaClick(); }));
-    ppmFundoCombatePobreza = new ui::LocalMenu(ui_->grpFundoCombatePobreza, QStringLiteral("ppmFundoCombatePobreza"));
-    AdicionaFCP1 =
-        ppmFundoCombatePobreza->addItem(QStringLiteral("AdicionaFCP1"), QString(), QKeySequence(Qt::Key_Insert));
-    ModificaFCP1 = ppmFundoCombatePobreza->addItem(QStringLiteral("ModificaFCP1"), QString(),
-                                                   QKeySequence(Qt::ALT | Qt::Key_Return));
-    ExcluiFCP1 = ppmFundoCombatePobreza->addItem(QStringLiteral("ExcluiFCP1"), QString(),
-                                                 QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    connect(AdicionaFCP1, &QAction::triggered, this, [this] { btnIncluirFundoCombatePobreza->click(); });
-    connect(ModificaFCP1, &QAction::triggered, this, [this] { btnAlteraFundoCombatePobreza->click(); });
-    connect(ExcluiFCP1, &QAction::triggered, this, [this] { btnExcluiFundoCombatePobreza->click(); });
+    static const char *const fcpItems[] = {"AdicionaFCP1", "ModificaFCP1", "ExcluiFCP1"};
+    ui::SpeedButton *const fcpButtons[] = {btnIncluirFundoCombatePobreza, btnAlteraFundoCombatePobreza,
+                                           btnExcluiFundoCombatePobreza};
+    const std::function<void()> fcpHandlers[] = {[this] { btnIncluirFundoCombatePobrezaClick(); },
+                                                 [this] { btnAlteraFundoCombatePobrezaClick(); },
+                                                 [this] { btnExcluiFundoCombatePobrezaClick(); }};
+    ppmFundoCombatePobreza = wireChildList(ui_->grpFundoCombatePobreza, "ppmFundoCombatePobreza", fcpItems,
+                                           fcpButtons, nullptr, fcpHandlers);
+    AdicionaFCP1 = ppmFundoCombatePobreza->item(QStringLiteral("AdicionaFCP1"));
+    ModificaFCP1 = ppmFundoCombatePobreza->item(QStringLiteral("ModificaFCP1"));
+    ExcluiFCP1 = ppmFundoCombatePobreza->item(QStringLiteral("ExcluiFCP1"));
+
+    // The PIS/COFINS variations per CFOP of each kind of buyer, and per client.
+    static const char *const pjItems[] = {"MenuItem4", "MenuItem5", "MenuItem6"};
+    ui::SpeedButton *const pjButtons[] = {BInserirPisCofinsCfop, BEditPisCofinsCfop, BExcluirPisCofinsCfop};
+    const std::function<void()> pjHandlers[] = {[this] { BInserirPisCofinsCfopClick(); },
+                                                [this] { BEditPisCofinsCfopClick(); },
+                                                [this] { BExcluirPisCofinsCfopClick(); }};
+    ppmVariacaoPisCofins = wireChildList(DBGrid2, "ppmVariacaoPisCofins", pjItems, pjButtons, DBGrid2, pjHandlers);
+    MenuItem4 = ppmVariacaoPisCofins->item(QStringLiteral("MenuItem4"));
+    MenuItem5 = ppmVariacaoPisCofins->item(QStringLiteral("MenuItem5"));
+    MenuItem6 = ppmVariacaoPisCofins->item(QStringLiteral("MenuItem6"));
+
+    static const char *const pfItems[] = {"AdicionaFisica1", "ModificaFisica1", "ExcluiFisica1"};
+    ui::SpeedButton *const pfButtons[] = {btnIncluirCfopFisica, btnAlteraCfopFisica, btnExcluirCfopFisica};
+    const std::function<void()> pfHandlers[] = {[this] { btnIncluirCfopFisicaClick(); },
+                                                [this] { btnAlteraCfopFisicaClick(); },
+                                                [this] { btnExcluirCfopFisicaClick(); }};
+    ppmVariacaoPisCofinsFisica = wireChildList(dbgPisCofinsFisica, "ppmVariacaoPisCofinsFisica", pfItems,
+                                               pfButtons, dbgPisCofinsFisica, pfHandlers);
+
+    static const char *const clItems[] = {"MenuItem2", "MenuItem7", "MenuItem8"};
+    ui::SpeedButton *const clButtons[] = {btnIncluiVariacaoCliente, btnAlteraVariacaoCliente,
+                                          btnExcluiVariacaoCliente};
+    const std::function<void()> clHandlers[] = {[this] { btnIncluiVariacaoClienteClick(); },
+                                                [this] { btnAlteraVariacaoClienteClick(); },
+                                                [this] { btnExcluiVariacaoClienteClick(); }};
+    ppVariacaoClientes =
+        wireChildList(tbsClientes, "ppVariacaoClientes", clItems, clButtons, dbgVariacaoCliente, clHandlers);
+    MenuItem2 = ppVariacaoClientes->item(QStringLiteral("MenuItem2"));
+    MenuItem7 = ppVariacaoClientes->item(QStringLiteral("MenuItem7"));
+    MenuItem8 = ppVariacaoClientes->item(QStringLiteral("MenuItem8"));
 
     F_Classificacao_Fiscal_Detalhe = this;
     retranslate();
@@ -503,9 +583,28 @@ void TF_Classificacao_Fiscal_Detalhe::retranslate() {
     dbgFundoCombatePobreza->column(0).setTitle(tr("Estado"));
     dbgFundoCombatePobreza->column(1).setTitle(tr("% Alíquota"));
     dbgFundoCombatePobreza->column(2).setTitle(tr("Somente se Alíquota ICMS igual (%)"));
-    AdicionaFCP1->setText(tr("&Adiciona"));
-    ModificaFCP1->setText(tr("&Modifica"));
-    ExcluiFCP1->setText(tr("&Exclui"));
+    for (dataui::Grid *g : {DBGrid2, dbgPisCofinsFisica}) {
+        g->column(0).setTitle(tr("CFOP"));
+        g->column(1).setTitle(tr("Situação Tributária"));
+        g->column(2).setTitle(tr("Alíquota PIS"));
+        g->column(3).setTitle(tr("Alíquota COFINS"));
+        g->column(4).setTitle(tr("Natureza Receita  Não Tributada"));
+    }
+    dbgVariacaoCliente->column(0).setTitle(tr("Código Cliente"));
+    dbgVariacaoCliente->column(1).setTitle(tr("Razão Social"));
+    dbgVariacaoCliente->column(2).setTitle(tr("Situação Tributária"));
+    dbgVariacaoCliente->column(3).setTitle(tr("Alíquota PIS"));
+    dbgVariacaoCliente->column(4).setTitle(tr("Alíquota COFINS"));
+    dbgVariacaoCliente->column(5).setTitle(tr("Natureza Receita Não Tributada"));
+    dbgVariacaoCliente->column(6).setTitle(tr("Observação"));
+    for (ui::LocalMenu *menu : {ppmFundoCombatePobreza, ppmVariacaoPisCofins, ppmVariacaoPisCofinsFisica,
+                                ppVariacaoClientes}) {
+        const QList<QAction *> items = menu->actions();
+        items.at(0)->setText(tr("&Adiciona"));
+        items.at(1)->setText(tr("&Modifica"));
+        items.at(2)->setText(tr("&Exclui"));
+    }
+    CkB_PossuiExcecaoDIFAL->adjustSize();
 }
 
 // ---- the child lists ---------------------------------------------------------------
@@ -533,12 +632,13 @@ void TF_Classificacao_Fiscal_Detalhe::buildChildLists() {
     };
     const Twin twins[] = {
         {"Q_CFOP_PIS_COFINS", "Upd_CFOP_PIS_COFINS", "DS_CFOP_PIS_COFINS", "CLASSIFICACAO_FISCAL_PC",
-         "ID_CLASSIFICACAO_PC", "BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_PC", "#####0.000", &Q_CFOP_PIS_COFINS,
+         "ID_CLASSIFICACAO_PC", "BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_PC", "##0.0000", &Q_CFOP_PIS_COFINS,
          &Upd_CFOP_PIS_COFINS, &DS_CFOP_PIS_COFINS},
         {"Q_CFOP_PIS_COFINS_FISICA", "upd_CFOP_PIS_COFINS_FISICA", "ds_CFOP_PIS_COFINS_FISICA",
          "classificacao_fiscal_pc_fisica", "ID_CLASSIFICACAO_PC_FISICA", "BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_PC_FIS",
          "##0.00", &Q_CFOP_PIS_COFINS_FISICA, &upd_CFOP_PIS_COFINS_FISICA, &ds_CFOP_PIS_COFINS_FISICA},
     };
+    // The legal-person rates carry four decimals and are shown with all of them.
     for (const Twin &t : twins) {
         const QString table = QString::fromLatin1(t.table);
         const QString key = QString::fromLatin1(t.key);
@@ -553,6 +653,12 @@ void TF_Classificacao_Fiscal_Detalhe::buildChildLists() {
             q.fieldByName(kId).setValue(recordId());
             q.fieldByName(QStringLiteral("ALIQUOTA_COFINS")).setValue(0);
             q.fieldByName(QStringLiteral("ALIQUOTA_PIS")).setValue(0);
+        });
+        (*t.q)->setBeforePost([this](data::Query &q) {
+            if (&q == Q_CFOP_PIS_COFINS_FISICA)
+                Q_CFOP_PIS_COFINS_FISICABeforePost();
+            else
+                Q_CFOP_PIS_COFINSBeforePost();
         });
         const QString format = QString::fromLatin1(t.format);
         (*t.q)->setAfterOpen([format](data::Query &q) {
@@ -573,6 +679,7 @@ void TF_Classificacao_Fiscal_Detalhe::buildChildLists() {
         q.fieldByName(QStringLiteral("ALIQUOTA_COFINS")).setValue(0);
         q.fieldByName(QStringLiteral("ALIQUOTA_PIS")).setValue(0);
     });
+    Q_ClientePisCofins->setBeforePost([this](data::Query &) { Q_ClientePisCofinsBeforePost(); });
     Q_ClientePisCofins->setAfterOpen([](data::Query &q) {
         setFormat(q, "ALIQUOTA_PIS", QStringLiteral("##0.00"));
         setFormat(q, "ALIQUOTA_COFINS", QStringLiteral("##0.00"));
@@ -857,29 +964,76 @@ void TF_Classificacao_Fiscal_Detalhe::saveRecordFirst() {
     }
 }
 
-void TF_Classificacao_Fiscal_Detalhe::B_NovoIPIClick() {
-    saveRecordFirst();
-    if (F_IPI_CFOP)
-        F_IPI_CFOP->NovoRegistro(*Q_IPI_CFOP);
+ui::LocalMenu *TF_Classificacao_Fiscal_Detalhe::wireChildList(QWidget *part, const char *menuName,
+                                                             const char *const itemNames[3],
+                                                             ui::SpeedButton *const buttons[3], dataui::Grid *grid,
+                                                             const std::function<void()> handlers[3]) {
+    auto *menu = new ui::LocalMenu(part, QString::fromLatin1(menuName));
+    const QKeySequence keys[] = {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::ALT | Qt::Key_Return),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Delete)};
+    for (int i = 0; i < 3; ++i) {
+        ui::SpeedButton *button = buttons[i];
+        connect(button, &QToolButton::clicked, this, ui::guardedSlot(this, handlers[i]));
+        ui::MenuItem *item = menu->addItem(QString::fromLatin1(itemNames[i]), QString(), keys[i]);
+        connect(item, &QAction::triggered, this, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    }
+    if (grid) {
+        ui::SpeedButton *change = buttons[1];
+        connect(grid, &dataui::Grid::rowDoubleClicked, this, [change] { change->click(); });
+    }
+    return menu;
 }
 
-void TF_Classificacao_Fiscal_Detalhe::B_ModificaIPIClick() {
+void TF_Classificacao_Fiscal_Detalhe::childInsert(framework::TF_DetailGrid2 *editor, data::Query &q) {
     saveRecordFirst();
-    if (F_IPI_CFOP && !Q_IPI_CFOP->isEmpty())
-        F_IPI_CFOP->AlteraRegistro(*Q_IPI_CFOP);
+    if (editor)
+        editor->NovoRegistro(q);
 }
 
-void TF_Classificacao_Fiscal_Detalhe::B_ExcluiIPIClick() {
-    if (!F_IPI_CFOP || Q_IPI_CFOP->isEmpty())
+void TF_Classificacao_Fiscal_Detalhe::childChange(framework::TF_DetailGrid2 *editor, data::Query &q) {
+    saveRecordFirst();
+    if (editor && !q.isEmpty())
+        editor->AlteraRegistro(q);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::childDelete(framework::TF_DetailGrid2 *editor, data::Query &q) {
+    if (!editor || q.isEmpty())
         return;
     try {
-        F_IPI_CFOP->ExcluiRegistro(*Q_IPI_CFOP);
+        editor->ExcluiRegistro(q);
     } catch (const data::Abort &) {
         throw;
     } catch (...) {
         ui::showError(QStringLiteral("Problema ao excluir o registro"));
     }
 }
+
+void TF_Classificacao_Fiscal_Detalhe::childAction5(ui::SpeedButton *button, framework::TF_DetailGrid5 *editor,
+                                                   data::Query &q, ChildAction action) {
+    if (!button->isEnabled() || !editor || (action != ChildAction::Insert && q.isEmpty()))
+        return;
+    saveRecordFirst();
+    switch (action) {
+    case ChildAction::Insert:
+        editor->NovoRegistro(q);
+        break;
+    case ChildAction::Change:
+        editor->AlteraRegistro(q);
+        break;
+    case ChildAction::Delete:
+        editor->ExcluiRegistro(q);
+        break;
+    }
+}
+
+void TF_Classificacao_Fiscal_Detalhe::B_NovoIPIClick() { childInsert(F_IPI_CFOP, *Q_IPI_CFOP); }
+
+void TF_Classificacao_Fiscal_Detalhe::B_ModificaIPIClick() { childChange(F_IPI_CFOP, *Q_IPI_CFOP); }
+
+void TF_Classificacao_Fiscal_Detalhe::B_ExcluiIPIClick() { childDelete(F_IPI_CFOP, *Q_IPI_CFOP); }
 
 void TF_Classificacao_Fiscal_Detalhe::b_NovoClienteClick() {
     const QVariant id = recordId();
@@ -932,26 +1086,18 @@ void TF_Classificacao_Fiscal_Detalhe::B_ExcluiClienteClick() {
 // ---- the FCP rows -----------------------------------------------------------------------
 
 void TF_Classificacao_Fiscal_Detalhe::btnIncluirFundoCombatePobrezaClick() {
-    if (!btnIncluirFundoCombatePobreza->isEnabled() || !F_ClassificacaoFiscalDetalheFCP)
-        return;
-    saveRecordFirst();
-    F_ClassificacaoFiscalDetalheFCP->NovoRegistro(*Q_FundoCombatePobreza);
+    childAction5(btnIncluirFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP, *Q_FundoCombatePobreza,
+                 ChildAction::Insert);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::btnAlteraFundoCombatePobrezaClick() {
-    if (!btnAlteraFundoCombatePobreza->isEnabled() || !F_ClassificacaoFiscalDetalheFCP ||
-        Q_FundoCombatePobreza->isEmpty())
-        return;
-    saveRecordFirst();
-    F_ClassificacaoFiscalDetalheFCP->AlteraRegistro(*Q_FundoCombatePobreza);
+    childAction5(btnAlteraFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP, *Q_FundoCombatePobreza,
+                 ChildAction::Change);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::btnExcluiFundoCombatePobrezaClick() {
-    if (!btnExcluiFundoCombatePobreza->isEnabled() || !F_ClassificacaoFiscalDetalheFCP ||
-        Q_FundoCombatePobreza->isEmpty())
-        return;
-    saveRecordFirst();
-    F_ClassificacaoFiscalDetalheFCP->ExcluiRegistro(*Q_FundoCombatePobreza);
+    childAction5(btnExcluiFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP, *Q_FundoCombatePobreza,
+                 ChildAction::Delete);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::Q_FundoCombatePobrezaBeforePost() {
@@ -988,6 +1134,157 @@ void TF_Classificacao_Fiscal_Detalhe::Q_FundoCombatePobrezaAfterPost() {
     q.commitUpdates();
     q.close();
     q.open();
+}
+
+// ---- the PIS/COFINS variations ----------------------------------------------------------
+
+void TF_Classificacao_Fiscal_Detalhe::BInserirPisCofinsCfopClick() {
+    childInsert(F_ClassificacaoFiscalDetalhePISCOFINSCFOP, *Q_CFOP_PIS_COFINS);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::BEditPisCofinsCfopClick() {
+    childChange(F_ClassificacaoFiscalDetalhePISCOFINSCFOP, *Q_CFOP_PIS_COFINS);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::BExcluirPisCofinsCfopClick() {
+    childDelete(F_ClassificacaoFiscalDetalhePISCOFINSCFOP, *Q_CFOP_PIS_COFINS);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::btnIncluirCfopFisicaClick() {
+    childInsert(F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica, *Q_CFOP_PIS_COFINS_FISICA);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::btnAlteraCfopFisicaClick() {
+    childChange(F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica, *Q_CFOP_PIS_COFINS_FISICA);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::btnExcluirCfopFisicaClick() {
+    childDelete(F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica, *Q_CFOP_PIS_COFINS_FISICA);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::btnIncluiVariacaoClienteClick() {
+    childAction5(btnIncluiVariacaoCliente, F_ClassificacaoFiscalDetalheCliente, *Q_ClientePisCofins,
+                 ChildAction::Insert);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::btnAlteraVariacaoClienteClick() {
+    childAction5(btnAlteraVariacaoCliente, F_ClassificacaoFiscalDetalheCliente, *Q_ClientePisCofins,
+                 ChildAction::Change);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::btnExcluiVariacaoClienteClick() {
+    childAction5(btnExcluiVariacaoCliente, F_ClassificacaoFiscalDetalheCliente, *Q_ClientePisCofins,
+                 ChildAction::Delete);
+}
+
+void TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINSBeforePost() {
+    pisCofinsCfopBeforePost(*Q_CFOP_PIS_COFINS, F_ClassificacaoFiscalDetalhePISCOFINSCFOP,
+                            QStringLiteral("CLASSIFICACAO_FISCAL_PC"), QStringLiteral("ID_CLASSIFICACAO_PC"));
+}
+
+void TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINS_FISICABeforePost() {
+    pisCofinsCfopBeforePost(*Q_CFOP_PIS_COFINS_FISICA, F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica,
+                            QStringLiteral("classificacao_fiscal_pc_fisica"),
+                            QStringLiteral("ID_CLASSIFICACAO_PC_FISICA"));
+}
+
+namespace {
+
+// Moves the focus to a field of the open editor when it can take it.
+void focusEditorField(QWidget *field) {
+    if (field && field->isVisible() && field->isEnabled() && field->focusPolicy() != Qt::NoFocus)
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+bool zeroOrEmpty(const data::Field &f) { return f.isNull() || f.text().trimmed().isEmpty() || f.toDouble() == 0; }
+
+} // namespace
+
+void TF_Classificacao_Fiscal_Detalhe::pisCofinsCfopBeforePost(data::Query &q, framework::TF_DetailGrid2 *editor,
+                                                              const QString &table, const QString &key) {
+    const auto text = [&q](const char *name) { return q.fieldByName(QString::fromLatin1(name)).text(); };
+    auto *cfopEditor = qobject_cast<PisCofinsCfopEditor *>(editor);
+    QWidget *natureza = cfopEditor ? cfopEditor->DBEdtNatuReceNT : nullptr;
+
+    const QString situacao = text("CODIGO_SITUACAO_PIS_COFINS");
+    q.fieldByName(QStringLiteral("CONCAT_SITUACAO"))
+        .setValue(situacao + QStringLiteral(" - ") + text("SITUACAO_TRIBUTARIA"));
+    if (obrigaNaturezaReceitaNTributada(situacao) == QLatin1String("O") &&
+        text("CODIGO_NATUREZA_RECEITA").trimmed().isEmpty()) {
+        ui::showWarning(MensagemErroNaturezaReceita);
+        focusEditorField(natureza);
+        throw data::Abort();
+    }
+    q.fieldByName(QStringLiteral("CONCAT_NATUREZA_RECEITA_PC"))
+        .setValue(text("CODIGO_NATUREZA_RECEITA") + QStringLiteral(" - ") + text("DESC_NATUREZA_RECEITA_PC"));
+
+    const data::Field &idNatureza = q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS"));
+    if (!idNatureza.isNull()) {
+        data::TransientQuery owner(module::kDataBase, QString::fromUtf8(kNaturezaSituacao).split(u'\n'));
+        owner.ParamByName(QStringLiteral("id_natureza_receita_pis_cofins")).setAsFloat(idNatureza.toDouble());
+        owner.open();
+        const QString ownSituation =
+            owner.isEmpty() ? QString() : owner.fieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).text();
+        if (ownSituation != situacao) {
+            ui::showError(QStringLiteral("ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a "
+                                         "Situação Tributária informada. Por favor Verifique"));
+            focusEditorField(natureza);
+            throw data::Abort();
+        }
+    }
+
+    // Table and key names are this form's own constants.
+    const QString dupSql = QStringLiteral("select /*PRG #1501*/ 1\n  from BRAXO_FIS.%1\n"
+                                          " where codigo_natureza_operacao = :codigo_natureza_operacao\n"
+                                          "   and id_classificacao_fiscal = :id_classificacao_fiscal\n"
+                                          "   and %2 <> :%2")
+                               .arg(table, key);
+    data::TransientQuery dup(module::kDataBase, dupSql.split(u'\n'));
+    dup.ParamByName(QStringLiteral("codigo_natureza_operacao"))
+        .setAsString(module::keyText(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).value()));
+    dup.ParamByName(QStringLiteral("id_classificacao_fiscal")).setAsFloat(q.fieldByName(kId).toDouble());
+    dup.ParamByName(key).setAsFloat(q.fieldByName(key).toDouble());
+    dup.open();
+    if (!dup.isEmpty()) {
+        ui::showError(QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
+        throw data::Abort();
+    }
+}
+
+void TF_Classificacao_Fiscal_Detalhe::Q_ClientePisCofinsBeforePost() {
+    data::Query &q = *Q_ClientePisCofins;
+    auto *editor = qobject_cast<TF_ClassificacaoFiscalDetalheCliente *>(F_ClassificacaoFiscalDetalheCliente.data());
+    const auto refuse = [](const char *message, QWidget *field) {
+        ui::showInformation(QString::fromUtf8(message));
+        focusEditorField(field);
+        throw data::Abort();
+    };
+    const data::Field &cliente = q.fieldByName(QStringLiteral("CODIGO_CLIENTE"));
+    if (zeroOrEmpty(cliente))
+        refuse("ATENÇÃO: É necessário informar o campo Cliente! Por favor verifique.",
+               editor ? editor->dbeCliente : nullptr);
+    if (q.fieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).text().trimmed().isEmpty())
+        refuse("ATENÇÃO: É necessário informar o campo Situacao Tributária! Por favor verifique.",
+               editor ? editor->dbeSituacaoTributaria : nullptr);
+    if (editor && editor->dbeNaturezaReceita->isEnabled() &&
+        zeroOrEmpty(q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS"))))
+        refuse("ATENÇÃO: É necessário informar o campo Natureza Receita Não Tributada! Por favor verifique.",
+               editor->dbeNaturezaReceita);
+    for (const char *rate : {"ALIQUOTA_PIS", "ALIQUOTA_COFINS"}) {
+        data::Field &f = q.fieldByName(QString::fromLatin1(rate));
+        if (f.isNull() || f.text().trimmed().isEmpty())
+            f.setValue(0);
+    }
+    if (q.state() != data::DataSetState::Insert)
+        return;
+    data::TransientQuery dup(module::kDataBase, QString::fromUtf8(kClienteDuplicate).split(u'\n'));
+    dup.ParamByName(QStringLiteral("id_classificacao_fiscal")).setAsFloat(q.fieldByName(kId).toDouble());
+    dup.ParamByName(QStringLiteral("codigo_cliente")).setAsFloat(cliente.toDouble());
+    dup.open();
+    if (!dup.isEmpty())
+        refuse("ATENÇÃO: O Cliente informado já foi cadastrado! Selecione outro cliente ou altere o registro "
+               "existente.",
+               editor ? editor->dbeCliente : nullptr);
 }
 
 } // namespace classification

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 #include <memory>
 
 namespace data {
@@ -110,6 +112,28 @@ public:
     dataui::DBEdit *DBEdtNatuReceNTFisica;
     QWidget *B_NatuReceNT;
     QWidget *btnPesquisaNaturezaReceitaFisica;
+    dataui::Grid *DBGrid2;
+    ui::SpeedButton *BInserirPisCofinsCfop;
+    ui::SpeedButton *BEditPisCofinsCfop;
+    ui::SpeedButton *BExcluirPisCofinsCfop;
+    ui::LocalMenu *ppmVariacaoPisCofins;
+    ui::MenuItem *MenuItem4;
+    ui::MenuItem *MenuItem5;
+    ui::MenuItem *MenuItem6;
+    dataui::Grid *dbgPisCofinsFisica;
+    ui::SpeedButton *btnIncluirCfopFisica;
+    ui::SpeedButton *btnAlteraCfopFisica;
+    ui::SpeedButton *btnExcluirCfopFisica;
+    ui::LocalMenu *ppmVariacaoPisCofinsFisica;
+    dataui::Grid *dbgVariacaoCliente;
+    ui::SpeedButton *btnIncluiVariacaoCliente;
+    ui::SpeedButton *btnAlteraVariacaoCliente;
+    ui::SpeedButton *btnExcluiVariacaoCliente;
+    ui::LocalMenu *ppVariacaoClientes;
+    ui::MenuItem *MenuItem2;
+    ui::MenuItem *MenuItem7;
+    ui::MenuItem *MenuItem8;
+    QWidget *tbsClientes;
     dataui::DBCheckBox *CkB_PossuiExcecaoDIFAL;
     dataui::DBRadioGroup *RdG_FormaCalculoDifal;
 
@@ -161,6 +185,20 @@ public:
     void btnAlteraFundoCombatePobrezaClick();
     void btnExcluiFundoCombatePobrezaClick();
     void Q_FundoCombatePobrezaBeforePost();
+    // The PIS/COFINS variations per CFOP (legal and natural persons) and per
+    // client: the editors' buttons and the checks of a row being posted.
+    void BInserirPisCofinsCfopClick();
+    void BEditPisCofinsCfopClick();
+    void BExcluirPisCofinsCfopClick();
+    void btnIncluirCfopFisicaClick();
+    void btnAlteraCfopFisicaClick();
+    void btnExcluirCfopFisicaClick();
+    void btnIncluiVariacaoClienteClick();
+    void btnAlteraVariacaoClienteClick();
+    void btnExcluiVariacaoClienteClick();
+    void Q_CFOP_PIS_COFINSBeforePost();
+    void Q_CFOP_PIS_COFINS_FISICABeforePost();
+    void Q_ClientePisCofinsBeforePost();
     void Q_FundoCombatePobrezaAfterPost();
 
 protected:
@@ -174,6 +212,23 @@ private:
     // Saves the record when it is being edited or inserted and puts it back
     // into edit state (a child row then finds its classification written).
     void saveRecordFirst();
+    // The three buttons of a child list: its local menu (items acting only
+    // while their button is enabled) and the double click that changes.
+    ui::LocalMenu *wireChildList(QWidget *part, const char *menuName, const char *const itemNames[3],
+                                 ui::SpeedButton *const buttons[3], dataui::Grid *grid,
+                                 const std::function<void()> handlers[3]);
+    // The insert, change and delete of a list edited by a TF_DetailGrid2
+    // editor, and of one edited by a TF_DetailGrid5 editor (the latter do
+    // nothing while their button is disabled).
+    void childInsert(framework::TF_DetailGrid2 *editor, data::Query &q);
+    void childChange(framework::TF_DetailGrid2 *editor, data::Query &q);
+    void childDelete(framework::TF_DetailGrid2 *editor, data::Query &q);
+    enum class ChildAction { Insert, Change, Delete };
+    void childAction5(ui::SpeedButton *button, framework::TF_DetailGrid5 *editor, data::Query &q,
+                      ChildAction action);
+    // The checks of a PIS/COFINS-by-CFOP row of either kind of buyer.
+    void pisCofinsCfopBeforePost(data::Query &q, framework::TF_DetailGrid2 *editor, const QString &table,
+                                 const QString &key);
     // Read-only controls for a user who may not change the record.
     void setControlsReadOnly(bool readOnly);
     QVariant recordId() const;

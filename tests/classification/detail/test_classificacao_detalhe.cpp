@@ -6,7 +6,9 @@
 
 #include <classification/ClassificacaoFiscal.h>
 #include <classification/ClassificacaoFiscalDetalhe.h>
+#include <classification/ClassificacaoFiscalDetalheCliente.h>
 #include <classification/ClassificacaoFiscalDetalheFCP.h>
+#include <classification/ClassificacaoFiscalDetalhePISCOFINSCFOP.h>
 #include <framework/Lookups.h>
 #include <framework/PesquisaGlobal2.h>
 #include <module/Module.h>
@@ -23,6 +25,7 @@
 #include <ui/ScriptedPrompts.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -89,7 +92,10 @@ void typeAndLeave(QWidget *box, const QString &text) {
         line->selectAll();
     else
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, text);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Tab);
 }
 
@@ -786,6 +792,244 @@ private slots:
                  0);
     }
 
+    // The PIS/COFINS variations per CFOP through their editors: a required
+    // nature missing sends the focus to the editor's nature box; a CFOP twice
+    // for one kind of buyer is refused, once for each kind accepted; a stored
+    // nature of another situation is refused by the row check; the list's
+    // keys and double click reach the buttons.
+    void pisCofinsCfopLists() {
+        locate(1); // legal: 5109 and 7101; natural: 5102
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        auto *pj = qobject_cast<classification::PisCofinsCfopEditor *>(d.F_ClassificacaoFiscalDetalhePISCOFINSCFOP.data());
+        auto *pf = qobject_cast<classification::PisCofinsCfopEditor *>(
+            d.F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica.data());
+        QVERIFY(pj && pf);
+        const QString required = QStringLiteral(
+            "Para Situação Tributária de PIS/Cofins de Saída \"Tributada com alíquota Zero\" ou \"Isenta\"  é "
+            "obrigatório informar a Natureza Receita Não Tributada!");
+        const QString twice = QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique");
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
+            QCOMPARE(d.DBGrid2->model()->rowCount(), 2);
+            onNextModal(&d, [&](QWidget *w) {
+                QCOMPARE(w, static_cast<QWidget *>(pj));
+                typeAndLeave(pj->dbEdtCFOP, QStringLiteral("5109"));
+                typeAndLeave(pj->dbEdtSituacaoTrib, QStringLiteral("7"));
+                boxes.expect(ui::PromptKind::Warning, required);
+                pj->B_Grava->click();
+                QVERIFY(pj->isVisible());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pj->DBEdtNatuReceNT));
+                typeAndLeave(pj->DBEdtNatuReceNT, QStringLiteral("102"));
+                boxes.expect(ui::PromptKind::Error, twice);
+                pj->B_Grava->click();
+                QVERIFY(pj->isVisible());
+                typeAndLeave(pj->dbEdtCFOP, QStringLiteral("5102"));
+                pj->B_Grava->click();
+            });
+            QTest::mouseClick(d.BInserirPisCofinsCfop, Qt::LeftButton);
+            QCOMPARE(d.Q_CFOP_PIS_COFINS->rowCount(), 3);
+            QVERIFY(d.Q_CFOP_PIS_COFINS->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5102));
+            QCOMPARE(d.Q_CFOP_PIS_COFINS->fieldByName(QStringLiteral("CONCAT_SITUACAO")).text(),
+                     QStringLiteral("7 - Operação Isenta da Contribuição"));
+            QVERIFY(d.Q_CFOP_PIS_COFINS->fieldByName(QStringLiteral("CONCAT_NATUREZA_RECEITA_PC"))
+                        .text()
+                        .startsWith(QStringLiteral("102 - ")));
+
+            // the same CFOP for natural persons is accepted
+            d.pgcPisCofins->setCurrentWidget(d.tbsPessoaFisica);
+            onNextModal(&d, [&](QWidget *w) {
+                QCOMPARE(w, static_cast<QWidget *>(pf));
+                typeAndLeave(pf->dbEdtCFOP, QStringLiteral("5109"));
+                typeAndLeave(pf->dbEdtSituacaoTrib, QStringLiteral("1"));
+                typeAndLeave(pf->dbEdtAliquota, QStringLiteral("1,65"));
+                pf->B_Grava->click();
+            });
+            QTest::mouseClick(d.btnIncluirCfopFisica, Qt::LeftButton);
+            QCOMPARE(d.Q_CFOP_PIS_COFINS_FISICA->rowCount(), 2);
+
+            // keys in the list: Insert opens the editor empty, Alt+Enter on
+            // the current row, a double click too; Ctrl+Del deletes it
+            // (the form is the active window again once an editor has closed,
+            // as a window manager makes it)
+            const auto focusList = [&] {
+                QApplication::setActiveWindow(&d);
+                d.dbgPisCofinsFisica->setFocus(Qt::MouseFocusReason);
+            };
+            focusList();
+            QVERIFY(d.Q_CFOP_PIS_COFINS_FISICA->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5109));
+            QStringList shown;
+            const auto note = [&](QWidget *w) {
+                shown << w->objectName() + u':' + pf->dbEdtCFOP->text();
+                pf->B_Sair->click();
+            };
+            boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No); // the new row left unsaved
+            onNextModal(&d, note);
+            QTest::keyClick(d.dbgPisCofinsFisica, Qt::Key_Insert);
+            focusList();
+            onNextModal(&d, note);
+            QTest::keyClick(d.dbgPisCofinsFisica, Qt::Key_Return, Qt::AltModifier);
+            focusList();
+            QVERIFY(d.Q_CFOP_PIS_COFINS_FISICA->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5102));
+            const int row = d.Q_CFOP_PIS_COFINS_FISICA->currentRow();
+            onNextModal(&d, note);
+            QTest::mouseDClick(d.dbgPisCofinsFisica->viewport(), Qt::LeftButton, {},
+                               d.dbgPisCofinsFisica->visualRect(d.dbgPisCofinsFisica->model()->index(row, 1)).center());
+            QCOMPARE(shown, (QStringList{pf->objectName() + QStringLiteral(":"),
+                                         pf->objectName() + QStringLiteral(":5109"),
+                                         pf->objectName() + QStringLiteral(":5102")}));
+            QCOMPARE(d.Q_CFOP_PIS_COFINS_FISICA->rowCount(), 2);
+            QVERIFY(d.Q_CFOP_PIS_COFINS_FISICA->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5109));
+            focusList();
+            boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
+            QTest::keyClick(d.dbgPisCofinsFisica, Qt::Key_Delete, Qt::ControlModifier);
+            QCOMPARE(d.Q_CFOP_PIS_COFINS_FISICA->rowCount(), 1);
+
+            // a stored nature of another situation: nature 14 belongs to 8
+            data::Query &legal = *d.Q_CFOP_PIS_COFINS;
+            QVERIFY(legal.locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 7101));
+            legal.edit();
+            legal.fieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).setValue(QStringLiteral("7"));
+            boxes.expect(ui::PromptKind::Error,
+                         QStringLiteral("ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação "
+                                        "Tributária informada. Por favor Verifique"));
+            QVERIFY_THROWS_EXCEPTION(data::Abort, legal.post());
+            legal.cancel();
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+        QCOMPARE(scalar(QStringLiteral("select group_concat(codigo_natureza_operacao || '/' || "
+                                       "codigo_situacao_pis_cofins || '/' || ifnull(id_natureza_receita_pis_cofins, "
+                                       "'-'), ' ') from (select * from braxo_fis.classificacao_fiscal_pc where "
+                                       "id_classificacao_fiscal = :id order by codigo_natureza_operacao)"),
+                        1)
+                     .toString(),
+                 QStringLiteral("5102/7/13 5109/6/12 7101/8/14"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_pc_fisica where "
+                                       "id_classificacao_fiscal = :id"),
+                        1)
+                     .toInt(),
+                 1);
+        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_pc where "
+                                            "id_classificacao_fiscal = 1 and codigo_natureza_operacao = 5102"));
+    }
+
+    // The variations per client through their editor: the client, the
+    // situation and a nature the situation asks for are required, each
+    // refusal with the focus on its box; a client already present is refused
+    // on insert only; empty rates are stored as 0.
+    void clientVariations() {
+        locate(1); // client 105 with situation 8
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        auto *e = qobject_cast<classification::TF_ClassificacaoFiscalDetalheCliente *>(
+            d.F_ClassificacaoFiscalDetalheCliente.data());
+        QVERIFY(e);
+        data::Query &q = *d.Q_ClientePisCofins;
+        ui::ScriptedPrompts boxes;
+        const auto refused = [&](const char *message, QWidget *box) {
+            boxes.expect(ui::PromptKind::Information, QString::fromUtf8(message));
+            e->B_Grava->click();
+            QVERIFY(e->isVisible());
+            QCOMPARE(QApplication::focusWidget(), box);
+        };
+        whenModal(&d, [&] {
+            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
+            d.pgcPisCofins->setCurrentWidget(d.tbsClientes);
+            QCOMPARE(q.rowCount(), 1);
+            onNextModal(&d, [&](QWidget *w) {
+                QCOMPARE(w, static_cast<QWidget *>(e));
+                typeAndLeave(e->dbeSituacaoTributaria, QStringLiteral("7"));
+                refused("ATENÇÃO: É necessário informar o campo Cliente! Por favor verifique.", e->dbeCliente);
+                typeAndLeave(e->dbeCliente, QStringLiteral("105"));
+                typeAndLeave(e->dbeSituacaoTributaria, QString());
+                refused("ATENÇÃO: É necessário informar o campo Situacao Tributária! Por favor verifique.",
+                        e->dbeSituacaoTributaria);
+                typeAndLeave(e->dbeSituacaoTributaria, QStringLiteral("7"));
+                QVERIFY(e->dbeNaturezaReceita->isEnabled());
+                refused("ATENÇÃO: É necessário informar o campo Natureza Receita Não Tributada! Por favor verifique.",
+                        e->dbeNaturezaReceita);
+                typeAndLeave(e->dbeNaturezaReceita, QStringLiteral("102"));
+                refused("ATENÇÃO: O Cliente informado já foi cadastrado! Selecione outro cliente ou altere o "
+                        "registro existente.",
+                        e->dbeCliente);
+                typeAndLeave(e->dbeCliente, QStringLiteral("103"));
+                typeAndLeave(e->dbeSituacaoTributaria, QStringLiteral("1"));
+                typeAndLeave(e->dbeAliquotaPis, QString());
+                typeAndLeave(e->dbeAliquotaCofins, QString());
+                e->B_Grava->click();
+            });
+            QTest::mouseClick(d.btnIncluiVariacaoCliente, Qt::LeftButton);
+            QCOMPARE(q.rowCount(), 2);
+            // changing the existing client's row looks for no duplicate
+            QVERIFY(q.locate(QStringLiteral("CODIGO_CLIENTE"), 105));
+            const int row = q.currentRow();
+            onNextModal(&d, [&](QWidget *) {
+                QCOMPARE(e->dbeCliente->text(), QStringLiteral("105"));
+                typeAndLeave(e->dbeObsPisCofins, QStringLiteral("1"));
+                e->B_Grava->click();
+            });
+            QTest::mouseDClick(d.dbgVariacaoCliente->viewport(), Qt::LeftButton, {},
+                               d.dbgVariacaoCliente->visualRect(d.dbgVariacaoCliente->model()->index(row, 1)).center());
+            QVERIFY(!e->isVisible());
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+        QCOMPARE(scalar(QStringLiteral("select group_concat(codigo_cliente || '/' || codigo_situacao_pis_cofins || '/' "
+                                       "|| aliquota_pis || '/' || aliquota_cofins || '/' || "
+                                       "ifnull(id_observacao_pis_cofins, '-'), ' ') from (select * from "
+                                       "braxo_fis.classificacao_fiscal_cliente where id_classificacao_fiscal = :id "
+                                       "order by codigo_cliente)"),
+                        1)
+                     .toString(),
+                 QStringLiteral("103/1/0/0/- 105/8/0/0/1"));
+        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_cliente where "
+                                            "id_classificacao_fiscal = 1 and codigo_cliente = 103"));
+        sql::exec(*session_, QStringLiteral("update braxo_fis.classificacao_fiscal_cliente set "
+                                            "id_observacao_pis_cofins = 4 where id_cf_cliente = 1"));
+    }
+
+    // The settlement flags store "1" ticked and "0" unticked.
+    void settlementFlags() {
+        const QString flags = QStringLiteral("select metodo_ajuste_pis_cofins_a || metodo_ajuste_pis_cofins_b || "
+                                             "metodo_ajuste_pis_cofins_c from braxo_fis.classificacao_fiscal where "
+                                             "id_classificacao_fiscal = :id");
+        const QString before = scalar(flags, 1).toString();
+        sql::exec(*session_, QStringLiteral("update braxo_fis.classificacao_fiscal set metodo_ajuste_pis_cofins_a = "
+                                            "0, metodo_ajuste_pis_cofins_b = 1, metodo_ajuste_pis_cofins_c = 0 where "
+                                            "id_classificacao_fiscal = 1"));
+        lista().close();
+        locate(1);
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
+            d.pgcPisCofins->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("tbsApuracaoPisCofins")));
+            for (const char *name : {"cbxMetodoA", "cbxMetodoB"}) {
+                auto *box = d.findChild<QCheckBox *>(QString::fromLatin1(name));
+                QVERIFY(box && box->isVisible());
+                QCOMPARE(box->toolTip(), QStringLiteral("Método que será calculado o ajuste"));
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            }
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+            d.B_Sair->click();
+        });
+        d.AlteraRegistro(lista());
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+        QCOMPARE(scalar(flags, 1).toString(), QStringLiteral("100"));
+        sql::exec(*session_,
+                  QStringLiteral("update braxo_fis.classificacao_fiscal set metodo_ajuste_pis_cofins_a = :a, "
+                                 "metodo_ajuste_pis_cofins_b = :b, metodo_ajuste_pis_cofins_c = :c where "
+                                 "id_classificacao_fiscal = 1"),
+                  {{QStringLiteral("a"), before.isEmpty() ? QVariant() : QVariant(before.mid(0, 1))},
+                   {QStringLiteral("b"), before.isEmpty() ? QVariant() : QVariant(before.mid(1, 1))},
+                   {QStringLiteral("c"), before.isEmpty() ? QVariant() : QVariant(before.mid(2, 1))}});
+    }
+
     // A user without update rights sees the record with every control read-only.
     void readOnlyWithoutUpdateRights() {
         setUser(QStringLiteral("CONSULTA"));
@@ -810,7 +1054,10 @@ private slots:
                                static_cast<QWidget *>(d.B_NovoIPI), static_cast<QWidget *>(d.B_ExcluiIPI),
                                static_cast<QWidget *>(d.b_NovoCliente), static_cast<QWidget *>(d.B_ExcluiCliente),
                                static_cast<QWidget *>(d.btnIncluirFundoCombatePobreza),
-                               static_cast<QWidget *>(d.btnExcluiFundoCombatePobreza)})
+                               static_cast<QWidget *>(d.btnExcluiFundoCombatePobreza),
+                               static_cast<QWidget *>(d.BInserirPisCofinsCfop),
+                               static_cast<QWidget *>(d.btnExcluirCfopFisica),
+                               static_cast<QWidget *>(d.btnIncluiVariacaoCliente)})
                 QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
             QVERIFY(!d.MenuItem1->isEnabled());
             QVERIFY(!d.AdicionaFCP1->isEnabled());
@@ -1040,12 +1287,18 @@ private slots:
             QCOMPARE(units->itemText(0), QString());
             QCOMPARE(units->itemText(9), QStringLiteral("G"));
             QCOMPARE(units->currentText(), QStringLiteral("KG"));
+            const auto save = [&](const QString &name) {
+                QApplication::processEvents();
+                QVERIFY(d.grab().save(QCoreApplication::applicationDirPath() + u'/' + name));
+            };
             for (int page = 0; page < d.pgcImpostos->count(); ++page) {
                 d.pgcImpostos->setCurrentIndex(page);
-                QApplication::processEvents();
-                const QString file =
-                    QCoreApplication::applicationDirPath() + QStringLiteral("/detalhe_pagina_%1.png").arg(page);
-                QVERIFY(d.grab().save(file));
+                save(QStringLiteral("detalhe_pagina_%1.png").arg(page));
+            }
+            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
+            for (int page = 1; page < d.pgcPisCofins->count(); ++page) {
+                d.pgcPisCofins->setCurrentIndex(page);
+                save(QStringLiteral("detalhe_pis_cofins_%1.png").arg(page));
             }
             d.B_Sair->click();
         });
