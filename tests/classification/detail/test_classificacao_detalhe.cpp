@@ -992,6 +992,36 @@ private slots:
                                             "id_observacao_pis_cofins = 4 where id_cf_cliente = 1"));
     }
 
+    // The enabled and greyed PIS/COFINS and DIFAL controls follow each record
+    // shown: a zero-rated record's state never stays for the next one.
+    void stateFollowsTheRecord() {
+        sql::exec(*session_, QStringLiteral("update braxo_fis.classificacao_fiscal set possui_excecao_regra_difal = "
+                                            "case id_classificacao_fiscal when 10 then '1' else '0' end where "
+                                            "id_classificacao_fiscal in (1, 10)"));
+        lista().close();
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        const auto show = [&](int id, bool zeroRated) {
+            locate(id);
+            whenModal(&d, [&] {
+                for (const char *name : {"DBNumEdit3", "DBNumEdit4", "DBEAliquotaPisFisica", "DBEAliquotaCofinsFisica"})
+                    QVERIFY2(d.findChild<QWidget *>(QString::fromLatin1(name))->isEnabled() == !zeroRated, name);
+                QCOMPARE(d.DBEdtNatuReceNT->isEnabled(), zeroRated);
+                QCOMPARE(d.DBEdtNatuReceNTFisica->isEnabled(), zeroRated);
+                QCOMPARE(d.B_NatuReceNT->isEnabled(), zeroRated);
+                QCOMPARE(d.CkB_PossuiExcecaoDIFAL->isChecked(), zeroRated);
+                QCOMPARE(d.RdG_FormaCalculoDifal->isEnabled(), zeroRated);
+                d.B_Sair->click();
+            });
+            d.AlteraRegistro(lista());
+        };
+        show(10, true); // situation 6 for both kinds, DIFAL exception ticked
+        show(1, false); // situation 1, no exception
+        show(10, true);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
+    }
+
     // The settlement flags store "1" ticked and "0" unticked.
     void settlementFlags() {
         const QString flags = QStringLiteral("select metodo_ajuste_pis_cofins_a || metodo_ajuste_pis_cofins_b || "
