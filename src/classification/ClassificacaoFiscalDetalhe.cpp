@@ -915,17 +915,19 @@ void TF_Classificacao_Fiscal_Detalhe::desabilitaCampos(const QString &vTipo) {
     for (const Side &s : sides) {
         if (vTipo != QLatin1String(s.tipo) && vTipo != QLatin1String("T"))
             continue;
-        const QString situacao = q->fieldByName(QString::fromLatin1(s.situacao)).text();
-        const bool required = obrigaNaturezaReceitaNTributada(situacao) != QLatin1String("N");
-        ui::setEditEnabled(s.edit, required);
-        s.button->setEnabled(required && !readOnly_);
-        if (!required && q->isEditing()) {
-            for (const char *f : {s.id, s.desc, s.code}) {
-                data::Field &field = q->fieldByName(QString::fromLatin1(f));
-                if (!field.isNull())
-                    field.clear();
-            }
-        }
+        const RegraNaturezaReceita regra = [this](const QString &codigo) {
+            return obrigaNaturezaReceitaNTributada(codigo);
+        };
+        aplicaRegraNatureza(regra, q->fieldByName(QString::fromLatin1(s.situacao)).text(), s.edit, s.button,
+                            !readOnly_, [q, &s] {
+                                if (!q->isEditing())
+                                    return;
+                                for (const char *f : {s.id, s.desc, s.code}) {
+                                    data::Field &field = q->fieldByName(QString::fromLatin1(f));
+                                    if (!field.isNull())
+                                        field.clear();
+                                }
+                            });
     }
 }
 

@@ -228,15 +228,12 @@ QVariant TF_ClassificacaoFiscalDetalheCliente::pesquisaGuardada(const QString &s
 }
 
 void TF_ClassificacaoFiscalDetalheCliente::naturezaPelaSituacao() {
-    const QString situacao = module::keyText(value("CODIGO_SITUACAO_PIS_COFINS")).trimmed();
-    const bool required = (regra_ ? regra_(situacao) : QStringLiteral("N")) != QLatin1String("N");
-    ui::setEditEnabled(dbeNaturezaReceita, required);
-    btnNaturezaReceita->setEnabled(required);
-    if (!required) {
-        setField("ID_NATUREZA_RECEITA_PIS_COFINS", QVariant());
-        setField("OBS_NATUREZA_RECEITA", QVariant());
-        setField("CODIGO_NATUREZA_RECEITA", QVariant());
-    }
+    aplicaRegraNatureza(regra_, module::keyText(value("CODIGO_SITUACAO_PIS_COFINS")).trimmed(), dbeNaturezaReceita,
+                        btnNaturezaReceita, true, [this] {
+                            setField("ID_NATUREZA_RECEITA_PIS_COFINS", QVariant());
+                            setField("OBS_NATUREZA_RECEITA", QVariant());
+                            setField("CODIGO_NATUREZA_RECEITA", QVariant());
+                        });
 }
 
 void TF_ClassificacaoFiscalDetalheCliente::FormShow(QObject *sender) {

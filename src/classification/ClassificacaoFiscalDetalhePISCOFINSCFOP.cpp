@@ -242,16 +242,23 @@ void PisCofinsCfopEditor::afterSituation() {
     desabilitaCampos();
 }
 
+bool aplicaRegraNatureza(const RegraNaturezaReceita &regra, const QString &situacao, QWidget *edit,
+                         QWidget *button, bool buttonAllowed, const std::function<void()> &clear) {
+    const bool required = regra && regra(situacao) != QLatin1String("N");
+    ui::setEditEnabled(edit, required);
+    button->setEnabled(required && buttonAllowed);
+    if (!required && clear)
+        clear();
+    return required;
+}
+
 void PisCofinsCfopEditor::desabilitaCampos() {
-    const QString situacao = module::keyText(value("CODIGO_SITUACAO_PIS_COFINS"));
-    const bool required = (regra_ ? regra_(situacao) : QStringLiteral("N")) != QLatin1String("N");
-    ui::setEditEnabled(DBEdtNatuReceNT, required);
-    BNatuReceNT->setEnabled(required);
-    if (!required) {
-        setField("ID_NATUREZA_RECEITA_PIS_COFINS", QVariant());
-        setField("DESC_NATUREZA_RECEITA_PC", QVariant());
-        setField("CODIGO_NATUREZA_RECEITA", QVariant());
-    }
+    aplicaRegraNatureza(regra_, module::keyText(value("CODIGO_SITUACAO_PIS_COFINS")), DBEdtNatuReceNT, BNatuReceNT,
+                        true, [this] {
+                            setField("ID_NATUREZA_RECEITA_PIS_COFINS", QVariant());
+                            setField("DESC_NATUREZA_RECEITA_PC", QVariant());
+                            setField("CODIGO_NATUREZA_RECEITA", QVariant());
+                        });
 }
 
 void PisCofinsCfopEditor::FormShow(QObject *sender) {

@@ -32,6 +32,12 @@ namespace classification {
 // otherwise (the detail form's obrigaNaturezaReceitaNTributada).
 using RegraNaturezaReceita = std::function<QString(const QString &codigoSituacao)>;
 
+// Enables a revenue-nature box and its search button when the situation asks
+// for a nature (buttonAllowed false keeps the button disabled); otherwise
+// greys both and runs clear.  Returns whether a nature is asked for.
+bool aplicaRegraNatureza(const RegraNaturezaReceita &regra, const QString &situacao, QWidget *edit,
+                         QWidget *button, bool buttonAllowed, const std::function<void()> &clear);
+
 class PisCofinsCfopEditor : public framework::TF_DetailGrid2 {
     Q_OBJECT
 public:
