@@ -93,7 +93,8 @@ const char *kIpiCfopDuplicate = R"(select /*PRG #1501*/ 1
 const char *kClienteDuplicate = R"(select /*PRG #1501*/ 1
   from braxo_fis.classificacao_fiscal_cliente
  where id_classificacao_fiscal = :id_classificacao_fiscal
-   and codigo_cliente = :codigo_cliente)";
+   and codigo_cliente = :codigo_cliente
+   and id_cf_cliente <> :id_cf_cliente)";
 
 const char *kNaturezaSituacao = R"(select /*PRG #1501*/ codigo_situacao_pis_cofins
   from braxo_fis.natureza_receita_pis_cofins
@@ -1110,11 +1111,18 @@ void TF_Classificacao_Fiscal_Detalhe::Q_FundoCombatePobrezaBeforePost() {
             QStringLiteral("ATENÇÃO: É necessário informar o campo \"% Aliquota\"! Por favor verifique."));
         throw data::Abort();
     }
-    if (q.state() != data::DataSetState::Insert)
-        return;
+    // A changed row is compared with the other rows too: moving it to a
+    // state the classification already has would give that state two rates.
+    const bool changing = q.state() != data::DataSetState::Insert;
     const QVariant id = q.fieldByName(kId).value();
-    data::TransientQuery dup(module::kDataBase, QString::fromUtf8(kFcpDuplicate).split(u'\n'));
+    QStringList dupSql = QString::fromUtf8(kFcpDuplicate).split(u'\n');
+    if (changing)
+        dupSql << QStringLiteral("  and ID_CLASSIFICACAO_FISCAL_FCP <> :ID_CLASSIFICACAO_FISCAL_FCP");
+    data::TransientQuery dup(module::kDataBase, dupSql);
     dup.ParamByName(QStringLiteral("id_classificacao_fiscal")).setAsFloat(id.toDouble());
+    if (changing)
+        dup.ParamByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP"))
+            .setAsFloat(q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP")).toDouble());
     dup.ParamByName(QStringLiteral("Uf")).setAsString(q.fieldByName(QStringLiteral("UF")).value().toString());
     dup.open();
     if (dup.isEmpty())
@@ -1277,10 +1285,11 @@ void TF_Classificacao_Fiscal_Detalhe::Q_ClientePisCofinsBeforePost() {
         if (f.isNull() || f.text().trimmed().isEmpty())
             f.setValue(0);
     }
-    if (q.state() != data::DataSetState::Insert)
-        return;
+    // The row itself excluded, a changed row is checked too: changing its
+    // client to one already present would give that client two rules.
     data::TransientQuery dup(module::kDataBase, QString::fromUtf8(kClienteDuplicate).split(u'\n'));
     dup.ParamByName(QStringLiteral("id_classificacao_fiscal")).setAsFloat(q.fieldByName(kId).toDouble());
+    dup.ParamByName(QStringLiteral("id_cf_cliente")).setAsFloat(q.fieldByName(QStringLiteral("ID_CF_CLIENTE")).toDouble());
     dup.ParamByName(QStringLiteral("codigo_cliente")).setAsFloat(cliente.toDouble());
     dup.open();
     if (!dup.isEmpty())

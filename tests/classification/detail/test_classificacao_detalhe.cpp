@@ -717,8 +717,8 @@ private slots:
 
 
     // FCP rows through the editor: a zero rate and a state already present are
-    // refused (the second only on insert), a negative rate is written, and the
-    // list is re-read after each saved row.
+    // refused (a changed row keeping its own state passes), a negative rate is
+    // written, and the list is re-read after each saved row.
     void fcpRows() {
         locate(1);
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
@@ -768,6 +768,20 @@ private slots:
             onNextModal(&d, [&](QWidget *) {
                 typeAndLeave(fcp->dbeAliquotaFCP, QStringLiteral("2"));
                 fcp->B_Grava->click();
+            });
+            QTest::mouseClick(d.btnAlteraFundoCombatePobreza, Qt::LeftButton);
+            // moving the row to a state the classification has (RJ) is refused too
+            QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
+            onNextModal(&d, [&](QWidget *) {
+                typeAndLeave(fcp->dbdtUF, QStringLiteral("RJ"));
+                boxes.expect(ui::PromptKind::Warning,
+                             QStringLiteral("ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (") +
+                                 module::keyText(id) + QStringLiteral(") ") + descricao + QStringLiteral("."));
+                fcp->B_Grava->click();
+                QVERIFY(fcp->isVisible());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fcp->dbdtUF));
+                boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+                fcp->B_Sair->click();
             });
             QTest::mouseClick(d.btnAlteraFundoCombatePobreza, Qt::LeftButton);
             QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
@@ -919,7 +933,8 @@ private slots:
     // The variations per client through their editor: the client, the
     // situation and a nature the situation asks for are required, each
     // refusal with the focus on its box; a client already present is refused
-    // on insert only; empty rates are stored as 0.
+    // on insert, and a changed row may not take a client already present;
+    // empty rates are stored as 0.
     void clientVariations() {
         locate(1); // client 105 with situation 8
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
@@ -973,6 +988,17 @@ private slots:
             QTest::mouseDClick(d.dbgVariacaoCliente->viewport(), Qt::LeftButton, {},
                                d.dbgVariacaoCliente->visualRect(d.dbgVariacaoCliente->model()->index(row, 1)).center());
             QVERIFY(!e->isVisible());
+            // the new row may not be changed to the client already present
+            QVERIFY(q.locate(QStringLiteral("CODIGO_CLIENTE"), 103));
+            onNextModal(&d, [&](QWidget *) {
+                typeAndLeave(e->dbeCliente, QStringLiteral("105"));
+                refused("ATENÇÃO: O Cliente informado já foi cadastrado! Selecione outro cliente ou altere o "
+                        "registro existente.",
+                        e->dbeCliente);
+                boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
+                e->B_Sair->click();
+            });
+            QTest::mouseClick(d.btnAlteraVariacaoCliente, Qt::LeftButton);
             d.B_Sair->click();
         });
         d.AlteraRegistro(lista());
