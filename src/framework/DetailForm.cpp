@@ -113,7 +113,7 @@ DetailForm::DetailForm(QWidget *owner, const char *objectName)
     OnCommit = [](bool) {};
 }
 
-DetailForm::~DetailForm() = default;
+DetailForm::~DetailForm() { ui::dropExitChecks(this); }
 
 void DetailForm::retranslate() {
     B_Novo->setText(tr("&Novo"));

@@ -223,6 +223,12 @@ bool wasRefused(const QWidget *widget)
     return widget && widget->property(refusedProperty).toBool();
 }
 
+void dropExitChecks(QWidget *form)
+{
+    const QList<ExitCheck *> checks = form->findChildren<ExitCheck *>(QStringLiteral("ui_exitCheck"));
+    qDeleteAll(checks);
+}
+
 void forgetRefusals(QWidget *form)
 {
     const QList<ExitCheck *> checks = form->findChildren<ExitCheck *>(QStringLiteral("ui_exitCheck"));

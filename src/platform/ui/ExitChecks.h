@@ -55,6 +55,10 @@ bool leaveFocused(QWidget *form, const std::function<bool(QWidget *)> &eligible 
 bool recheckRefused(QWidget *form);
 // Whether the last check of widget refused.
 bool wasRefused(const QWidget *widget);
+// Removes the exit handlers of every widget of form.  A form calls it when it
+// is destroyed: the focused widget loses the focus as it dies, and no
+// handler may then run on the half-destroyed form.
+void dropExitChecks(QWidget *form);
 // Drops the refused marks of every widget of form (a new record starts).
 void forgetRefusals(QWidget *form);
 // Brings the pages (tab pages, stacked pages) holding widget to the front.

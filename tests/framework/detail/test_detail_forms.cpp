@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -784,6 +785,34 @@ private slots:
     }
 
     // The second base takes FirstTabField once the derived form is built.
+    // A form destroyed while one of its fields holds the focus runs no exit
+    // check: the field loses the focus as it dies, when the form that the
+    // check belongs to is already half destroyed.
+    void noExitCheckWhileDestroyed_data() {
+        QTest::addColumn<bool>("embedded");
+        QTest::newRow("a window of its own") << false;
+        QTest::newRow("inside another window") << true;
+    }
+    void noExitCheckWhileDestroyed() {
+        QFETCH(bool, embedded);
+        QWidget host;
+        auto *layout = new QVBoxLayout(&host);
+        layout->addWidget(new QLineEdit(&host));
+        auto *form = new PlainForm5(nullptr, false);
+        if (embedded)
+            layout->addWidget(form);
+        QWidget *window = embedded ? &host : static_cast<QWidget *>(form);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::setActiveWindow(window);
+        int ran = 0;
+        ui::setExitHandler(form->dbeNome, [&ran](QWidget *) { ++ran; });
+        form->dbeNome->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->dbeNome));
+        delete form;
+        QCOMPARE(ran, 0);
+    }
+
     void firstTabFieldOfSecondBase() {
         Lista lista;
         lista.query.first();
