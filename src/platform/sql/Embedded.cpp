@@ -123,6 +123,12 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
         return Error(909, QStringLiteral("invalid number of arguments"));
     if (msg.startsWith(QLatin1String("ambiguous column name")))
         return Error(918, QStringLiteral("column ambiguously defined"));
+    // A row of a different width than the columns it fills (an INSERT's
+    // query is read through a named subquery, hence the "table ... has").
+    static const QRegularExpression width(QStringLiteral("(\\d+) values for (\\d+) columns$"));
+    if (const auto w = width.match(msg); w.hasMatch())
+        return w.captured(1).toInt() < w.captured(2).toInt() ? Error(947, QStringLiteral("not enough values"))
+                                                               : Error(913, QStringLiteral("too many values"));
     if (msg.startsWith(QLatin1String("UNIQUE constraint failed:")))
         return Error(1, QStringLiteral("unique constraint (%1) violated")
                             .arg(after("UNIQUE constraint failed:").toUpper()));
@@ -605,6 +611,18 @@ public:
     bool isSchema(const QString &n) const override { return schemas_.contains(n); }
     bool isFunction(const QString &n) const override {
         return routines_->functions().count(n) || routines_->tableFunctions().count(n);
+    }
+    int columnCount(const QString &table) const override {
+        sqlite3_stmt *st = nullptr;
+        int n = -1;
+        const QByteArray t = table.toUtf8();
+        if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM pragma_table_info(?1)", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                n = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+        return n > 0 ? n : -1;
     }
 
     sqlite3 *db() const { return db_; }

@@ -803,15 +803,65 @@ std::vector<std::vector<Node>> splitAtCommas(std::vector<Node> &nodes) {
     return parts;
 }
 
-// Values written by INSERT ... VALUES and UPDATE ... SET pass through the
-// column's rule for stored values (NUMBER(p,s) rounds to its scale).
-void wrapStoredValues(std::vector<Node> &level, Kind kind, const QString &table) {
+bool startsQuery(const Node &n) {
+    if (n.isWord("SELECT") || n.isWord("WITH"))
+        return true;
+    return n.type == Node::Group && !n.kids.empty() && (n.kids[0].isWord("SELECT") || n.kids[0].isWord("WITH"));
+}
+
+// INSERT ... SELECT: the query's rows pass through the columns' rules too,
+//   INSERT INTO t (a, b) WITH "__ins"("__c1", "__c2") AS (query)
+//   SELECT "__ora_store"("__c1", 't', 'a'), ... FROM "__ins"
+// Without a column list the table's columns are taken by position; when
+// their number is unknown the query is left as it is.
+void wrapInsertQuery(std::vector<Node> &level, const QString &table, const NameCatalog &names) {
+    size_t q = 1;
+    QStringList columns;
+    for (; q < level.size() && !startsQuery(level[q]); ++q) {
+        if (level[q].type == Node::Group && columns.isEmpty())
+            for (const Node &c : level[q].kids)
+                if (!(c.type == Node::Atom && c.tok.type == Tok::Comma))
+                    columns << columnNameOf(c);
+    }
+    if (q >= level.size() || columns.contains(QString()))
+        return;
+    if (columns.isEmpty()) {
+        const int n = names.columnCount(table);
+        for (int k = 1; k <= n; ++k)
+            columns << QStringLiteral("#%1").arg(k);
+        if (columns.isEmpty())
+            return;
+    }
+    QStringList aliases;
+    for (qsizetype k = 1; k <= columns.size(); ++k)
+        aliases << QStringLiteral("\"__c%1\"").arg(k);
+    Node query;
+    query.type = Node::Group;
+    query.kids.assign(std::make_move_iterator(level.begin() + long(q)), std::make_move_iterator(level.end()));
+    level.erase(level.begin() + long(q), level.end());
+    level.push_back(rawNode(QStringLiteral("WITH \"__ins\"(") + aliases.join(u',') + QStringLiteral(") AS")));
+    level.push_back(std::move(query));
+    level.push_back(rawNode(QStringLiteral("SELECT")));
+    for (qsizetype k = 0; k < columns.size(); ++k) {
+        if (k)
+            level.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+        std::vector<Node> value;
+        value.push_back(rawNode(aliases[k]));
+        for (Node &n : storeCall(std::move(value), table, columns[k]))
+            level.push_back(std::move(n));
+    }
+    level.push_back(rawNode(QStringLiteral("FROM \"__ins\"")));
+}
+
+// Values written by INSERT and UPDATE pass through the column's rule for
+// stored values (NUMBER(p,s) rounds to its scale).
+void wrapStoredValues(std::vector<Node> &level, Kind kind, const QString &table, const NameCatalog &names) {
     if (kind == Kind::Insert) {
         size_t v = 0;
         while (v < level.size() && !level[v].isWord("VALUES"))
             ++v;
         if (v + 1 >= level.size() || level[v + 1].type != Node::Group)
-            return; // INSERT ... SELECT: values as the query gives them
+            return wrapInsertQuery(level, table, names);
         QStringList columns;
         for (size_t k = 1; k < v; ++k) {
             if (level[k].type == Node::Group) {
@@ -881,7 +931,7 @@ QString translateTokens(const std::vector<Token> &toks, size_t begin, size_t end
     std::vector<Node> tree = buildLevel(toks, i, end, false, false);
     Rewriter(names, tr, query).run(tree);
     if (query && (tr.kind == Kind::Insert || tr.kind == Kind::Update) && !tr.target.isEmpty())
-        wrapStoredValues(tree, tr.kind, tr.target);
+        wrapStoredValues(tree, tr.kind, tr.target, names);
     Emitter e(tr);
     e.write(tree);
     return e.take();

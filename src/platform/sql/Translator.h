@@ -18,6 +18,12 @@ public:
     virtual bool isSchema(const QString &upperName) const = 0;
     // A registered scalar or table function ("BRAXO.PKG_BRAXO.GET_EMPRESA").
     virtual bool isFunction(const QString &upperQualifiedName) const = 0;
+    // How many columns a table has (its qualified name as written in a
+    // statement's target); -1 when unknown.
+    virtual int columnCount(const QString &table) const {
+        Q_UNUSED(table);
+        return -1;
+    }
 };
 
 enum class Kind {

@@ -310,10 +310,36 @@ private slots:
         QCOMPARE(value("q", 3).toLongLong(), -2LL);
         QCOMPARE(query(*a_, QStringLiteral("select r from braxo_fis.taxa where id = 3 and r = 999.99")),
                  QStringLiteral("999.99"));
+        // rows given by a query: with a column list, by position, and a query
+        // that begins with its own WITH
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.taxa (r, id) select r + 0.004, id + 10 from "
+                                      "braxo_fis.taxa where id < 3"));
+        QCOMPARE(value("r", 11).toDouble(), 1.23);
+        QCOMPARE(value("r", 12).toDouble(), 1.01);
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.taxa select 20, 3.456, 0.5, 1 / 3, 'y' from dual"));
+        QCOMPARE(value("r", 20).toDouble(), 3.46);
+        QCOMPARE(value("q", 20).toLongLong(), 1LL);
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.taxa (id, r) with v as (select 21 i, 4.567 x from dual) "
+                                      "select i, x from v"));
+        QCOMPARE(value("r", 21).toDouble(), 4.57);
+        const std::pair<const char *, int> widths[] = {
+            {"insert into braxo_fis.taxa (id, r) select 30 from dual", 947},
+            {"insert into braxo_fis.taxa select 31, 1, 1, 1, 'z', 1 from dual", 913},
+            {"insert into braxo_fis.taxa (id, r) values (32)", 947},
+        };
+        for (const auto &[s, code] : widths) {
+            try {
+                sql::exec(*a_, QString::fromUtf8(s));
+                QFAIL(s);
+            } catch (const sql::Error &e) {
+                QCOMPARE(e.code(), code);
+            }
+        }
         const char *tooLarge[] = {
             "insert into braxo_fis.taxa (id, q) values (4, 999.6)",
             "update braxo_fis.taxa set r = 999.995 where id = 1",
             "update braxo_fis.taxa set q = '1000' where id = 1",
+            "insert into braxo_fis.taxa (id, q) select 5, 999.6 from dual",
         };
         for (const char *s : tooLarge) {
             try {
