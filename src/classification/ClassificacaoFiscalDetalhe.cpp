@@ -31,6 +31,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 
 namespace classification {
@@ -325,19 +327,23 @@ data::DataSource *dataSource(data::Query *q, const char *name) {
     return ds;
 }
 
-// Puts a check box on the upper border of a group box, as its title.
+// Puts a check box on the upper border of a group box, as its title: the
+// group gets a blank title as wide as the box, which the style keeps clear
+// of the frame line, and the box sits over it.
 void placeOnGroupBorder(QCheckBox *box, QGroupBox *group) {
-    group->setTitle(QString());
     box->setParent(group);
-    box->setAutoFillBackground(true);
     box->adjustSize();
-    box->move(8, 0);
+    const int space = qMax(1, group->fontMetrics().horizontalAdvance(u' '));
+    group->setTitle(QString(box->sizeHint().width() / space + 1, u' '));
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.textAlignment = group->alignment();
+    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    box->move(label.left(), label.center().y() - box->sizeHint().height() / 2);
     box->raise();
-    group->setStyleSheet(QStringLiteral("QGroupBox#%1 { border: 1px solid palette(mid); border-radius: 3px; "
-                                        "margin-top: %2px; padding-top: %3px; }")
-                             .arg(group->objectName())
-                             .arg(box->sizeHint().height() / 2)
-                             .arg(box->sizeHint().height() / 2));
 }
 
 void setFormat(data::Query &q, const char *field, const QString &format) {
@@ -437,7 +443,6 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
                                       {"ALIQUOTA_COFINS", 105}, {"OBS_NATUREZA_RECEITA", 200},
                                       {"DESC_OBSERVACAO", 200}})
         dbgVariacaoCliente->addColumn(QString::fromLatin1(name), QString(), width);
-    placeOnGroupBorder(CkB_PossuiExcecaoDIFAL, ui_->grpFormaCalculoDifal);
 
     createEditors();
 
@@ -605,7 +610,7 @@ void TF_Classificacao_Fiscal_Detalhe::retranslate() {
         items.at(1)->setText(tr("&Modifica"));
         items.at(2)->setText(tr("&Exclui"));
     }
-    CkB_PossuiExcecaoDIFAL->adjustSize();
+    placeOnGroupBorder(CkB_PossuiExcecaoDIFAL, ui_->grpFormaCalculoDifal);
 }
 
 // ---- the child lists ---------------------------------------------------------------
