@@ -2,6 +2,7 @@
 // page, on a real host database: rules posted directly on the list's query,
 // and the form driven as a user meets it (the list's commands, keys, the
 // lookup dialog, the database read afterwards).
+#include "FormDriving.h"
 #include "TestHost.h"
 
 #include <classification/ClassificacaoFiscal.h>
@@ -37,67 +38,11 @@
 using classification::TF_Classificacao_Fiscal;
 using classification::TF_Classificacao_Fiscal_Detalhe;
 
+using namespace formdriving;
+
 namespace {
 
 const QString kId = QStringLiteral("ID_CLASSIFICACAO_FISCAL");
-
-// Runs step once form is the active modal window; a form still open
-// afterwards is hidden, so no test can hang.
-void whenModal(QWidget *form, std::function<void()> step, int attempts = 0) {
-    QTimer::singleShot(attempts == 0 ? 0 : 10, form, [=] {
-        if (QApplication::activeModalWidget() != form) {
-            if (attempts > 500) {
-                QTest::qFail("the form never showed", __FILE__, __LINE__);
-                form->hide();
-                return;
-            }
-            whenModal(form, step, attempts + 1);
-            return;
-        }
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form))
-            QApplication::setActiveWindow(form);
-        step();
-        if (form->isVisible()) {
-            QTest::qFail("the form was left open", __FILE__, __LINE__);
-            form->hide();
-        }
-    });
-}
-
-// Runs step on the next modal window other than below (a dialog opened from
-// a form); a window left open is cancelled.
-void onNextModal(QWidget *below, std::function<void(QWidget *)> step, int attempts = 0) {
-    QTimer::singleShot(10, [=] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w == below || !w->isVisible()) {
-            if (attempts > 500) {
-                QTest::qFail("no dialog came", __FILE__, __LINE__);
-                return;
-            }
-            onNextModal(below, step, attempts + 1);
-            return;
-        }
-        QApplication::setActiveWindow(w);
-        step(w);
-        if (w->isVisible())
-            ui::setModalResult(w, ui::mrCancel);
-    });
-}
-
-// Types into a box as a user does, then leaves it with Tab.
-void typeAndLeave(QWidget *box, const QString &text) {
-    box->setFocus(Qt::MouseFocusReason);
-    if (auto *line = qobject_cast<QLineEdit *>(box))
-        line->selectAll();
-    else
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-}
 
 } // namespace
 
