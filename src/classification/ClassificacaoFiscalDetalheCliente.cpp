@@ -64,10 +64,7 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
     body->setObjectName(QStringLiteral("Panel_Corpo"));
     setBody(body);
     resize(body->size().width(), body->size().height() + 37);
-    for (auto *w : body->findChildren<QWidget *>()) {
-        if (auto *a = dynamic_cast<dataui::DataAware *>(w))
-            a->link().setDataSource(source);
-    }
+    dataui::bindAll(body, source);
 
     dbeCliente = ui_->dbeCliente;
     dbeSituacaoTributaria = ui_->dbeSituacaoTributaria;
@@ -85,15 +82,6 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
     btnObsPisCofins = ui_->btnObsPisCofins;
 
     using framework::CodeField;
-    const auto row = [](data::Query &q) -> std::optional<CodeField::Row> {
-        q.open();
-        if (q.isEmpty())
-            return std::nullopt;
-        CodeField::Row r;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            r.insert(q.field(i).name().toUpper(), q.field(i).value());
-        return r;
-    };
     // Every search: a cancel clears the box's field and the check runs anyway.
     const auto clearer = [this](const char *field) { return [this, field] { setField(field, QVariant()); }; };
 
@@ -103,12 +91,12 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
     };
     cliente_ = new CodeField(dbeCliente, btnCliente, this);
     cliente_->readFrom(CodeField::Source::TrimmedText)
-        .find([this, row](const QVariant &) {
+        .find([this](const QVariant &) {
             data::TransientQuery q(module::kDataBase, QString::fromUtf8(kClienteSql).split(u'\n'));
             data::Param &p = q.ParamByName(QStringLiteral("codigo_cliente"));
             p.setDataType(data::ParamType::Float);
             p.setValue(value("CODIGO_CLIENTE"));
-            return row(q);
+            return CodeField::rowOf(q);
         })
         .whenEmpty(semCliente)
         .whenNotFound(CodeField::Message::Information, QStringLiteral("ATENÇÃO: O cliente informado é inválido!"),
@@ -121,11 +109,11 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
 
     situacao_ = new CodeField(dbeSituacaoTributaria, btnSituacaoTributaria, this);
     situacao_->readFrom(CodeField::Source::TrimmedText)
-        .find([this, row](const QVariant &) {
+        .find([this](const QVariant &) {
             data::TransientQuery q(module::kDataBase, QString::fromUtf8(kSituacaoSql).split(u'\n'));
             q.ParamByName(QStringLiteral("codigo_situacao_pis_cofins"))
                 .setAsString(module::keyText(value("CODIGO_SITUACAO_PIS_COFINS")));
-            return row(q);
+            return CodeField::rowOf(q);
         })
         .whenEmpty([this] {
             setField("DESC_SITUACAO_TRIBUTARIA", QVariant());
@@ -158,13 +146,13 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
     };
     natureza_ = new CodeField(dbeNaturezaReceita, btnNaturezaReceita, this);
     natureza_->readFrom(CodeField::Source::TrimmedText)
-        .find([this, row](const QVariant &) {
+        .find([this](const QVariant &) {
             data::TransientQuery q(module::kDataBase, QString::fromUtf8(kNaturezaSql).split(u'\n'));
             q.ParamByName(QStringLiteral("codigo_natureza_receita"))
                 .setAsString(module::keyText(value("CODIGO_NATUREZA_RECEITA")));
             q.ParamByName(QStringLiteral("codigo_situacao_pis_cofins"))
                 .setAsString(module::keyText(value("CODIGO_SITUACAO_PIS_COFINS")));
-            return row(q);
+            return CodeField::rowOf(q);
         })
         .whenEmpty(semNatureza)
         .whenNotFound(CodeField::Message::Information,
@@ -207,19 +195,9 @@ void TF_ClassificacaoFiscalDetalheCliente::retranslate() {
     setWindowTitle(tr("Variações PIS/COFINS por Cliente da Classificação Fiscal "));
 }
 
-QVariant TF_ClassificacaoFiscalDetalheCliente::value(const char *field) const {
-    const data::Query *q = source_->dataSet();
-    if (!q || !q->isActive())
-        return {};
-    const data::Field *f = q->findField(QString::fromLatin1(field));
-    return f ? f->value() : QVariant();
-}
+QVariant TF_ClassificacaoFiscalDetalheCliente::value(const char *field) const { return campo(source_, field); }
 
-void TF_ClassificacaoFiscalDetalheCliente::setField(const char *field, const QVariant &value) {
-    data::Query *q = source_->dataSet();
-    if (q && q->isEditing())
-        q->fieldByName(QString::fromLatin1(field)).setValue(value);
-}
+void TF_ClassificacaoFiscalDetalheCliente::setField(const char *field, const QVariant &value) { gravaCampo(source_, field, value); }
 
 QVariant TF_ClassificacaoFiscalDetalheCliente::pesquisaGuardada(const QString &sql) {
     SQL = sql;

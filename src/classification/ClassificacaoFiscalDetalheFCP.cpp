@@ -19,10 +19,7 @@ TF_ClassificacaoFiscalDetalheFCP::TF_ClassificacaoFiscalDetalheFCP(data::DataSou
     body->setObjectName(QStringLiteral("Panel_Corpo"));
     setBody(body);
     resize(body->size().width(), body->size().height() + 37);
-    for (auto *aware : body->findChildren<QWidget *>()) {
-        if (auto *a = dynamic_cast<dataui::DataAware *>(aware))
-            a->link().setDataSource(source);
-    }
+    dataui::bindAll(body, source);
 
     dbdtUF = ui_->dbdtUF;
     dbeAliquotaFCP = ui_->dbeAliquotaFCP;
@@ -31,9 +28,7 @@ TF_ClassificacaoFiscalDetalheFCP::TF_ClassificacaoFiscalDetalheFCP(data::DataSou
     b_UF = ui_->b_UF;
 
     const auto setNome = [this](const QVariant &nome) {
-        data::Query *q = source_->dataSet();
-        if (q && q->isEditing())
-            q->fieldByName(QStringLiteral("NOME_ESTADO")).setValue(nome.isNull() ? QVariant(QString()) : nome);
+        gravaCampo(source_, "NOME_ESTADO", nome.isNull() ? QVariant(QString()) : nome);
     };
     uf_ = new framework::CodeField(dbdtUF, b_UF, this);
     uf_->f3OnlyWhenEnabled()

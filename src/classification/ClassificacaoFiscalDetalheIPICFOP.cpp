@@ -41,10 +41,7 @@ TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::TF_Classificacao_Fiscal_Detalhe_IPI_CF
     body->setObjectName(QStringLiteral("Panel_Corpo"));
     setBody(body);
     resize(body->size().width(), body->size().height() + 37);
-    for (auto *w : body->findChildren<QWidget *>()) {
-        if (auto *a = dynamic_cast<dataui::DataAware *>(w))
-            a->link().setDataSource(source);
-    }
+    dataui::bindAll(body, source);
 
     dbEdtCFOP = ui_->dbEdtCFOP;
     dbEdtSituacaoTrib = ui_->dbEdtSituacaoTrib;
@@ -59,11 +56,7 @@ TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::TF_Classificacao_Fiscal_Detalhe_IPI_CF
     b_situacaoIpi = ui_->b_situacaoIpi;
     rdTipoTrib->setTitle(QString());
 
-    const auto setField = [this](const char *name, const QVariant &value) {
-        data::Query *q = source_->dataSet();
-        if (q && q->isEditing())
-            q->fieldByName(QString::fromLatin1(name)).setValue(value);
-    };
+    const auto setField = [this](const char *name, const QVariant &value) { gravaCampo(source_, name, value); };
 
     cfop_ = new framework::CodeField(dbEdtCFOP, b_CFOP, this);
     cfop_->find(framework::CodeField::findColumn(QStringLiteral("BRAXO_MAT.NATUREZA_OPERACAO"), QStringLiteral("NOME"),

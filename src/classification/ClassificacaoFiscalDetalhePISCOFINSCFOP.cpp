@@ -54,17 +54,6 @@ const char *kNaturezaSql = R"(select /*PRG #1501*/ t.*
  where t.codigo_situacao_pis_cofins = :codigo_situacao_pis_cofins
    and t.codigo_natureza_receita = :codigo_natureza_receita)";
 
-// The first row of a statement, columns in upper case; nothing without one.
-std::optional<framework::CodeField::Row> firstRow(data::Query &q) {
-    q.open();
-    if (q.isEmpty())
-        return std::nullopt;
-    framework::CodeField::Row row;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        row.insert(q.field(i).name().toUpper(), q.field(i).value());
-    return row;
-}
-
 } // namespace
 
 PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source, RegraNaturezaReceita regra,
@@ -98,10 +87,7 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
     }
     setBody(body);
     resize(body->size().width(), body->size().height() + 37);
-    for (auto *w : body->findChildren<QWidget *>()) {
-        if (auto *a = dynamic_cast<dataui::DataAware *>(w))
-            a->link().setDataSource(source);
-    }
+    dataui::bindAll(body, source);
 
     dbEdtCFOP = ui_->dbEdtCFOP;
     dbEdtSituacaoTrib = ui_->dbEdtSituacaoTrib;
@@ -133,7 +119,7 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
             q.ParamByName(QStringLiteral("codigo_natureza"))
                 .setAsString(module::keyText(value("CODIGO_NATUREZA_OPERACAO")));
             q.ParamByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).setAsString(module::keyText(code));
-            return firstRow(q);
+            return CodeField::rowOf(q);
         })
         .whenEmpty([this] {
             setField("SITUACAO_TRIBUTARIA", QString());
@@ -168,7 +154,7 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
             situacao.setDataType(data::ParamType::Float);
             situacao.setValue(value("CODIGO_SITUACAO_PIS_COFINS"));
             q.ParamByName(QStringLiteral("codigo_natureza_receita")).setAsString(code.toString());
-            return firstRow(q);
+            return CodeField::rowOf(q);
         })
         .whenEmpty([this] {
             setField("ID_NATUREZA_RECEITA_PIS_COFINS", QVariant());
@@ -217,19 +203,9 @@ void PisCofinsCfopEditor::retranslate() {
                        : tr("Variações PIS/COFINS por CFOP da Classificação Fiscal - Consumidor Final/Pessoa Fisica"));
 }
 
-QVariant PisCofinsCfopEditor::value(const char *field) const {
-    const data::Query *q = source_->dataSet();
-    if (!q || !q->isActive())
-        return {};
-    const data::Field *f = q->findField(QString::fromLatin1(field));
-    return f ? f->value() : QVariant();
-}
+QVariant PisCofinsCfopEditor::value(const char *field) const { return campo(source_, field); }
 
-void PisCofinsCfopEditor::setField(const char *field, const QVariant &value) {
-    data::Query *q = source_->dataSet();
-    if (q && q->isEditing())
-        q->fieldByName(QString::fromLatin1(field)).setValue(value);
-}
+void PisCofinsCfopEditor::setField(const char *field, const QVariant &value) { gravaCampo(source_, field, value); }
 
 void PisCofinsCfopEditor::setRatesEnabled(bool enabled) {
     ui::setEditEnabled(dbEdtAliquota, enabled);

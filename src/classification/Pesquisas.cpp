@@ -4,6 +4,9 @@
 #include <framework/PesquisaGlobal2.h>
 #include <module/SharedRoutines.h>
 
+#include <data/DataSource.h>
+#include <data/Query.h>
+
 #include <cmath>
 
 namespace classification {
@@ -16,6 +19,20 @@ const char *const kObservacaoLookup = R"(select id_observacao_pis_cofins "Códig
        substr(observacao, 1, 250) "Observação"
   from braxo_fis.observacao_pis_cofins obs
  order by id_observacao_pis_cofins)";
+
+QVariant campo(const data::DataSource *source, const char *field) {
+    const data::Query *q = source ? source->dataSet() : nullptr;
+    if (!q || !q->isActive())
+        return {};
+    const data::Field *f = q->findField(QString::fromLatin1(field));
+    return f ? f->value() : QVariant();
+}
+
+void gravaCampo(data::DataSource *source, const char *field, const QVariant &value) {
+    data::Query *q = source ? source->dataSet() : nullptr;
+    if (q && q->isEditing())
+        q->fieldByName(QString::fromLatin1(field)).setValue(value);
+}
 
 QVariant pesquisa(const QString &sql, int resultField, int defaultField) {
     if (!framework::F_PesquisaGlobal2)

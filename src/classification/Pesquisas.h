@@ -6,6 +6,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace data {
+class DataSource;
+}
+
 namespace classification {
 
 // TF_PesquisaGlobal2 with the word search and "Contendo": the value of
@@ -15,6 +19,11 @@ QVariant pesquisa(const QString &sql, int resultField = 1, int defaultField = 2)
 // A value written into a lookup statement as a number: its integer part
 // when integral, 0 when null or not a number.
 QString sqlNumber(const QVariant &value);
+
+// A field of the current row of source's dataset (null when it is closed or
+// has no such field), and a write into it while the row is being edited.
+QVariant campo(const data::DataSource *source, const char *field);
+void gravaCampo(data::DataSource *source, const char *field, const QVariant &value);
 
 // The first n characters of a text value (null stays null).
 QVariant leftText(const QVariant &value, int n = 250);

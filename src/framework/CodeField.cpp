@@ -192,14 +192,18 @@ CodeField::Finder CodeField::findRow(const QString &sql, data::ParamType bindAs,
         }
         if (bindMore)
             bindMore(q);
-        q.open();
-        if (q.isEmpty())
-            return std::nullopt;
-        Row row;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            row.insert(q.field(i).name().toUpper(), q.field(i).value());
-        return row;
+        return rowOf(q);
     };
+}
+
+std::optional<CodeField::Row> CodeField::rowOf(data::Query &q) {
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    Row row;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        row.insert(q.field(i).name().toUpper(), q.field(i).value());
+    return row;
 }
 
 CodeField::Finder CodeField::findColumn(const QString &table, const QString &column,

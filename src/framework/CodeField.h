@@ -96,6 +96,9 @@ public:
     // What the lookup button does.
     void lookupClick();
 
+    // The first row of an opened statement, its columns named in upper case;
+    // nothing when it returns no row.
+    static std::optional<Row> rowOf(data::Query &q);
     // A finder over a statement whose first parameter receives the code
     // (bound as bindAs; text is Oracle's text form of the code); bindMore
     // binds the others.  Found when the statement returns a row.

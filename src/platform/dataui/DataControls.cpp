@@ -305,6 +305,14 @@ void DBLookupComboBox::showField() {
 
 namespace dataui {
 
+void bindAll(QWidget *root, data::DataSource *source) {
+    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (auto *aware = dynamic_cast<DataAware *>(w))
+            aware->link().setDataSource(source);
+    }
+}
+
 void bindDataSources(QWidget *root, std::initializer_list<data::DataSource *> sources) {
     const auto find = [&](const QString &name, const QObject *user) -> data::DataSource * {
         for (data::DataSource *s : sources) {

@@ -238,4 +238,8 @@ private:
 //   dataui::bindDataSources(this, {DS_Classificacao_Fiscal, DS_IPI_CFOP});
 void bindDataSources(QWidget *root, std::initializer_list<data::DataSource *> sources);
 
+// Binds every data-aware widget inside root to source (a form that edits
+// one data source only).
+void bindAll(QWidget *root, data::DataSource *source);
+
 } // namespace dataui
