@@ -14,6 +14,7 @@
 #include <dataui/DBNumEdit.h>
 #include <dataui/DataControls.h>
 #include <dataui/Grid.h>
+#include <ui/ExitChecks.h>
 #include <ui/FormChrome.h>
 #include <ui/Guarded.h>
 #include <ui/PageControl.h>
@@ -302,11 +303,6 @@ void refuse(const QString &message, bool warning = false) {
     throw data::Abort();
 }
 
-void focusIfPossible(QWidget *w) {
-    if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
-        w->setFocus(Qt::OtherFocusReason);
-}
-
 // The PIS/COFINS situation of the revenue nature with that id (empty when
 // there is none).
 QString situacaoDaNatureza(const QVariant &id) {
@@ -361,7 +357,7 @@ void TF_Classificacao_Fiscal::Q_Classificacao_FiscalBeforePost() {
             if (d->obrigaNaturezaReceitaNTributada(field(r.situacao).text()) == QLatin1String("O") &&
                 field(r.natureza).text().isEmpty()) {
                 ui::showWarning(d->MensagemErroNaturezaReceita);
-                focusIfPossible(r.edit);
+                ui::focusIfPossible(r.edit);
                 throw data::Abort();
             }
         }
@@ -395,7 +391,7 @@ void TF_Classificacao_Fiscal::Q_Classificacao_FiscalBeforePost() {
                 d->pgcImpostos->setCurrentIndex(1);
                 d->pgcPisCofins->setCurrentWidget(b.page);
             }
-            focusIfPossible(b.edit);
+            ui::focusIfPossible(b.edit);
             throw data::Abort();
         }
     }

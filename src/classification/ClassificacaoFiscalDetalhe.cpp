@@ -21,6 +21,7 @@
 #include <dataui/DBNumEdit.h>
 #include <dataui/DataControls.h>
 #include <dataui/Grid.h>
+#include <ui/ExitChecks.h>
 #include <ui/FormChrome.h>
 #include <ui/Guarded.h>
 #include <ui/KeyHandling.h>
@@ -632,17 +633,19 @@ void TF_Classificacao_Fiscal_Detalhe::buildChildLists() {
     // The PIS/COFINS variations per CFOP: one list per kind of buyer.
     struct Twin {
         const char *query, *update, *source, *table, *key, *sequence, *format;
+        void (TF_Classificacao_Fiscal_Detalhe::*beforePost)();
         data::Query **q;
         data::UpdateSql **u;
         data::DataSource **ds;
     };
     const Twin twins[] = {
         {"Q_CFOP_PIS_COFINS", "Upd_CFOP_PIS_COFINS", "DS_CFOP_PIS_COFINS", "CLASSIFICACAO_FISCAL_PC",
-         "ID_CLASSIFICACAO_PC", "BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_PC", "##0.0000", &Q_CFOP_PIS_COFINS,
+         "ID_CLASSIFICACAO_PC", "BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_PC", "##0.0000",
+         &TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINSBeforePost, &Q_CFOP_PIS_COFINS,
          &Upd_CFOP_PIS_COFINS, &DS_CFOP_PIS_COFINS},
         {"Q_CFOP_PIS_COFINS_FISICA", "upd_CFOP_PIS_COFINS_FISICA", "ds_CFOP_PIS_COFINS_FISICA",
          "classificacao_fiscal_pc_fisica", "ID_CLASSIFICACAO_PC_FISICA", "BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_PC_FIS",
-         "##0.00", &Q_CFOP_PIS_COFINS_FISICA, &upd_CFOP_PIS_COFINS_FISICA, &ds_CFOP_PIS_COFINS_FISICA},
+         "##0.00", &TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINS_FISICABeforePost, &Q_CFOP_PIS_COFINS_FISICA, &upd_CFOP_PIS_COFINS_FISICA, &ds_CFOP_PIS_COFINS_FISICA},
     };
     // The legal-person rates carry four decimals and are shown with all of them.
     for (const Twin &t : twins) {
@@ -660,12 +663,7 @@ void TF_Classificacao_Fiscal_Detalhe::buildChildLists() {
             q.fieldByName(QStringLiteral("ALIQUOTA_COFINS")).setValue(0);
             q.fieldByName(QStringLiteral("ALIQUOTA_PIS")).setValue(0);
         });
-        (*t.q)->setBeforePost([this](data::Query &q) {
-            if (&q == Q_CFOP_PIS_COFINS_FISICA)
-                Q_CFOP_PIS_COFINS_FISICABeforePost();
-            else
-                Q_CFOP_PIS_COFINSBeforePost();
-        });
+        (*t.q)->setBeforePost([this, before = t.beforePost](data::Query &) { (this->*before)(); });
         const QString format = QString::fromLatin1(t.format);
         (*t.q)->setAfterOpen([format](data::Query &q) {
             setFormat(q, "ALIQUOTA_PIS", format);
@@ -908,32 +906,12 @@ void TF_Classificacao_Fiscal_Detalhe::desabilitaCampos(const QString &vTipo) {
     data::Query *q = source_->dataSet();
     if (!q || !q->isActive() || (q->isEmpty() && !q->isEditing()))
         return;
-    struct Side {
-        const char *tipo, *situacao, *id, *desc, *code;
-        QWidget *edit, *button;
+    const RegraNaturezaReceita regra = [this](const QString &codigo) {
+        return obrigaNaturezaReceitaNTributada(codigo);
     };
-    const Side sides[] = {
-        {"J", "CODIGO_SITUACAO_PIS_COFINS", "ID_NATUREZA_RECEITA_PIS_COFINS", "DESC_NATUREZA_RECEITA_PC",
-         "CODIGO_NATUREZA_RECEITA", DBEdtNatuReceNT, B_NatuReceNT},
-        {"F", "CODIGO_SITUACAO_PC_FISICA", "ID_NATUREZA_RECEITA_PC_FISICA", "DESC_NAT_RECEITA_PC_FISICA",
-         "CODIGO_NATUREZA_RECEITA_FISICA", DBEdtNatuReceNTFisica, btnPesquisaNaturezaReceitaFisica},
-    };
-    for (const Side &s : sides) {
-        if (vTipo != QLatin1String(s.tipo) && vTipo != QLatin1String("T"))
-            continue;
-        const RegraNaturezaReceita regra = [this](const QString &codigo) {
-            return obrigaNaturezaReceitaNTributada(codigo);
-        };
-        aplicaRegraNatureza(regra, q->fieldByName(QString::fromLatin1(s.situacao)).text(), s.edit, s.button,
-                            !readOnly_, [q, &s] {
-                                if (!q->isEditing())
-                                    return;
-                                for (const char *f : {s.id, s.desc, s.code}) {
-                                    data::Field &field = q->fieldByName(QString::fromLatin1(f));
-                                    if (!field.isNull())
-                                        field.clear();
-                                }
-                            });
+    for (PisCofinsRegra *side : {pessoaJuridica_, pessoaFisica_}) {
+        if (side && (vTipo == QLatin1String("T") || vTipo == QLatin1String(side->tipo())))
+            side->refreshNatureza(regra, !readOnly_);
     }
 }
 
@@ -1205,12 +1183,6 @@ void TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINS_FISICABeforePost() {
 
 namespace {
 
-// Moves the focus to a field of the open editor when it can take it.
-void focusEditorField(QWidget *field) {
-    if (field && field->isVisible() && field->isEnabled() && field->focusPolicy() != Qt::NoFocus)
-        field->setFocus(Qt::OtherFocusReason);
-}
-
 bool zeroOrEmpty(const data::Field &f) { return f.isNull() || f.text().trimmed().isEmpty() || f.toDouble() == 0; }
 
 } // namespace
@@ -1227,7 +1199,7 @@ void TF_Classificacao_Fiscal_Detalhe::pisCofinsCfopBeforePost(data::Query &q, fr
     if (obrigaNaturezaReceitaNTributada(situacao) == QLatin1String("O") &&
         text("CODIGO_NATUREZA_RECEITA").trimmed().isEmpty()) {
         ui::showWarning(MensagemErroNaturezaReceita);
-        focusEditorField(natureza);
+        ui::focusIfPossible(natureza);
         throw data::Abort();
     }
     q.fieldByName(QStringLiteral("CONCAT_NATUREZA_RECEITA_PC"))
@@ -1243,7 +1215,7 @@ void TF_Classificacao_Fiscal_Detalhe::pisCofinsCfopBeforePost(data::Query &q, fr
         if (ownSituation != situacao) {
             ui::showError(QStringLiteral("ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a "
                                          "Situação Tributária informada. Por favor Verifique"));
-            focusEditorField(natureza);
+            ui::focusIfPossible(natureza);
             throw data::Abort();
         }
     }
@@ -1271,7 +1243,7 @@ void TF_Classificacao_Fiscal_Detalhe::Q_ClientePisCofinsBeforePost() {
     auto *editor = qobject_cast<TF_ClassificacaoFiscalDetalheCliente *>(F_ClassificacaoFiscalDetalheCliente.data());
     const auto refuse = [](const char *message, QWidget *field) {
         ui::showInformation(QString::fromUtf8(message));
-        focusEditorField(field);
+        ui::focusIfPossible(field);
         throw data::Abort();
     };
     const data::Field &cliente = q.fieldByName(QStringLiteral("CODIGO_CLIENTE"));

@@ -237,8 +237,8 @@ private:
     data::DataSource *source_;
     framework::CodeField *situacaoIpi_;
     // The general PIS/COFINS rule of each kind of buyer.
-    PisCofinsRegra *pessoaJuridica_;
-    PisCofinsRegra *pessoaFisica_;
+    PisCofinsRegra *pessoaJuridica_ = nullptr;
+    PisCofinsRegra *pessoaFisica_ = nullptr;
     bool readOnly_ = false;
 };
 

@@ -1,11 +1,12 @@
 #include "PisCofinsRegra.h"
 
+#include "Pesquisas.h"
+
 #include <framework/CodeField.h>
-#include <framework/Lookups.h>
-#include <framework/PesquisaGlobal2.h>
 #include <module/SharedRoutines.h>
 
 #include <data/Query.h>
+#include <ui/ExitChecks.h>
 #include <ui/FormChrome.h>
 
 #include <QAbstractButton>
@@ -19,7 +20,7 @@ const PisCofinsRegra::Nomes PisCofinsRegra::PessoaJuridica = {
     "DBEdtNatuReceNT", "B_NatuReceNT", "dbeObservacaoPisCofins", "btnObservacaoPisCofins",
     "CODIGO_SITUACAO_PIS_COFINS", "DESCRICAO_PIS_COFINS", "ALIQUOTA_PIS", "ALIQUOTA_COFINS",
     "ID_NATUREZA_RECEITA_PIS_COFINS", "DESC_NATUREZA_RECEITA_PC", "ID_OBSERVACAO_PIS_COFINS",
-    "DESC_OBSERVACAO_PIS_COFINS",
+    "DESC_OBSERVACAO_PIS_COFINS", "CODIGO_NATUREZA_RECEITA",
 };
 
 const PisCofinsRegra::Nomes PisCofinsRegra::PessoaFisica = {
@@ -29,7 +30,7 @@ const PisCofinsRegra::Nomes PisCofinsRegra::PessoaFisica = {
     "dbeObservacaoPCFisica", "btnObservacaoPCFisica",
     "CODIGO_SITUACAO_PC_FISICA", "DESCRICAO_PIS_COFINS_FISICA", "ALIQUOTA_PIS_FISICA",
     "ALIQUOTA_COFINS_FISICA", "ID_NATUREZA_RECEITA_PC_FISICA", "DESC_NAT_RECEITA_PC_FISICA",
-    "ID_OBSERVACAO_PC_FISICA", "DESC_OBSERVACAO_PC_FISICA",
+    "ID_OBSERVACAO_PC_FISICA", "DESC_OBSERVACAO_PC_FISICA", "CODIGO_NATUREZA_RECEITA_FISICA",
 };
 
 namespace {
@@ -54,20 +55,6 @@ const char *kNaturezaLookup = R"(select /*PRG #7424*/ codigo_natureza_receita "C
   from braxo_fis.natureza_receita_pis_cofins
  where codigo_situacao_pis_cofins = %1)";
 
-const char *kObservacaoLookup = R"(select /*PRG #7424*/ id_observacao_pis_cofins "Código",
-       substr(observacao, 1, 250) "Observação"
-  from braxo_fis.observacao_pis_cofins
- order by id_observacao_pis_cofins)";
-
-QVariant openLookup(const QString &sql) {
-    return framework::F_PesquisaGlobal2 ? framework::F_PesquisaGlobal2->Open(sql, 1, 2, 1, framework::pgWordSearch)
-                                        : QVariant();
-}
-
-bool canTakeFocus(const QWidget *w) {
-    return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
-}
-
 qlonglong asNumber(const QVariant &v) { return v.isNull() ? -1 : v.toLongLong(); }
 
 } // namespace
@@ -91,8 +78,7 @@ PisCofinsRegra::PisCofinsRegra(const Nomes &nomes, QWidget *body, Form form, QOb
         .whenEmpty([this] {
             setField(nomes_.descricaoSituacao, QVariant());
             setRatesEnabled(true);
-            if (canTakeFocus(aliquotaPis_))
-                aliquotaPis_->setFocus(Qt::OtherFocusReason);
+            ui::focusIfPossible(aliquotaPis_);
             form_.desabilitaCampos(QString::fromLatin1(nomes_.tipo));
         })
         .whenNotFound(framework::CodeField::Message::Error, QStringLiteral("Situação Tributária não cadastrada!"),
@@ -108,18 +94,19 @@ PisCofinsRegra::PisCofinsRegra(const Nomes &nomes, QWidget *body, Form form, QOb
                 setField(nomes_.aliquotaCofins, 0);
                 setRatesEnabled(false);
             }
-            if (canTakeFocus(aliquotaPis_))
-                aliquotaPis_->setFocus(Qt::OtherFocusReason);
+            ui::focusIfPossible(aliquotaPis_);
             form_.desabilitaCampos(QString::fromLatin1(nomes_.tipo));
         })
-        .lookup([] { return openLookup(QString::fromUtf8(kSituacaoLookup)); });
+        .lookup([] { return pesquisa(QString::fromUtf8(kSituacaoLookup)); });
 
     // The non-taxed revenue nature of the record's situation, typed as a code.
     const auto clearNatureza = [this] {
         setField(nomes_.idNatureza, QVariant());
         setField(nomes_.descNatureza, QVariant());
     };
-    natureza_ = new framework::CodeField(widget(nomes.editNatureza), button(nomes.botaoNatureza), this);
+    editNatureza_ = widget(nomes.editNatureza);
+    botaoNatureza_ = button(nomes.botaoNatureza);
+    natureza_ = new framework::CodeField(editNatureza_, botaoNatureza_, this);
     natureza_->readFrom(framework::CodeField::Source::Text)
         .find(framework::CodeField::findRow(QString::fromUtf8(kNaturezaSql), data::ParamType::String,
                                             [this](data::Query &q) {
@@ -137,7 +124,7 @@ PisCofinsRegra::PisCofinsRegra(const Nomes &nomes, QWidget *body, Form form, QOb
         })
         .lookup([this] {
             const qlonglong code = situacaoCode().toLongLong();
-            return openLookup(QString::fromUtf8(kNaturezaLookup).arg(code));
+            return pesquisa(QString::fromUtf8(kNaturezaLookup).arg(code));
         })
         .whenCancelled(clearNatureza);
 
@@ -166,7 +153,7 @@ PisCofinsRegra::PisCofinsRegra(const Nomes &nomes, QWidget *body, Form form, QOb
         .whenFound([this](const framework::CodeField::Row &row) {
             setField(nomes_.descObservacao, row.value(QStringLiteral("OBSERVACAO")).toString().left(250));
         })
-        .lookup([] { return openLookup(QString::fromUtf8(kObservacaoLookup)); })
+        .lookup([] { return pesquisa(QString::fromUtf8(kObservacaoLookup)); })
         .whenCancelled([this] { setField(nomes_.idObservacao, QVariant()); }, true);
 }
 
@@ -175,6 +162,17 @@ PisCofinsRegra::~PisCofinsRegra() = default;
 void PisCofinsRegra::checkSituacao() { situacao_->check(); }
 void PisCofinsRegra::checkNatureza() { natureza_->check(); }
 void PisCofinsRegra::checkObservacao() { observacao_->check(); }
+
+void PisCofinsRegra::refreshNatureza(const RegraNaturezaReceita &rule, bool buttonAllowed) {
+    const data::Query *q = form_.record();
+    if (!q || !q->isActive() || !editNatureza_ || !botaoNatureza_)
+        return;
+    aplicaRegraNatureza(rule, q->fieldByName(QString::fromLatin1(nomes_.situacao)).text(), editNatureza_,
+                        botaoNatureza_, buttonAllowed, [this] {
+                            for (const char *f : {nomes_.idNatureza, nomes_.descNatureza, nomes_.codigoNatureza})
+                                setField(f, QVariant());
+                        });
+}
 
 QVariant PisCofinsRegra::situacaoCode() const {
     data::Query *q = form_.record();

@@ -5,12 +5,15 @@
 // kind from a table of names; the two differ in nothing else.
 #pragma once
 
+#include "ClassificacaoFiscalDetalhePISCOFINSCFOP.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class QAbstractButton;
 class QWidget;
 
 namespace data {
@@ -32,6 +35,7 @@ public:
         const char *editNatureza, *botaoNatureza, *editObservacao, *botaoObservacao;
         const char *situacao, *descricaoSituacao, *aliquotaPis, *aliquotaCofins;
         const char *idNatureza, *descNatureza, *idObservacao, *descObservacao;
+        const char *codigoNatureza;
     };
     static const Nomes PessoaJuridica;
     static const Nomes PessoaFisica;
@@ -50,6 +54,11 @@ public:
     void checkSituacao();
     void checkNatureza();
     void checkObservacao();
+    // The revenue-nature box and its button: enabled when rule asks a nature
+    // of the record's situation (the button only when buttonAllowed);
+    // otherwise greyed, and the record's nature cleared.
+    void refreshNatureza(const RegraNaturezaReceita &rule, bool buttonAllowed);
+    const char *tipo() const { return nomes_.tipo; }
 
     framework::CodeField *situacao() const { return situacao_; }
     framework::CodeField *natureza() const { return natureza_; }
@@ -64,6 +73,8 @@ private:
     Form form_;
     QPointer<QWidget> aliquotaPis_;
     QPointer<QWidget> aliquotaCofins_;
+    QPointer<QWidget> editNatureza_;
+    QPointer<QAbstractButton> botaoNatureza_;
     framework::CodeField *situacao_;
     framework::CodeField *natureza_;
     framework::CodeField *observacao_;

@@ -109,10 +109,7 @@ void CodeField::setCode(const QVariant &value) {
     }
 }
 
-void CodeField::focusBack() {
-    if (edit_ && edit_->isVisible() && edit_->isEnabled() && edit_->focusPolicy() != Qt::NoFocus)
-        edit_->setFocus(Qt::OtherFocusReason);
-}
+void CodeField::focusBack() { ui::focusIfPossible(edit_); }
 
 void CodeField::check() {
     const QVariant value = code();

@@ -421,8 +421,6 @@ void DetailForm::runExitOnce(const std::function<bool(QWidget *)> &eligible) {
         throw ui::SilentAbort();
 }
 
-bool DetailForm::canTakeFocus(const QWidget *w) {
-    return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
-}
+bool DetailForm::canTakeFocus(const QWidget *w) { return ui::canTakeFocus(w); }
 
 } // namespace framework

@@ -12,6 +12,19 @@
 
 namespace ui {
 
+bool canTakeFocus(const QWidget *w)
+{
+    return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
+
+bool focusIfPossible(QWidget *w)
+{
+    if (!canTakeFocus(w))
+        return false;
+    w->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 namespace {
 
 bool running = false;
@@ -28,11 +41,6 @@ public:
 private:
     bool previous_;
 };
-
-bool canTakeFocus(const QWidget *w)
-{
-    return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
-}
 
 const char *const refusedProperty = "ui_exitRefused";
 

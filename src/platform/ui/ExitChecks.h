@@ -21,6 +21,11 @@ namespace ui {
 
 using ExitHandler = std::function<void(QWidget *sender)>;
 
+// Whether w can take the focus now: visible, enabled and focusable.
+bool canTakeFocus(const QWidget *w);
+// Gives w the focus when it can take it; false when it cannot.
+bool focusIfPossible(QWidget *w);
+
 // Attaches handler to widget (replacing any earlier one); an empty handler
 // removes it.  A compound widget's inner editor (its focus proxy) counts as
 // the widget.
