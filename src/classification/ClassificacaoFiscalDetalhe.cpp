@@ -362,8 +362,7 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     auto *body = new QWidget(this);
     ui_->setupUi(body);
     body->setObjectName(QStringLiteral("Panel_Corpo"));
-    setBody(body);
-    resize(body->size().width(), body->size().height() + 37);
+    setDesignedBody(body);
 
     // Every data-aware control edits the list's current record; the lists
     // show the child queries.

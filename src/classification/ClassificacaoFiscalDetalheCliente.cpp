@@ -62,8 +62,7 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
     auto *body = new QWidget(this);
     ui_->setupUi(body);
     body->setObjectName(QStringLiteral("Panel_Corpo"));
-    setBody(body);
-    resize(body->size().width(), body->size().height() + 37);
+    setDesignedBody(body);
     dataui::bindAll(body, source);
 
     dbeCliente = ui_->dbeCliente;
@@ -172,16 +171,9 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
         setField("DESC_OBSERVACAO", QVariant());
     };
     observacao_ = new CodeField(dbeObsPisCofins, btnObsPisCofins, this);
-    observacao_->readFrom(CodeField::Source::TrimmedText)
-        .find(CodeField::findColumn(QStringLiteral("braxo_fis.observacao_pis_cofins"), QStringLiteral("observacao"),
-                                    QStringLiteral("id_observacao_pis_cofins")))
-        .whenEmpty(semObservacao)
-        .whenNotFound(CodeField::Message::Information, QStringLiteral("ATENÇÃO: Observação PIS/COFINS inválida!"),
-                      semObservacao)
-        .whenFound([this](const CodeField::Row &r) {
-            setField("DESC_OBSERVACAO", leftText(r.value(QStringLiteral("OBSERVACAO"))));
-        })
-        .lookup([this] { return pesquisaGuardada(QString::fromUtf8(kObservacaoLookup)); })
+    observacaoPisCofins(
+        *observacao_, semObservacao, [this](const QVariant &text) { setField("DESC_OBSERVACAO", text); },
+        [this] { return pesquisaGuardada(QString::fromUtf8(kObservacaoLookup)); })
         .whenCancelled(clearer("ID_OBSERVACAO_PIS_COFINS"), true);
 
     retranslate();

@@ -17,8 +17,7 @@ TF_ClassificacaoFiscalDetalheFCP::TF_ClassificacaoFiscalDetalheFCP(data::DataSou
     auto *body = new QWidget(this);
     ui_->setupUi(body);
     body->setObjectName(QStringLiteral("Panel_Corpo"));
-    setBody(body);
-    resize(body->size().width(), body->size().height() + 37);
+    setDesignedBody(body);
     dataui::bindAll(body, source);
 
     dbdtUF = ui_->dbdtUF;

@@ -63,8 +63,7 @@ TF_ClassificacaoFiscalDetalheGeracaoFCP::TF_ClassificacaoFiscalDetalheGeracaoFCP
     auto *body = new QWidget(this);
     ui_->setupUi(body);
     body->setObjectName(QStringLiteral("Panel_Corpo"));
-    setBody(body);
-    resize(body->size().width(), body->size().height() + 37);
+    setDesignedBody(body);
 
     dbeClassificacaoIni = ui_->dbeClassificacaoIni;
     dbeClassificacaoFim = ui_->dbeClassificacaoFim;

@@ -85,8 +85,7 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
         QWidget::setTabOrder(dbEdtAliquota, DBEdit1);
         QWidget::setTabOrder(DBEdit1, ui_->DBEdtNatuReceNT);
     }
-    setBody(body);
-    resize(body->size().width(), body->size().height() + 37);
+    setDesignedBody(body);
     dataui::bindAll(body, source);
 
     dbEdtCFOP = ui_->dbEdtCFOP;
@@ -178,16 +177,9 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
         setField("DESC_OBSERVACAO_PIS_COFINS", QVariant());
     };
     observacao_ = new CodeField(dbeObservacaoPisCofins, btnObservacaoPisCofins, this);
-    observacao_->readFrom(CodeField::Source::TrimmedText)
-        .find(CodeField::findColumn(QStringLiteral("braxo_fis.observacao_pis_cofins"), QStringLiteral("observacao"),
-                                    QStringLiteral("id_observacao_pis_cofins")))
-        .whenEmpty(semObservacao)
-        .whenNotFound(CodeField::Message::Information, QStringLiteral("ATENÇÃO: Observação PIS/COFINS inválida!"),
-                      semObservacao)
-        .whenFound([this](const CodeField::Row &row) {
-            setField("DESC_OBSERVACAO_PIS_COFINS", leftText(row.value(QStringLiteral("OBSERVACAO"))));
-        })
-        .lookup([] { return pesquisa(QString::fromUtf8(kObservacaoLookup)); })
+    observacaoPisCofins(
+        *observacao_, semObservacao, [this](const QVariant &text) { setField("DESC_OBSERVACAO_PIS_COFINS", text); },
+        [] { return pesquisa(QString::fromUtf8(kObservacaoLookup)); })
         .whenCancelled([this] { setField("ID_OBSERVACAO_PIS_COFINS", QVariant()); }, true);
 
     retranslate();

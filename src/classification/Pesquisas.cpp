@@ -1,5 +1,6 @@
 #include "Pesquisas.h"
 
+#include <framework/CodeField.h>
 #include <framework/Lookups.h>
 #include <framework/PesquisaGlobal2.h>
 #include <module/SharedRoutines.h>
@@ -32,6 +33,20 @@ void gravaCampo(data::DataSource *source, const char *field, const QVariant &val
     data::Query *q = source ? source->dataSet() : nullptr;
     if (q && q->isEditing())
         q->fieldByName(QString::fromLatin1(field)).setValue(value);
+}
+
+framework::CodeField &observacaoPisCofins(framework::CodeField &field, const std::function<void()> &clear,
+                                          const std::function<void(const QVariant &)> &describe,
+                                          std::function<QVariant()> lookup) {
+    using framework::CodeField;
+    return field.readFrom(CodeField::Source::TrimmedText)
+        .find(CodeField::findColumn(QStringLiteral("braxo_fis.observacao_pis_cofins"), QStringLiteral("observacao"),
+                                    QStringLiteral("id_observacao_pis_cofins")))
+        .whenEmpty(clear)
+        .whenNotFound(CodeField::Message::Information, QStringLiteral("ATENÇÃO: Observação PIS/COFINS inválida!"),
+                      clear)
+        .whenFound([describe](const CodeField::Row &row) { describe(leftText(row.value(QStringLiteral("OBSERVACAO")))); })
+        .lookup(std::move(lookup));
 }
 
 QVariant pesquisa(const QString &sql, int resultField, int defaultField) {

@@ -6,8 +6,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace data {
 class DataSource;
+}
+namespace framework {
+class CodeField;
 }
 
 namespace classification {
@@ -24,6 +29,14 @@ QString sqlNumber(const QVariant &value);
 // has no such field), and a write into it while the row is being edited.
 QVariant campo(const data::DataSource *source, const char *field);
 void gravaCampo(data::DataSource *source, const char *field, const QVariant &value);
+
+// Configures the observation box of a PIS/COFINS rule, typed as the
+// observation's id: clear empties the record's id and description (empty
+// box, unknown id), describe writes the observation's first 250 characters,
+// lookup opens the list of observations.  Returns field for more settings.
+framework::CodeField &observacaoPisCofins(framework::CodeField &field, const std::function<void()> &clear,
+                                          const std::function<void(const QVariant &)> &describe,
+                                          std::function<QVariant()> lookup);
 
 // The first n characters of a text value (null stays null).
 QVariant leftText(const QVariant &value, int n = 250);

@@ -137,6 +137,12 @@ void DetailForm::changeEvent(QEvent *event) {
 
 void DetailForm::setBody(QWidget *body) { layout_->addWidget(body, 1); }
 
+void DetailForm::setDesignedBody(QWidget *body) {
+    constexpr int toolBarHeight = 37;
+    setBody(body);
+    resize(body->size().width(), body->size().height() + toolBarHeight);
+}
+
 void DetailForm::usePopupMenu2(QWidget *grid) { ui::giveMenuKeys(grid, PopupMenu2); }
 
 // ---- showing, activation, closing, keys --------------------------------------

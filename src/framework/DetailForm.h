@@ -117,6 +117,9 @@ protected:
 
     // Puts the form's body below the tool bar.
     void setBody(QWidget *body);
+    // The same for a body laid out in Designer: the form takes the body's
+    // designed size plus the tool bar's height.
+    void setDesignedBody(QWidget *body);
     QVBoxLayout *formLayout() const { return layout_; }
 
     // Reads NO_Insert, NO_Update and NO_Delete from the session.
