@@ -12,7 +12,7 @@ QString shellText(const QVariant &v) {
     case QMetaType::Int:
         return QString::number(v.toLongLong());
     case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 15);
+        return sql::numberText(v);
     case QMetaType::QDateTime:
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case QMetaType::QByteArray:

@@ -2,109 +2,219 @@
 
 #include "Engine.h"
 
-#include <algorithm>
+#include <QVariant>
+
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace sql::detail {
 
 namespace {
 
-constexpr double kLargest = 1e126; // NUMBER holds less than this
-constexpr double kSmallest = 1e-130;
+using U128 = unsigned __int128;
 
-[[noreturn]] void overflow() {
-    throw Error(1426, QStringLiteral("numeric overflow"));
+// decimal128 in its binary integer encoding (BID): sign, 14-bit biased
+// exponent, 113-bit coefficient below 10^34.
+constexpr int kBias = 6176;
+constexpr int kLargestMagnitude = 125; // NUMBER holds less than 1e126
+constexpr int kSmallestMagnitude = -130;
+
+constexpr U128 pow10(int k) {
+    U128 p = 1;
+    for (int i = 0; i < k; ++i)
+        p *= 10;
+    return p;
 }
 
-double checkRange(double d) {
-    if (!std::isfinite(d) || std::fabs(d) >= kLargest)
-        overflow();
-    if (std::fabs(d) < kSmallest)
-        return 0.0;
-    return d;
+const U128 *powers() {
+    static const auto table = [] {
+        struct T {
+            U128 v[39];
+        } t{};
+        for (int k = 0; k < 39; ++k)
+            t.v[k] = pow10(k);
+        return t;
+    }();
+    return table.v;
 }
 
-// The 15 significant digits of |x| (x finite, not 0) and the decimal
-// exponent of the first one: |x| = d0.d1d2... * 10^exp.
-struct Digits {
-    char d[kSignificantDigits];
-    int exp;
+[[noreturn]] void overflow() { throw Error(1426, QStringLiteral("numeric overflow")); }
+
+struct Parts {
+    bool negative = false;
+    bool finite = true;
+    U128 coeff = 0;
+    int exp = 0;
 };
 
-Digits digitsOf(double x) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific,
-                                 kSignificantDigits - 1);
-    Digits out{};
-    int n = 0;
-    const char *p = buf;
-    for (; p < r.ptr && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9' && n < kSignificantDigits)
-            out.d[n++] = *p;
-    int e = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, e);
-    out.exp = e;
-    return out;
-}
-
-// sign * digits * 10^exp10, digits given as text.
-double compose(bool negative, const std::string &digits, int exp10) {
-    char buf[96];
-    char *p = buf;
-    if (negative)
-        *p++ = '-';
-    const size_t n = std::min(digits.size(), size_t(40));
-    for (size_t k = 0; k < n; ++k)
-        *p++ = digits[k];
-    if (n == 0)
-        *p++ = '0';
-    *p++ = 'e';
-    p = std::to_chars(p, buf + sizeof buf, exp10).ptr;
-    double d = 0;
-    const auto r = std::from_chars(buf, p, d);
-    if (r.ec == std::errc::result_out_of_range) {
-        if (exp10 < 0)
-            return 0.0;
-        overflow();
+Parts partsOf(Decimal x) {
+    U128 bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    Parts p;
+    p.negative = (bits >> 127) != 0;
+    const unsigned top = unsigned(bits >> 122) & 0x1F;
+    if ((top & 0x1E) == 0x1E) {
+        p.finite = false;
+        return p;
     }
-    return d;
+    if ((top >> 3) == 3) { // a coefficient of 10^34 or more: zero
+        p.exp = int((bits >> 111) & 0x3FFF) - kBias;
+        return p;
+    }
+    p.exp = int((bits >> 113) & 0x3FFF) - kBias;
+    p.coeff = bits & ((U128(1) << 113) - 1);
+    if (p.coeff >= powers()[34])
+        p.coeff = 0;
+    return p;
 }
 
-double roundImpl(double x, int places, bool truncate) {
-    if (!std::isfinite(x) || x == 0)
-        return x;
-    const Digits g = digitsOf(x);
-    const bool negative = x < 0;
-    const long keep = long(g.exp) + places + 1; // digits left of the cut
-    if (keep >= kSignificantDigits)
-        return toSignificant(x);
-    if (keep < 0)
-        return 0.0;
-    std::string kept(g.d, g.d + keep);
-    int exp10 = g.exp - int(keep) + 1;
-    if (!truncate && g.d[keep] >= '5') {
-        long k = long(kept.size()) - 1;
-        for (; k >= 0; --k) {
-            if (kept[k] == '9') {
-                kept[k] = '0';
-            } else {
-                ++kept[k];
-                break;
+// coeff < 10^34, exp within decimal128's range.
+Decimal compose(bool negative, U128 coeff, int exp) {
+    if (coeff == 0)
+        return Decimal(0);
+    const U128 bits = (U128(negative) << 127) | (U128(unsigned(exp + kBias)) << 113) | coeff;
+    Decimal x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+int digitCount(U128 c) {
+    int n = 1;
+    while (n < 39 && c >= powers()[n])
+        ++n;
+    return n;
+}
+
+// Decimal digits of c into out (at least 40 bytes); returns their number.
+int digitsOf(U128 c, char *out) {
+    char tmp[48];
+    int n = 0;
+    auto put64 = [&](unsigned long long v, int minDigits) {
+        int k = 0;
+        do {
+            tmp[n++] = char('0' + v % 10);
+            v /= 10;
+            ++k;
+        } while (v || k < minDigits);
+    };
+    if (c >> 64) {
+        const U128 split = powers()[19];
+        put64((unsigned long long)(c % split), 19);
+        put64((unsigned long long)(c / split), 1);
+    } else {
+        put64((unsigned long long)c, 1);
+    }
+    for (int k = 0; k < n; ++k)
+        out[k] = tmp[n - 1 - k];
+    return n;
+}
+
+// Oracle's number syntax over ASCII; nullopt when it is not a number.
+std::optional<Decimal> fromAscii(const char *p, const char *e) {
+    bool negative = false;
+    if (p < e && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    U128 coeff = 0;
+    int kept = 0;
+    long exp = 0;
+    int roundDigit = -1;
+    bool any = false;
+    for (; p < e && *p >= '0' && *p <= '9'; ++p) {
+        any = true;
+        const int d = *p - '0';
+        if (coeff == 0 && d == 0)
+            continue;
+        if (kept < kDecimalDigits) {
+            coeff = coeff * 10 + unsigned(d);
+            ++kept;
+        } else {
+            if (roundDigit < 0)
+                roundDigit = d;
+            ++exp;
+        }
+    }
+    if (p < e && *p == '.') {
+        for (++p; p < e && *p >= '0' && *p <= '9'; ++p) {
+            any = true;
+            const int d = *p - '0';
+            if (kept < kDecimalDigits) {
+                if (coeff != 0 || d != 0) {
+                    coeff = coeff * 10 + unsigned(d);
+                    ++kept;
+                }
+                --exp;
+            } else if (roundDigit < 0) {
+                roundDigit = d;
             }
         }
-        if (k < 0)
-            kept.insert(kept.begin(), '1');
     }
-    if (kept.empty())
-        return 0.0;
-    return compose(negative, kept, exp10);
+    if (!any)
+        return std::nullopt;
+    if (p < e && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExp = false;
+        if (p < e && (*p == '+' || *p == '-'))
+            negativeExp = *p++ == '-';
+        if (p == e || *p < '0' || *p > '9')
+            return std::nullopt;
+        long written = 0;
+        for (; p < e && *p >= '0' && *p <= '9'; ++p)
+            if (written < 100000)
+                written = written * 10 + (*p - '0');
+        exp += negativeExp ? -written : written;
+    }
+    if (p != e)
+        return std::nullopt;
+    if (roundDigit >= 5 && ++coeff == powers()[kDecimalDigits]) {
+        coeff = powers()[kDecimalDigits - 1];
+        ++exp;
+    }
+    if (coeff == 0)
+        return Decimal(0);
+    const long magnitude = exp + digitCount(coeff) - 1;
+    if (magnitude > kLargestMagnitude)
+        overflow();
+    if (magnitude < kSmallestMagnitude)
+        return Decimal(0);
+    return compose(negative, coeff, int(exp));
+}
+
+Decimal roundImpl(Decimal x, int places, bool truncate) {
+    const Parts p = partsOf(x);
+    if (!p.finite || p.coeff == 0)
+        return x;
+    const int target = -places;
+    if (p.exp >= target)
+        return x;
+    const int k = target - p.exp;
+    if (k > kDecimalDigits)
+        return Decimal(0);
+    const U128 unit = powers()[k];
+    U128 q = p.coeff / unit;
+    const U128 r = p.coeff % unit;
+    if (!truncate && r >= unit - r)
+        ++q;
+    return compose(p.negative, q, target);
 }
 
 } // namespace
 
-std::optional<double> parseNumber(QStringView text) {
+Decimal decimalOf(qint64 n) { return Decimal(static_cast<long long>(n)); }
+
+Decimal decimalOf(double d) {
+    char buf[64];
+    // Shortest round-trip digits; the fixed form of a large double would
+    // print its binary value's digits instead.
+    const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    const auto v = r.ec == std::errc() ? fromAscii(buf, r.ptr) : std::nullopt;
+    if (!v)
+        overflow(); // an infinity or a NaN
+    return *v;
+}
+
+std::optional<Decimal> parseNumber(QStringView text) {
     qsizetype b = 0, e = text.size();
     while (b < e && text[b].isSpace())
         ++b;
@@ -112,101 +222,136 @@ std::optional<double> parseNumber(QStringView text) {
         --e;
     std::string s;
     s.reserve(size_t(e - b));
-    qsizetype i = b;
-    auto digit = [&](qsizetype k) { return k < e && text[k] >= u'0' && text[k] <= u'9'; };
-    if (i < e && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-')
-            s += '-';
-        ++i;
-    }
-    int intDigits = 0, fracDigits = 0;
-    long leadingZeros = 0; // zeros before the first significant digit
-    long intLen = 0;       // integer digits from the first significant one
-    bool significant = false;
-    for (; digit(i); ++i, ++intDigits) {
-        s += char(text[i].unicode());
-        significant = significant || text[i] != u'0';
-        if (significant)
-            ++intLen;
-    }
-    if (i < e && text[i] == u'.') {
-        s += '.';
-        ++i;
-        for (; digit(i); ++i, ++fracDigits) {
-            s += char(text[i].unicode());
-            if (!significant && text[i] == u'0')
-                ++leadingZeros;
-            significant = significant || text[i] != u'0';
-        }
-    }
-    if (intDigits + fracDigits == 0)
-        return std::nullopt;
-    long exponent = 0;
-    if (i < e && (text[i] == u'e' || text[i] == u'E')) {
-        s += 'e';
-        ++i;
-        if (i < e && (text[i] == u'+' || text[i] == u'-')) {
-            if (text[i] == u'-')
-                s += '-';
-            ++i;
-        }
-        if (!digit(i))
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > 0x7F)
             return std::nullopt;
-        for (; digit(i); ++i) {
-            s += char(text[i].unicode());
-            if (exponent < 100000)
-                exponent = exponent * 10 + (text[i].unicode() - u'0');
-        }
-        if (s.find("e-") != std::string::npos)
-            exponent = -exponent;
+        s += char(c);
     }
-    if (i != e)
-        return std::nullopt;
-    if (!significant)
-        return 0.0;
-    double d = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Magnitude of the first significant digit decides: tiny is 0.
-        const long magnitude = intLen > 0 ? intLen - 1 + exponent : -(leadingZeros + 1) + exponent;
-        if (magnitude < 0)
-            return 0.0;
+    return fromAscii(s.data(), s.data() + s.size());
+}
+
+Decimal checked(Decimal x) {
+    const Parts p = partsOf(x);
+    if (!p.finite)
         overflow();
-    }
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+    if (p.coeff == 0)
+        return Decimal(0);
+    const int magnitude = p.exp + digitCount(p.coeff) - 1;
+    if (magnitude > kLargestMagnitude)
+        overflow();
+    if (magnitude < kSmallestMagnitude)
+        return Decimal(0);
+    return x;
+}
+
+bool isFinite(Decimal x) { return partsOf(x).finite; }
+
+std::optional<qint64> exactInteger(Decimal x) {
+    const Parts p = partsOf(x);
+    if (!p.finite)
         return std::nullopt;
-    return checkRange(d);
-}
-
-double toSignificant(double x) {
-    if (!std::isfinite(x) || x == 0)
-        return x;
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific,
-                                 kSignificantDigits - 1);
-    double d = 0;
-    std::from_chars(buf, r.ptr, d);
-    return d;
-}
-
-double roundDecimal(double x, int places) {
-    return roundImpl(x, places, false);
-}
-double truncDecimal(double x, int places) {
-    return roundImpl(x, places, true);
-}
-
-int placesOf(double places) {
-    if (std::isnan(places))
+    if (p.coeff == 0)
         return 0;
-    if (places > 400)
-        return 400;
-    if (places < -400)
-        return -400;
-    return int(std::trunc(places));
+    U128 v = p.coeff;
+    if (p.exp >= 0) {
+        if (p.exp + digitCount(p.coeff) > 19)
+            return std::nullopt;
+        v = p.coeff * powers()[p.exp];
+    } else {
+        if (-p.exp > kDecimalDigits || p.coeff % powers()[-p.exp] != 0)
+            return std::nullopt;
+        v = p.coeff / powers()[-p.exp];
+    }
+    const U128 limit = U128(1) << 63;
+    if (p.negative ? v > limit : v >= limit)
+        return std::nullopt;
+    return p.negative ? qint64(-(long long)(v - 1) - 1) : qint64(v);
 }
 
-QString formatNumber(double x, const QString &format, QChar decimal, QChar group) {
+double toDouble(Decimal x) {
+    const Parts p = partsOf(x);
+    if (!p.finite || p.coeff == 0)
+        return 0.0;
+    char buf[80];
+    char *q = buf;
+    if (p.negative)
+        *q++ = '-';
+    q += digitsOf(p.coeff, q);
+    *q++ = 'e';
+    q = std::to_chars(q, buf + sizeof buf, p.exp).ptr;
+    double d = 0;
+    const auto r = std::from_chars(buf, q, d);
+    return r.ec == std::errc() ? d : 0.0;
+}
+
+QString decimalText(Decimal x, bool leadingZero) {
+    Parts p = partsOf(x);
+    if (!p.finite)
+        overflow();
+    if (p.coeff == 0)
+        return QStringLiteral("0");
+    while (p.coeff % 10 == 0) {
+        p.coeff /= 10;
+        ++p.exp;
+    }
+    char digits[48];
+    const int n = digitsOf(p.coeff, digits);
+    std::string out;
+    if (p.negative)
+        out += '-';
+    const int point = n + p.exp; // digits before the decimal point
+    const int plainLength = p.exp >= 0 ? point : (point > 0 ? n + 1 : 1 - point + n);
+    if (plainLength > 64) {
+        out += digits[0];
+        if (n > 1) {
+            out += '.';
+            out.append(digits + 1, size_t(n - 1));
+        }
+        const int magnitude = point - 1;
+        out += magnitude < 0 ? "E-" : "E+";
+        out += std::to_string(magnitude < 0 ? -magnitude : magnitude);
+    } else if (p.exp >= 0) {
+        out.append(digits, size_t(n));
+        out.append(size_t(p.exp), '0');
+    } else if (point > 0) {
+        out.append(digits, size_t(point));
+        out += '.';
+        out.append(digits + point, size_t(n - point));
+    } else {
+        if (leadingZero)
+            out += '0';
+        out += '.';
+        out.append(size_t(-point), '0');
+        out.append(digits, size_t(n));
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+Decimal roundDecimal(Decimal x, int places) { return roundImpl(x, places, false); }
+Decimal truncDecimal(Decimal x, int places) { return roundImpl(x, places, true); }
+
+Decimal ceilDecimal(Decimal x) {
+    const Decimal t = truncDecimal(x, 0);
+    return x > t ? t + Decimal(1) : t;
+}
+
+Decimal floorDecimal(Decimal x) {
+    const Decimal t = truncDecimal(x, 0);
+    return x < t ? t - Decimal(1) : t;
+}
+
+int placesOf(Decimal places) {
+    if (!isFinite(places))
+        return 0;
+    if (places > Decimal(400))
+        return 400;
+    if (places < Decimal(-400))
+        return -400;
+    return int(exactInteger(truncDecimal(places, 0)).value_or(0));
+}
+
+QString formatNumber(Decimal x, const QString &format, QChar decimal, QChar group) {
     const auto invalid = [] { return Error(1481, QStringLiteral("invalid number format model")); };
     QString f = format.toUpper();
     bool fm = false;
@@ -234,21 +379,27 @@ QString formatNumber(double x, const QString &format, QChar decimal, QChar group
     if (f.isEmpty() || f.size() > 64)
         throw invalid();
     const int decimals = int(fracPart.size());
-    const double v = roundDecimal(x, decimals);
-    const bool negative = v < 0;
-    char buf[512];
-    const auto r =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
-    const std::string fixed(buf, r.ptr);
-    const size_t dot = fixed.find('.');
-    std::string intDigits = fixed.substr(0, dot);
-    const std::string fracDigits = dot == std::string::npos ? std::string() : fixed.substr(dot + 1);
-    if (intDigits == "0")
-        intDigits.clear();
+    const Decimal v = roundDecimal(x, decimals);
+    const Parts parts = partsOf(v);
+    const bool negative = parts.negative && parts.coeff != 0;
+    // The digits of |v| with exactly `decimals` after the point.
+    char buf[48];
+    const int n = digitsOf(parts.coeff, buf);
+    const std::string all(buf, size_t(n));
+    std::string intDigits, fracDigits;
+    if (parts.exp >= 0) {
+        intDigits = parts.coeff == 0 ? std::string() : all + std::string(size_t(parts.exp), '0');
+        fracDigits.assign(size_t(decimals), '0');
+    } else {
+        const int k = -parts.exp; // at most `decimals` after rounding
+        intDigits = n > k ? all.substr(0, size_t(n - k)) : std::string();
+        fracDigits = (k > n ? std::string(size_t(k - n), '0') + all : all.substr(size_t(n - k))) +
+                     std::string(size_t(decimals - k), '0');
+    }
     int positions = 0;
     for (const QChar c : intPart)
         positions += c != u',';
-    if (int(intDigits.size()) > positions || r.ec != std::errc())
+    if (int(intDigits.size()) > positions)
         return QString(f.size() + 1, u'#');
     if (intDigits.empty() && !seenPoint && positions > 0)
         intDigits.assign(1, '0');
@@ -291,3 +442,16 @@ QString formatNumber(double x, const QString &format, QChar decimal, QChar group
 }
 
 } // namespace sql::detail
+
+namespace sql {
+
+QString numberText(const QVariant &number) {
+    if (number.typeId() == QMetaType::LongLong || number.typeId() == QMetaType::Int)
+        return QString::number(number.toLongLong());
+    const double d = number.toDouble();
+    if (!std::isfinite(d))
+        return QString::number(d);
+    return detail::decimalText(detail::decimalOf(d), true);
+}
+
+} // namespace sql

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -56,14 +57,9 @@ QString oracleNumberText(const QVariant &v) {
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
         return QString::number(v.toLongLong());
     const double d = v.toDouble();
-    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-        return QString::number(qlonglong(d));
-    QString s = QString::number(d, 'g', 15);
-    if (s.startsWith(QLatin1String("0.")))
-        s.remove(0, 1);
-    else if (s.startsWith(QLatin1String("-0.")))
-        s.remove(1, 1);
-    return s;
+    if (!std::isfinite(d))
+        return QString::number(d);
+    return decimalText(decimalOf(d));
 }
 
 QVariant valueOf(sqlite3_value *v) {
@@ -201,7 +197,7 @@ QString textOf(sqlite3_value *v) {
     case SQLITE_INTEGER:
         return QString::number(sqlite3_value_int64(v));
     case SQLITE_FLOAT:
-        return oracleNumberText(sqlite3_value_double(v));
+        return decimalText(decimalOf(sqlite3_value_double(v)));
     case SQLITE_TEXT:
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
                                  sqlite3_value_bytes(v));
@@ -215,38 +211,68 @@ QString textOf(sqlite3_value *v) {
     }
 }
 
+// Subtype of an exact intermediate result: arithmetic nested in arithmetic
+// hands its decimal on whole (16 bytes) instead of the nearest double.
+constexpr unsigned kExactSubtype = 'D';
+
+bool exactValue(sqlite3_value *v, Decimal *out) {
+    if (sqlite3_value_type(v) != SQLITE_BLOB || sqlite3_value_subtype(v) != kExactSubtype ||
+        sqlite3_value_bytes(v) != int(sizeof(Decimal)))
+        return false;
+    std::memcpy(out, sqlite3_value_blob(v), sizeof(Decimal));
+    return true;
+}
+
 // A number from a value; text must be a valid number (ORA-01722 otherwise).
-double numberOf(sqlite3_value *v, bool *ok) {
+Decimal numberOf(sqlite3_value *v, bool *ok) {
     *ok = true;
-    if (isNumber(v))
-        return sqlite3_value_double(v);
-    if (sqlite3_value_type(v) != SQLITE_TEXT) {
-        *ok = false;
-        return 0;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return decimalOf(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return decimalOf(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const auto d = parseNumber(textOf(v));
+        *ok = d.has_value();
+        return d.value_or(Decimal(0));
     }
-    const auto d = parseNumber(textOf(v));
-    *ok = d.has_value();
-    return d.value_or(0.0);
+    default: {
+        Decimal d = 0;
+        *ok = exactValue(v, &d);
+        return d;
+    }
+    }
 }
 
 [[noreturn]] void invalidNumber() { throw Error(1722, QStringLiteral("invalid number")); }
 
 // A number argument; text that is not a number is ORA-01722.
-double numberArg(sqlite3_value *v) {
+Decimal numberArg(sqlite3_value *v) {
     bool ok = false;
-    const double d = numberOf(v, &ok);
+    const Decimal d = numberOf(v, &ok);
     if (!ok)
         invalidNumber();
     return d;
 }
 
-void resultNumber(sqlite3_context *ctx, double d) {
-    if (!std::isfinite(d) || std::fabs(d) >= 1e126)
-        throw Error(1426, QStringLiteral("numeric overflow"));
-    if (d == std::trunc(d) && std::fabs(d) < 9e15)
-        sqlite3_result_int64(ctx, sqlite3_int64(d));
+// A number as SQLite keeps it: a whole number that fits as an integer,
+// any other as the double nearest to it.
+void resultNumber(sqlite3_context *ctx, Decimal d) {
+    d = checked(d);
+    if (const auto n = exactInteger(d))
+        sqlite3_result_int64(ctx, *n);
     else
-        sqlite3_result_double(ctx, d);
+        sqlite3_result_double(ctx, toDouble(d));
+}
+
+// An intermediate result for the arithmetic around it: integers as they
+// are, other numbers whole.
+void resultExact(sqlite3_context *ctx, Decimal d) {
+    d = checked(d);
+    if (const auto n = exactInteger(d))
+        return sqlite3_result_int64(ctx, *n);
+    sqlite3_result_blob(ctx, &d, int(sizeof d), SQLITE_TRANSIENT);
+    sqlite3_result_subtype(ctx, kExactSubtype);
 }
 
 SessionCore *core(sqlite3_context *ctx) { return static_cast<SessionCore *>(sqlite3_user_data(ctx)); }
@@ -256,7 +282,7 @@ SessionCore *core(sqlite3_context *ctx) { return static_cast<SessionCore *>(sqli
 int compareValues(sqlite3_value *a, sqlite3_value *b) {
     if (isNumber(a) || isNumber(b)) {
         bool oka = false, okb = false;
-        const double x = numberOf(a, &oka), y = numberOf(b, &okb);
+        const Decimal x = numberOf(a, &oka), y = numberOf(b, &okb);
         if (oka && okb)
             return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -340,7 +366,7 @@ void resultDateSeconds(sqlite3_context *ctx, qint64 secs) {
 struct Operand {
     enum { Null, Int, Real, Date } kind = Null;
     qint64 i = 0;
-    double d = 0;
+    Decimal d = 0;
     qint64 secs = 0;
 };
 
@@ -355,7 +381,7 @@ Operand operandOf(sqlite3_value *v) {
         return o;
     case SQLITE_FLOAT:
         o.kind = Operand::Real;
-        o.d = sqlite3_value_double(v);
+        o.d = decimalOf(sqlite3_value_double(v));
         return o;
     case SQLITE_TEXT:
         if (dateSeconds(v, &o.secs)) {
@@ -366,71 +392,121 @@ Operand operandOf(sqlite3_value *v) {
         o.d = numberArg(v);
         return o;
     default:
+        if (exactValue(v, &o.d)) {
+            o.kind = Operand::Real;
+            return o;
+        }
         throw Error(932, QStringLiteral("inconsistent datatypes: expected NUMBER got BLOB"));
     }
 }
 
-double realOf(const Operand &o) { return o.kind == Operand::Int ? double(o.i) : o.d; }
+Decimal valueOf(const Operand &o) { return o.kind == Operand::Int ? decimalOf(o.i) : o.d; }
 
 // Seconds in a number of days (fractions are hours, minutes and seconds).
 qint64 daySeconds(const Operand &o) {
-    const double s = std::round(realOf(o) * 86400.0);
-    if (!(std::fabs(s) < 4e11))
+    const Decimal s = roundDecimal(valueOf(o) * Decimal(86400), 0);
+    if (!(s < Decimal(400000000000LL) && s > Decimal(-400000000000LL)))
         throw Error(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not "
                                          "be 0"));
-    return qint64(s);
+    return *exactInteger(s);
 }
 
 enum class Arith { Add, Sub, Mul, Div };
 
-template <Arith op> void fnArith(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    const Operand a = operandOf(argv[0]);
-    const Operand b = operandOf(argv[1]);
+// One step of Oracle's arithmetic: exact decimals (integers while they fit),
+// dates plus or minus days, date minus date in days.
+Operand combine(Arith op, const Operand &a, const Operand &b) {
+    Operand r;
     if (a.kind == Operand::Null || b.kind == Operand::Null)
-        return sqlite3_result_null(ctx);
+        return r;
     if (a.kind == Operand::Date || b.kind == Operand::Date) {
-        if constexpr (op == Arith::Add) {
+        if (op == Arith::Add) {
             if (a.kind == Operand::Date && b.kind == Operand::Date)
                 throw Error(975, QStringLiteral("date + date not allowed"));
-            return a.kind == Operand::Date ? resultDateSeconds(ctx, a.secs + daySeconds(b))
-                                           : resultDateSeconds(ctx, b.secs + daySeconds(a));
-        } else if constexpr (op == Arith::Sub) {
-            if (a.kind != Operand::Date)
-                throw Error(932, QStringLiteral("inconsistent datatypes: expected DATE got DATE"));
-            if (b.kind == Operand::Date)
-                return resultNumber(ctx, toSignificant(double(a.secs - b.secs) / 86400.0));
-            return resultDateSeconds(ctx, a.secs - daySeconds(b));
-        } else {
-            dateNotAllowed();
+            r.kind = Operand::Date;
+            r.secs = a.kind == Operand::Date ? a.secs + daySeconds(b) : b.secs + daySeconds(a);
+            return r;
         }
+        if (op != Arith::Sub)
+            dateNotAllowed();
+        if (a.kind != Operand::Date)
+            throw Error(932, QStringLiteral("inconsistent datatypes: expected DATE got DATE"));
+        if (b.kind == Operand::Date) {
+            r.kind = Operand::Real;
+            r.d = decimalOf(qint64(a.secs - b.secs)) / Decimal(86400);
+            return r;
+        }
+        r.kind = Operand::Date;
+        r.secs = a.secs - daySeconds(b);
+        return r;
     }
     if (a.kind == Operand::Int && b.kind == Operand::Int && op != Arith::Div) {
-        qint64 r = 0;
-        const bool over = op == Arith::Add   ? __builtin_add_overflow(a.i, b.i, &r)
-                          : op == Arith::Sub ? __builtin_sub_overflow(a.i, b.i, &r)
-                                             : __builtin_mul_overflow(a.i, b.i, &r);
-        if (!over && r > -(qint64(1) << 53) && r < (qint64(1) << 53))
-            return sqlite3_result_int64(ctx, r);
+        qint64 v = 0;
+        const bool over = op == Arith::Add   ? __builtin_add_overflow(a.i, b.i, &v)
+                          : op == Arith::Sub ? __builtin_sub_overflow(a.i, b.i, &v)
+                                             : __builtin_mul_overflow(a.i, b.i, &v);
+        if (!over) {
+            r.kind = Operand::Int;
+            r.i = v;
+            return r;
+        }
     }
-    const double x = realOf(a), y = realOf(b);
-    double r = 0;
+    const Decimal x = valueOf(a), y = valueOf(b);
+    r.kind = Operand::Real;
     switch (op) {
     case Arith::Add:
-        r = x + y;
+        r.d = x + y;
         break;
     case Arith::Sub:
-        r = x - y;
+        r.d = x - y;
         break;
     case Arith::Mul:
-        r = x * y;
+        r.d = x * y;
         break;
     case Arith::Div:
-        if (y == 0)
+        if (y == Decimal(0))
             throw Error(1476, QStringLiteral("divisor is equal to zero"));
-        r = x / y;
+        r.d = x / y;
         break;
     }
-    resultNumber(ctx, toSignificant(r));
+    r.d = checked(r.d);
+    return r;
+}
+
+void resultOperand(sqlite3_context *ctx, const Operand &r, bool exact) {
+    switch (r.kind) {
+    case Operand::Null:
+        return sqlite3_result_null(ctx);
+    case Operand::Int:
+        return sqlite3_result_int64(ctx, r.i);
+    case Operand::Date:
+        return resultDateSeconds(ctx, r.secs);
+    case Operand::Real:
+        return exact ? resultExact(ctx, r.d) : resultNumber(ctx, r.d);
+    }
+}
+
+// "__ora_add"(a, b) and the rest; the "x" forms (exact) feed arithmetic
+// around them.
+template <Arith op, bool exact> void fnArith(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    resultOperand(ctx, combine(op, operandOf(argv[0]), operandOf(argv[1])), exact);
+}
+
+// "__ora_chain"('+-+', a, b, c, d): operators of one precedence applied from
+// left to right, so a long flat sum is one call instead of a deep nest.
+template <bool exact> void fnChain(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    const QByteArray ops(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                         sqlite3_value_bytes(argv[0]));
+    if (argc < 3 || ops.size() != argc - 2)
+        throw Error(909, QStringLiteral("invalid number of arguments"));
+    Operand r = operandOf(argv[1]);
+    for (int k = 2; k < argc; ++k) {
+        const char c = ops[k - 2];
+        const Arith op = c == '+' ? Arith::Add : c == '-' ? Arith::Sub : c == '*' ? Arith::Mul : Arith::Div;
+        const Operand b = operandOf(argv[k]);
+        r = combine(op, r, b);
+    }
+    resultOperand(ctx, r, exact);
 }
 
 void fnNeg(sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -443,7 +519,7 @@ void fnNeg(sqlite3_context *ctx, int, sqlite3_value **argv) {
     case Operand::Int:
         if (a.i != std::numeric_limits<qint64>::min())
             return sqlite3_result_int64(ctx, -a.i);
-        return resultNumber(ctx, -double(a.i));
+        return resultNumber(ctx, -decimalOf(a.i));
     case Operand::Real:
         return resultNumber(ctx, -a.d);
     }
@@ -476,9 +552,8 @@ void fnStore(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (!rule.number || t == SQLITE_NULL || t == SQLITE_BLOB ||
         (t == SQLITE_INTEGER && rule.scale >= 0))
         return sqlite3_result_value(ctx, argv[0]);
-    const double d =
-        t == SQLITE_INTEGER ? double(sqlite3_value_int64(argv[0])) : numberArg(argv[0]);
-    resultNumber(ctx, rule.scaled ? roundDecimal(d, rule.scale) : toSignificant(d));
+    const Decimal d = numberArg(argv[0]);
+    resultNumber(ctx, rule.scaled ? roundDecimal(d, rule.scale) : d);
 }
 
 // ---- date formats ----------------------------------------------------------
@@ -825,12 +900,13 @@ void fnLower(sqlite3_context *ctx, int, sqlite3_value **argv) { changeCase(ctx, 
 // A whole number argument (positions, lengths, counts), clamped to what a
 // text can hold.
 qint64 countArg(sqlite3_value *v) {
-    const double d = std::trunc(numberArg(v));
-    if (d > 1e12)
-        return qint64(1e12);
-    if (d < -1e12)
-        return -qint64(1e12);
-    return qint64(d);
+    const Decimal d = truncDecimal(numberArg(v), 0);
+    const qint64 limit = 1000000000000LL;
+    if (d > decimalOf(limit))
+        return limit;
+    if (d < decimalOf(-limit))
+        return -limit;
+    return exactInteger(d).value_or(0);
 }
 
 void fnSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
@@ -863,7 +939,9 @@ void fnInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     const QString sub = textOf(argv[1]);
     const qint64 pos = argc > 2 ? countArg(argv[2]) : 1;
     const qint64 occ = argc > 3 ? countArg(argv[3]) : 1;
-    if (pos == 0 || occ < 1)
+    if (occ < 1)
+        throw Error(1428, QStringLiteral("argument '%1' is out of range").arg(occ));
+    if (pos == 0)
         return sqlite3_result_int(ctx, 0);
     qint64 found = -1;
     if (pos > 0) {
@@ -978,7 +1056,7 @@ void fnTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
             throw Error(1898, QStringLiteral("too many precision specifiers"));
         return resultDate(ctx, QDateTime(d, QTime(0, 0)));
     }
-    const double x = numberArg(argv[0]);
+    const Decimal x = numberArg(argv[0]);
     if (argc > 1 && isNull(argv[1]))
         return sqlite3_result_null(ctx);
     const int places = argc > 1 ? placesOf(numberArg(argv[1])) : 0;
@@ -1046,21 +1124,17 @@ void fnLeast(sqlite3_context *ctx, int argc, sqlite3_value **argv) { extreme(ctx
 void fnMod(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
-    const double m = numberArg(argv[0]), n = numberArg(argv[1]);
-    resultNumber(ctx, n == 0 ? m : toSignificant(m - n * std::trunc(m / n)));
+    const Decimal m = numberArg(argv[0]), n = numberArg(argv[1]);
+    resultNumber(ctx, n == Decimal(0) ? m : m - n * truncDecimal(m / n, 0));
 }
 
-void rounding(sqlite3_context *ctx, sqlite3_value **argv, double (*f)(double)) {
+void rounding(sqlite3_context *ctx, sqlite3_value **argv, Decimal (*f)(Decimal)) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
     resultNumber(ctx, f(numberArg(argv[0])));
 }
-void fnCeil(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    rounding(ctx, argv, [](double x) { return std::ceil(toSignificant(x)); });
-}
-void fnFloor(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    rounding(ctx, argv, [](double x) { return std::floor(toSignificant(x)); });
-}
+void fnCeil(sqlite3_context *ctx, int, sqlite3_value **argv) { rounding(ctx, argv, ceilDecimal); }
+void fnFloor(sqlite3_context *ctx, int, sqlite3_value **argv) { rounding(ctx, argv, floorDecimal); }
 
 void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
@@ -1070,7 +1144,7 @@ void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         const QDate d = dt.time().hour() >= 12 ? dt.date().addDays(1) : dt.date();
         return resultDate(ctx, QDateTime(d, QTime(0, 0)));
     }
-    const double x = numberArg(argv[0]);
+    const Decimal x = numberArg(argv[0]);
     const int places = argc > 1 ? placesOf(numberArg(argv[1])) : 0;
     resultNumber(ctx, roundDecimal(x, places));
 }
@@ -1081,11 +1155,11 @@ void fnAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv) {
         return sqlite3_result_null(ctx);
     if (!dateArg(argv[0], &dt))
         throw Error(932, QStringLiteral("inconsistent datatypes: expected DATE got NUMBER"));
-    const double months = std::trunc(numberArg(argv[1]));
-    if (std::fabs(months) > 120000)
+    const Decimal months = truncDecimal(numberArg(argv[1]), 0);
+    if (months > Decimal(120000) || months < Decimal(-120000))
         throw Error(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not "
                                          "be 0"));
-    const int n = int(months);
+    const int n = int(*exactInteger(months));
     const QDate d = dt.date();
     QDate first = QDate(d.year(), d.month(), 1).addMonths(n);
     const int day = d.day() == d.daysInMonth() ? first.daysInMonth()
@@ -1118,7 +1192,133 @@ void fnCurrval(sqlite3_context *ctx, int, sqlite3_value **argv) {
     sqlite3_result_int64(ctx, core(ctx)->currVal(textOf(argv[0])));
 }
 
+// LENGTH in characters of the whole text (a NUL is a character too), of a
+// number's text, or of bytes.
+void fnLength(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(ctx);
+    case SQLITE_TEXT: {
+        const auto *p = static_cast<const unsigned char *>(sqlite3_value_text(argv[0]));
+        const int n = sqlite3_value_bytes(argv[0]);
+        qint64 chars = 0;
+        for (int i = 0; i < n; ++i)
+            chars += (p[i] & 0xC0) != 0x80;
+        return sqlite3_result_int64(ctx, chars);
+    }
+    case SQLITE_BLOB:
+        return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
+    default:
+        return sqlite3_result_int64(ctx, textOf(argv[0]).size());
+    }
+}
+
+// x LIKE pattern ESCAPE c, case-sensitive.  After the escape character only
+// %, _ or the escape character itself may follow (ORA-01424).
+void fnLikeEscape(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    if (isNull(argv[0]) || isNull(argv[1]) || isNull(argv[2]))
+        return sqlite3_result_null(ctx);
+    const QString pattern = textOf(argv[0]);
+    const QString text = textOf(argv[1]);
+    const QString escape = textOf(argv[2]);
+    if (escape.size() != 1)
+        throw Error(1425, QStringLiteral("escape character must be character string of length 1"));
+    // The pattern as (kind, char): 0 literal, 1 any one, 2 any run.
+    QList<QPair<int, QChar>> items;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == escape[0]) {
+            if (i + 1 >= pattern.size() ||
+                !(pattern[i + 1] == u'%' || pattern[i + 1] == u'_' || pattern[i + 1] == escape[0]))
+                throw Error(1424, QStringLiteral("missing or illegal character following the "
+                                                 "escape character"));
+            items.append({0, pattern[++i]});
+        } else {
+            items.append({c == u'%' ? 2 : c == u'_' ? 1 : 0, c});
+        }
+    }
+    // Wildcard matching with one backtracking point (the last run).
+    qsizetype t = 0, p = 0, starP = -1, starT = 0;
+    while (t < text.size()) {
+        if (p < items.size() && items[p].first == 2) {
+            starP = p++;
+            starT = t;
+        } else if (p < items.size() && (items[p].first == 1 || items[p].second == text[t])) {
+            ++p;
+            ++t;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return sqlite3_result_int(ctx, 0);
+        }
+    }
+    while (p < items.size() && items[p].first == 2)
+        ++p;
+    sqlite3_result_int(ctx, p == items.size());
+}
+
+// SUM and AVG in exact decimals (integers while they fit), usable as
+// window functions.
+// SQLite aligns the state to 8 bytes only: the decimal is kept as bytes.
+struct SumState {
+    qint64 count;
+    qint64 whole;
+    unsigned char sum[sizeof(Decimal)];
+    bool decimal;
+
+    Decimal total() const {
+        if (!decimal)
+            return decimalOf(whole);
+        Decimal d;
+        std::memcpy(&d, sum, sizeof d);
+        return d;
+    }
+    void setTotal(Decimal d) {
+        std::memcpy(sum, &d, sizeof d);
+        decimal = true;
+    }
+};
+
+void sumAdd(sqlite3_context *ctx, sqlite3_value *v, bool remove) {
+    if (isNull(v))
+        return;
+    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!s)
+        throw std::bad_alloc();
+    if (!s->decimal && sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const qint64 n = sqlite3_value_int64(v);
+        qint64 r = 0;
+        if (!(remove ? __builtin_sub_overflow(s->whole, n, &r)
+                     : __builtin_add_overflow(s->whole, n, &r))) {
+            s->whole = r;
+            s->count += remove ? -1 : 1;
+            return;
+        }
+    }
+    const Decimal d = numberArg(v);
+    s->setTotal(checked(remove ? s->total() - d : s->total() + d));
+    s->count += remove ? -1 : 1;
+}
+void fnSumStep(sqlite3_context *ctx, int, sqlite3_value **argv) { sumAdd(ctx, argv[0], false); }
+void fnSumInverse(sqlite3_context *ctx, int, sqlite3_value **argv) { sumAdd(ctx, argv[0], true); }
+void fnSumValue(sqlite3_context *ctx) {
+    const auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0)
+        return sqlite3_result_null(ctx);
+    if (!s->decimal)
+        return sqlite3_result_int64(ctx, s->whole);
+    resultNumber(ctx, s->total());
+}
+void fnAvgValue(sqlite3_context *ctx) {
+    const auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0)
+        return sqlite3_result_null(ctx);
+    resultNumber(ctx, s->total() / decimalOf(s->count));
+}
+
 using Fn = void (*)(sqlite3_context *, int, sqlite3_value **);
+using FinalFn = void (*)(sqlite3_context *);
 
 // Every function runs inside this frame: no exception ever unwinds through
 // SQLite's C code.
@@ -1131,6 +1331,18 @@ template <Fn F> void guardedCall(sqlite3_context *ctx, int argc, sqlite3_value *
         sqlite3_result_error_nomem(ctx);
     } catch (const std::exception &e) {
         setError(ctx, 600, QString::fromUtf8(e.what()));
+    } catch (...) {
+        setError(ctx, 600, QStringLiteral("internal error code, arguments: [unknown]"));
+    }
+}
+
+template <FinalFn F> void guardedFinal(sqlite3_context *ctx) noexcept {
+    try {
+        F(ctx);
+    } catch (const Error &e) {
+        setError(ctx, e.code(), e.message());
+    } catch (const std::bad_alloc &) {
+        sqlite3_result_error_nomem(ctx);
     } catch (...) {
         setError(ctx, 600, QStringLiteral("internal error code, arguments: [unknown]"));
     }
@@ -1191,19 +1403,35 @@ void registerOracleFunctions(sqlite3 *db, SessionCore *c) {
         {"chr", 1, FN(fnChr), true},
         {"__ora_nextval", 1, FN(fnNextval), false},
         {"__ora_currval", 1, FN(fnCurrval), false},
-        {"__ora_add", 2, FN(fnArith<Arith::Add>), true},
-        {"__ora_sub", 2, FN(fnArith<Arith::Sub>), true},
-        {"__ora_mul", 2, FN(fnArith<Arith::Mul>), true},
-        {"__ora_div", 2, FN(fnArith<Arith::Div>), true},
+        {"__ora_add", 2, FN((fnArith<Arith::Add, false>)), true},
+        {"__ora_sub", 2, FN((fnArith<Arith::Sub, false>)), true},
+        {"__ora_mul", 2, FN((fnArith<Arith::Mul, false>)), true},
+        {"__ora_div", 2, FN((fnArith<Arith::Div, false>)), true},
+        {"__ora_xadd", 2, FN((fnArith<Arith::Add, true>)), true},
+        {"__ora_xsub", 2, FN((fnArith<Arith::Sub, true>)), true},
+        {"__ora_xmul", 2, FN((fnArith<Arith::Mul, true>)), true},
+        {"__ora_xdiv", 2, FN((fnArith<Arith::Div, true>)), true},
+        {"__ora_chain", -1, FN(fnChain<false>), true},
+        {"__ora_xchain", -1, FN(fnChain<true>), true},
+        {"length", 1, FN(fnLength), true},
+        {"like", 3, FN(fnLikeEscape), true},
         {"__ora_neg", 1, FN(fnNeg), true},
         {"__ora_num", 1, FN(fnNum), true},
         {"__ora_store", 3, FN(fnStore), false},
     };
 #undef FN
+    // Arithmetic reads the exact results of the arithmetic nested in it.
     for (const Def &d : defs)
         sqlite3_create_function_v2(db, d.name, d.args,
-                                   SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0), c,
-                                   d.fn, nullptr, nullptr, nullptr);
+                                   SQLITE_UTF8 | SQLITE_SUBTYPE |
+                                       (d.deterministic ? SQLITE_DETERMINISTIC : 0),
+                                   c, d.fn, nullptr, nullptr, nullptr);
+    sqlite3_create_window_function(db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, c,
+                                   guardedCall<fnSumStep>, guardedFinal<fnSumValue>,
+                                   guardedFinal<fnSumValue>, guardedCall<fnSumInverse>, nullptr);
+    sqlite3_create_window_function(db, "avg", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, c,
+                                   guardedCall<fnSumStep>, guardedFinal<fnAvgValue>,
+                                   guardedFinal<fnAvgValue>, guardedCall<fnSumInverse>, nullptr);
 }
 
 } // namespace sql::detail

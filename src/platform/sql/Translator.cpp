@@ -1,6 +1,7 @@
 #include "Translator.h"
 
 #include "Engine.h"
+#include "Numbers.h"
 
 #include <QHash>
 
@@ -351,6 +352,41 @@ private:
         return k - i;
     }
 
+    // Operands joined by operators of one precedence (ops: "+-", "*/"): one
+    // call per two operands, one "__ora_chain" call for longer chains, in
+    // pieces of at most kChainOperands (SQLite's limit on arguments).  An
+    // inner call hands its exact result to the arithmetic around it.
+    static std::vector<Node> arithCall(std::vector<std::vector<Node>> operands, QString ops, bool inner) {
+        while (operands.size() > kChainOperands) {
+            std::vector<std::vector<Node>> head(std::make_move_iterator(operands.begin()),
+                                                std::make_move_iterator(operands.begin() + long(kChainOperands)));
+            std::vector<Node> first = arithCall(std::move(head), ops.left(kChainOperands - 1), true);
+            operands.erase(operands.begin(), operands.begin() + long(kChainOperands));
+            operands.insert(operands.begin(), std::move(first));
+            ops = ops.mid(kChainOperands - 1);
+        }
+        if (operands.size() == 2) {
+            const char16_t op = ops[0].unicode();
+            const char *name = op == u'+' ? (inner ? "__ora_xadd" : "__ora_add")
+                               : op == u'-' ? (inner ? "__ora_xsub" : "__ora_sub")
+                               : op == u'*' ? (inner ? "__ora_xmul" : "__ora_mul")
+                                            : (inner ? "__ora_xdiv" : "__ora_div");
+            return call(name, std::move(operands[0]), std::move(operands[1]));
+        }
+        Node g;
+        g.type = Node::Group;
+        g.kids.push_back(atomNode(Tok::String, ops));
+        for (auto &o : operands) {
+            g.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+            for (Node &x : o)
+                g.kids.push_back(std::move(x));
+        }
+        std::vector<Node> out;
+        out.push_back(rawNode(inner ? QStringLiteral("\"__ora_xchain\"") : QStringLiteral("\"__ora_chain\""), true));
+        out.push_back(std::move(g));
+        return out;
+    }
+
     static std::vector<Node> call(const char *fn, std::vector<Node> a, std::vector<Node> b) {
         Node g;
         g.type = Node::Group;
@@ -406,7 +442,7 @@ private:
                 continue;
             }
             std::vector<std::vector<Node>> operands;
-            std::vector<const char *> ops;
+            QString ops;
             operands.emplace_back(std::make_move_iterator(level.begin() + long(i)),
                                   std::make_move_iterator(level.begin() + long(i + len)));
             size_t j = i + len;
@@ -414,34 +450,38 @@ private:
                 const size_t next = arithOperandLength(level, j + 1);
                 if (next == 0)
                     break;
-                ops.push_back(level[j].isOp("+")   ? "__ora_add"
-                              : level[j].isOp("-") ? "__ora_sub"
-                              : level[j].isOp("*") ? "__ora_mul"
-                                                   : "__ora_div");
+                ops += level[j].tok.text[0];
                 operands.emplace_back(std::make_move_iterator(level.begin() + long(j + 1)),
                                       std::make_move_iterator(level.begin() + long(j + 1 + next)));
                 j += 1 + next;
             }
-            if (ops.size() > size_t(kMaxNesting))
-                tooDeep();
             for (auto &o : operands)
                 o = signedOperand(std::move(o));
             // * and / first, then + and -, each from left to right.
-            std::vector<std::vector<Node>> terms;
-            std::vector<const char *> termOps;
-            terms.push_back(std::move(operands[0]));
-            for (size_t k = 0; k < ops.size(); ++k) {
-                const bool multiplicative = ops[k][6] == 'm' || ops[k][6] == 'd';
-                if (multiplicative)
-                    terms.back() = call(ops[k], std::move(terms.back()), std::move(operands[k + 1]));
-                else {
-                    termOps.push_back(ops[k]);
-                    terms.push_back(std::move(operands[k + 1]));
+            struct Term {
+                std::vector<std::vector<Node>> operands;
+                QString ops;
+            };
+            std::vector<Term> terms(1);
+            QString termOps;
+            terms[0].operands.push_back(std::move(operands[0]));
+            for (qsizetype k = 0; k < ops.size(); ++k) {
+                if (ops[k] == u'*' || ops[k] == u'/') {
+                    terms.back().ops += ops[k];
+                } else {
+                    termOps += ops[k];
+                    terms.emplace_back();
                 }
+                terms.back().operands.push_back(std::move(operands[size_t(k) + 1]));
             }
-            std::vector<Node> expr = std::move(terms[0]);
-            for (size_t k = 0; k < termOps.size(); ++k)
-                expr = call(termOps[k], std::move(expr), std::move(terms[k + 1]));
+            // Products inside a sum hand their exact value on.
+            const bool inner = terms.size() > 1;
+            std::vector<std::vector<Node>> sums;
+            for (Term &t : terms)
+                sums.push_back(t.ops.isEmpty() ? std::move(t.operands[0])
+                                               : arithCall(std::move(t.operands), t.ops, inner));
+            std::vector<Node> expr = sums.size() == 1 ? std::move(sums[0])
+                                                      : arithCall(std::move(sums), termOps, false);
             for (Node &x : expr)
                 out.push_back(std::move(x));
             i = j;
@@ -476,7 +516,7 @@ private:
         if (last == first + 1 && level[last].type == Node::Group) {
             const Node &f = level[first];
             static const char *numeric[] = {"\"__ora_add\"", "\"__ora_sub\"", "\"__ora_mul\"",
-                                            "\"__ora_div\"", "\"__ora_neg\""};
+                                            "\"__ora_div\"", "\"__ora_neg\"", "\"__ora_chain\""};
             if (f.type == Node::Raw)
                 for (const char *n : numeric)
                     if (f.raw == QLatin1String(n))
@@ -571,6 +611,22 @@ private:
                     operands.emplace_back(std::make_move_iterator(level.begin() + long(j) + 1),
                                           std::make_move_iterator(level.begin() + long(j + 1 + len)));
                     j += 1 + len;
+                }
+                // SQLite takes at most so many arguments: longer chains nest.
+                while (operands.size() > kChainOperands) {
+                    Node head;
+                    head.type = Node::Group;
+                    for (size_t k = 0; k < kChainOperands; ++k) {
+                        if (k)
+                            head.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+                        for (Node &x : operands[k])
+                            head.kids.push_back(std::move(x));
+                    }
+                    std::vector<Node> nested;
+                    nested.push_back(rawNode(QStringLiteral("\"__ora_concat\""), true));
+                    nested.push_back(std::move(head));
+                    operands.erase(operands.begin(), operands.begin() + long(kChainOperands));
+                    operands.insert(operands.begin(), std::move(nested));
                 }
                 for (size_t k = 0; k < operands.size(); ++k) {
                     if (k)
@@ -709,6 +765,9 @@ private:
             return;
         }
         case Tok::Number:
+            // NUMBER's range: 1e400 is ORA-01426, as Oracle reads it.
+            if (t.text.size() > 120 || t.text.contains(u'e') || t.text.contains(u'E'))
+                parseNumber(t.text);
             put(t.text);
             return;
         case Tok::Param: {

@@ -47,6 +47,9 @@ enum class Kind {
 // Deepest nesting of parentheses, CASE and operators a statement may have.
 inline constexpr int kMaxNesting = 200;
 
+// Most operands one call of a chain (a + b + ..., a || b || ...) takes.
+inline constexpr size_t kChainOperands = 100;
+
 struct BlockStmt;
 using BlockBody = std::vector<std::shared_ptr<BlockStmt>>;
 

@@ -257,7 +257,7 @@ private slots:
             {"select to_char(1234.5, 'FM9G990D00'), to_char(0.5, 'FM990D99'), to_char(-1.5, 'FM999.99') from dual",
              "1,234.50|0.5|-1.5"},
             {"select to_char(123, '999'), to_char(0, '990.00'), to_char(12345, '999') from dual", " 123|   0.00|####"},
-            {"select mod(10, 3), ceil(1.0000000000000002), floor(-1.5) from dual", "1|1|-2"},
+            {"select mod(10, 3), ceil(1.0000000000000002), floor(-1.5) from dual", "1|2|-2"},
         };
         auto runAll = [&](const char *where) {
             for (const auto &c : cases)

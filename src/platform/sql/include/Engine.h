@@ -106,6 +106,11 @@ protected:
 // embedded engine's header.  Throws sql::Error when it cannot connect.
 FISCAL_SQL_API std::unique_ptr<Session> openSession(const QString &serverName);
 
+// The text of a number value (qlonglong or double) with the decimal digits
+// it stands for, in plain notation and never by the process locale: "0.3",
+// "-1.25", "0.00002", "100000000000000000000".
+FISCAL_SQL_API QString numberText(const QVariant &number);
+
 // Convenience: prepare, bind the (name, value) pairs, execute.
 FISCAL_SQL_API int exec(Session &session, const QString &sqlText,
                         const QVariantMap &params = {});
