@@ -191,26 +191,6 @@ bool isNumber(sqlite3_value *v) {
     return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
 }
 
-// Text of any value as Oracle converts it implicitly.
-QString textOf(sqlite3_value *v) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_value_int64(v));
-    case SQLITE_FLOAT:
-        return decimalText(decimalOf(sqlite3_value_double(v)));
-    case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                                 sqlite3_value_bytes(v));
-    case SQLITE_BLOB:
-        return QString::fromLatin1(
-            QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v))
-                .toHex()
-                .toUpper());
-    default:
-        return {};
-    }
-}
-
 // Subtype of an exact intermediate result: arithmetic nested in arithmetic
 // hands its decimal on whole (16 bytes) instead of the nearest double.
 constexpr unsigned kExactSubtype = 'D';
@@ -221,6 +201,30 @@ bool exactValue(sqlite3_value *v, Decimal *out) {
         return false;
     std::memcpy(out, sqlite3_value_blob(v), sizeof(Decimal));
     return true;
+}
+
+// Text of any value as Oracle converts it implicitly.
+QString textOf(sqlite3_value *v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return decimalText(decimalOf(sqlite3_value_double(v)));
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                 sqlite3_value_bytes(v));
+    case SQLITE_BLOB: {
+        Decimal d = 0;
+        if (exactValue(v, &d))
+            return decimalText(d);
+        return QString::fromLatin1(
+            QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v))
+                .toHex()
+                .toUpper());
+    }
+    default:
+        return {};
+    }
 }
 
 // A number from a value; text must be a valid number (ORA-01722 otherwise).
@@ -1426,10 +1430,10 @@ void registerOracleFunctions(sqlite3 *db, SessionCore *c) {
                                    SQLITE_UTF8 | SQLITE_SUBTYPE |
                                        (d.deterministic ? SQLITE_DETERMINISTIC : 0),
                                    c, d.fn, nullptr, nullptr, nullptr);
-    sqlite3_create_window_function(db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, c,
+    sqlite3_create_window_function(db, "sum", 1, SQLITE_UTF8 | SQLITE_SUBTYPE | SQLITE_DETERMINISTIC, c,
                                    guardedCall<fnSumStep>, guardedFinal<fnSumValue>,
                                    guardedFinal<fnSumValue>, guardedCall<fnSumInverse>, nullptr);
-    sqlite3_create_window_function(db, "avg", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, c,
+    sqlite3_create_window_function(db, "avg", 1, SQLITE_UTF8 | SQLITE_SUBTYPE | SQLITE_DETERMINISTIC, c,
                                    guardedCall<fnSumStep>, guardedFinal<fnAvgValue>,
                                    guardedFinal<fnAvgValue>, guardedCall<fnSumInverse>, nullptr);
 }

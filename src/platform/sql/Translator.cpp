@@ -229,10 +229,22 @@ private:
         level = std::move(out);
     }
 
-    void rewriteLevel(std::vector<Node> &level) {
-        for (Node &n : level)
-            if (n.type == Node::Group || n.type == Node::Case)
-                rewriteLevel(n.kids);
+    // Functions of the engine that read an argument's exact decimal, so the
+    // arithmetic that makes a whole argument hands it on whole.
+    static bool readsExactNumbers(const Node &n) {
+        for (const char *w : {"ROUND", "TRUNC", "TO_CHAR", "TO_NUMBER", "SUM", "AVG", "MOD", "CEIL", "FLOOR"})
+            if (n.isWord(w))
+                return true;
+        return false;
+    }
+
+    void rewriteLevel(std::vector<Node> &level, bool exactArgs = false) {
+        for (size_t i = 0; i < level.size(); ++i)
+            if (level[i].type == Node::Group || level[i].type == Node::Case)
+                rewriteLevel(level[i].kids,
+                             level[i].type == Node::Group &&
+                                 ((i > 0 && (readsExactNumbers(level[i - 1]) || isArithOp(level[i - 1]))) ||
+                                  (i + 1 < level.size() && isArithOp(level[i + 1]))));
         if (query_)
             rewriteTrimFrom(level);
         mergeChains(level);
@@ -267,7 +279,7 @@ private:
         }
         level = std::move(out);
         rewriteConcat(level);
-        rewriteArithmetic(level);
+        rewriteArithmetic(level, exactArgs);
         rewriteComparisons(level);
         rewriteOrderBy(level);
     }
@@ -357,13 +369,30 @@ private:
     // pieces of at most kChainOperands (SQLite's limit on arguments).  An
     // inner call hands its exact result to the arithmetic around it.
     static std::vector<Node> arithCall(std::vector<std::vector<Node>> operands, QString ops, bool inner) {
-        while (operands.size() > kChainOperands) {
-            std::vector<std::vector<Node>> head(std::make_move_iterator(operands.begin()),
-                                                std::make_move_iterator(operands.begin() + long(kChainOperands)));
-            std::vector<Node> first = arithCall(std::move(head), ops.left(kChainOperands - 1), true);
-            operands.erase(operands.begin(), operands.begin() + long(kChainOperands));
-            operands.insert(operands.begin(), std::move(first));
-            ops = ops.mid(kChainOperands - 1);
+        if (operands.size() > kChainOperands) {
+            // Pieces side by side, so the nesting grows with the logarithm of
+            // the length: a op1 b op2 c ... = a op1 b + (0 op2 c ...) for sums,
+            // * (1 op2 c ...) for products.
+            const bool additive = ops[0] == u'+' || ops[0] == u'-';
+            std::vector<std::vector<Node>> pieces;
+            QString pieceOps;
+            for (size_t from = 0; from < operands.size(); from += kChainOperands - 1) {
+                const size_t to = std::min(operands.size(), from + kChainOperands - 1);
+                std::vector<std::vector<Node>> part;
+                QString partOps;
+                if (from > 0) {
+                    part.push_back({atomNode(Tok::Number, additive ? QStringLiteral("0") : QStringLiteral("1"))});
+                    partOps += ops[qsizetype(from) - 1];
+                    pieceOps += additive ? u'+' : u'*';
+                }
+                for (size_t k = from; k < to; ++k) {
+                    if (k > from)
+                        partOps += ops[qsizetype(k) - 1];
+                    part.push_back(std::move(operands[k]));
+                }
+                pieces.push_back(part.size() == 1 ? std::move(part[0]) : arithCall(std::move(part), partOps, true));
+            }
+            return pieces.size() == 1 ? std::move(pieces[0]) : arithCall(std::move(pieces), pieceOps, inner);
         }
         if (operands.size() == 2) {
             const char16_t op = ops[0].unicode();
@@ -405,6 +434,19 @@ private:
     // A signed operand: "-x" becomes a negation that refuses dates; a sign
     // before a number literal stays as written.
     static std::vector<Node> signedOperand(std::vector<Node> nodes) {
+        // "(f(x))" as an argument is "f(x)": SQLite's parser has room for
+        // little nesting, so parentheses that group nothing are dropped.
+        if (nodes.size() == 1 && nodes[0].type == Node::Group) {
+            std::vector<Node> &kids = nodes[0].kids;
+            const bool call = kids.size() == 2 && kids[0].type == Node::Raw && kids[0].callable &&
+                              kids[1].type == Node::Group;
+            const bool atom = kids.size() == 1 && kids[0].type == Node::Atom &&
+                              (kids[0].tok.type == Tok::Number || kids[0].tok.type == Tok::Param);
+            if (call || atom) {
+                std::vector<Node> inner = std::move(kids);
+                nodes = std::move(inner);
+            }
+        }
         size_t signs = 0;
         bool negative = false;
         while (signs < nodes.size() && (nodes[signs].isOp("-") || nodes[signs].isOp("+"))) {
@@ -425,7 +467,7 @@ private:
 
     // a + b * c  ->  "__ora_add"(a, "__ora_mul"(b, c)): Oracle's decimal
     // arithmetic, date arithmetic and number conversions of text.
-    static void rewriteArithmetic(std::vector<Node> &level) {
+    static void rewriteArithmetic(std::vector<Node> &level, bool exactArgs) {
         bool any = false;
         for (const Node &n : level)
             any = any || isArithOp(n);
@@ -474,14 +516,18 @@ private:
                 }
                 terms.back().operands.push_back(std::move(operands[size_t(k) + 1]));
             }
-            // Products inside a sum hand their exact value on.
-            const bool inner = terms.size() > 1;
+            // Products inside a sum hand their exact value on; so does an
+            // expression that is a whole argument of a function that reads it.
+            const auto isComma = [](const Node &n) { return n.type == Node::Atom && n.tok.type == Tok::Comma; };
+            const bool wholeArgument = exactArgs && (out.empty() || isComma(out.back())) &&
+                                       (j >= level.size() || isComma(level[j]));
+            const bool inner = terms.size() > 1 || wholeArgument;
             std::vector<std::vector<Node>> sums;
             for (Term &t : terms)
                 sums.push_back(t.ops.isEmpty() ? std::move(t.operands[0])
                                                : arithCall(std::move(t.operands), t.ops, inner));
             std::vector<Node> expr = sums.size() == 1 ? std::move(sums[0])
-                                                      : arithCall(std::move(sums), termOps, false);
+                                                      : arithCall(std::move(sums), termOps, wholeArgument);
             for (Node &x : expr)
                 out.push_back(std::move(x));
             i = j;
