@@ -181,6 +181,7 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
         msg.startsWith(QLatin1String("sub-select returns")))
         return Error(907, QStringLiteral("missing right parenthesis (%1)").arg(msg));
     if (msg.startsWith(QLatin1String("Expression tree is too large")) ||
+        msg.startsWith(QLatin1String("statement too long")) ||
         msg.startsWith(QLatin1String("parser stack overflow")) ||
         msg.startsWith(QLatin1String("too many")))
         return Error(6550, QStringLiteral("line 1: PLS-00123: program too large (%1)").arg(msg));
@@ -412,7 +413,9 @@ public:
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         // Bounds on what one statement may build or nest.
         sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, 64 * 1024 * 1024);
-        sqlite3_limit(db_, SQLITE_LIMIT_SQL_LENGTH, 1024 * 1024);
+        // A statement of kMaxStatementLength characters still fits once
+        // translated (names quoted, operators turned into calls).
+        sqlite3_limit(db_, SQLITE_LIMIT_SQL_LENGTH, 16 * 1024 * 1024);
         sqlite3_limit(db_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 4000);
         sqlite3_limit(db_, SQLITE_LIMIT_FUNCTION_ARG, 255);
         try {
@@ -514,6 +517,20 @@ public:
         }
         currVals_[name] = v;
         return v;
+    }
+    qint64 rowSequenceValue(const QString &seq, qint64 statement, int ref) override {
+        RowSequence &r = rowSequences_[qMakePair(statement, seq.toUpper())];
+        if (r.seen.isEmpty() || r.seen.contains(ref)) {
+            r.value = nextVal(seq);
+            r.seen.clear();
+        }
+        r.seen.insert(ref);
+        return r.value;
+    }
+    // A statement that starts again begins with a new row.
+    void forgetRowSequences(qint64 statement) {
+        for (auto it = rowSequences_.begin(); it != rowSequences_.end();)
+            it = it.key().first == statement ? rowSequences_.erase(it) : std::next(it);
     }
     qint64 currVal(const QString &seq) override {
         const auto it = currVals_.constFind(seq.toUpper());
@@ -814,6 +831,11 @@ private:
     qint64 clockOffset_ = 0;
     QHash<QString, QVariant> package_;
     QHash<QString, qint64> currVals_;
+    struct RowSequence {
+        qint64 value = 0;
+        QSet<int> seen;
+    };
+    QHash<QPair<qint64, QString>, RowSequence> rowSequences_;
     QSet<QString> schemas_;
     QSet<QString> tempTables_;
     QHash<QString, std::shared_ptr<const Translation>> cache_;
@@ -922,6 +944,8 @@ public:
             return false;
         if (!started_) {
             started_ = true;
+            if (tr_->sequenceStatement)
+                s_.forgetRowSequences(tr_->sequenceStatement);
             if (tr_->usesSequence && !s_.inTransaction()) {
                 s_.run("BEGIN IMMEDIATE");
                 ownTxn_ = true;
@@ -1129,6 +1153,12 @@ private:
 };
 
 std::unique_ptr<Statement> SessionImpl::prepare(const QString &text) {
+    // Refused before any work: translating costs memory in proportion to
+    // the text.
+    if (text.size() > kMaxStatementLength)
+        throw Error(6550, QStringLiteral("line 1: PLS-00123: program too large (statement longer "
+                                         "than %1 characters)")
+                              .arg(kMaxStatementLength));
     auto tr = translation(text);
     switch (tr->kind) {
     case Kind::Query:

@@ -19,6 +19,9 @@ public:
     virtual QDateTime now() const = 0;
     virtual qint64 nextVal(const QString &sequence) = 0;
     virtual qint64 currVal(const QString &sequence) = 0;
+    // The value of a sequence in the current row of a statement that names
+    // its NEXTVAL: reference `ref` seen again means a new row.
+    virtual qint64 rowSequenceValue(const QString &sequence, qint64 statement, int ref) = 0;
     // Longest text a function may build, in bytes: 4,000 in SQL, 32,767
     // while a block evaluates its own expressions.
     virtual int textLimit() const = 0;

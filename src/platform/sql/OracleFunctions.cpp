@@ -1188,11 +1188,19 @@ void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv) {
     resultText(ctx, QString(QChar(char16_t(code))));
 }
 
-void fnNextval(sqlite3_context *ctx, int, sqlite3_value **argv) {
+// NEXTVAL and CURRVAL; with a statement and a reference number, one value
+// per row of that statement.
+void fnNextval(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    if (argc == 3)
+        return sqlite3_result_int64(ctx, core(ctx)->rowSequenceValue(
+                                             textOf(argv[0]), sqlite3_value_int64(argv[1]),
+                                             sqlite3_value_int(argv[2])));
     sqlite3_result_int64(ctx, core(ctx)->nextVal(textOf(argv[0])));
 }
 
-void fnCurrval(sqlite3_context *ctx, int, sqlite3_value **argv) {
+void fnCurrval(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    if (argc == 3)
+        return fnNextval(ctx, argc, argv);
     sqlite3_result_int64(ctx, core(ctx)->currVal(textOf(argv[0])));
 }
 
@@ -1407,6 +1415,8 @@ void registerOracleFunctions(sqlite3 *db, SessionCore *c) {
         {"chr", 1, FN(fnChr), true},
         {"__ora_nextval", 1, FN(fnNextval), false},
         {"__ora_currval", 1, FN(fnCurrval), false},
+        {"__ora_nextval", 3, FN(fnNextval), false},
+        {"__ora_currval", 3, FN(fnCurrval), false},
         {"__ora_add", 2, FN((fnArith<Arith::Add, false>)), true},
         {"__ora_sub", 2, FN((fnArith<Arith::Sub, false>)), true},
         {"__ora_mul", 2, FN((fnArith<Arith::Mul, false>)), true},

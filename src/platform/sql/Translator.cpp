@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <atomic>
+
 namespace sql::detail {
 
 namespace {
@@ -147,8 +149,18 @@ public:
             (last == QLatin1String("NEXTVAL") || last == QLatin1String("CURRVAL"))) {
             tr_.usesSequence = tr_.usesSequence || last == QLatin1String("NEXTVAL");
             QString seq = p.mid(0, p.size() - 1).join(u'.');
+            const bool perRow = tr_.nextvalSequences.contains(seq);
             seq.replace(u'\'', QLatin1String("''"));
-            return rawNode(QStringLiteral("\"__ora_%1\"('%2')").arg(last.toLower(), seq));
+            if (!perRow)
+                return rawNode(QStringLiteral("\"__ora_%1\"('%2')").arg(last.toLower(), seq));
+            if (tr_.sequenceStatement == 0) {
+                static std::atomic<qint64> statements{0};
+                tr_.sequenceStatement = ++statements;
+            }
+            return rawNode(QStringLiteral("\"__ora_%1\"('%2', %3, %4)")
+                               .arg(last.toLower(), seq)
+                               .arg(tr_.sequenceStatement)
+                               .arg(tr_.sequenceRefs++));
         }
         const QString full = p.join(u'.');
         if (names_.isFunction(full)) {
@@ -1033,6 +1045,21 @@ void wrapStoredValues(std::vector<Node> &level, Kind kind, const QString &table,
 QString translateTokens(const std::vector<Token> &toks, size_t begin, size_t end,
                         const NameCatalog &names, Translation &tr, bool query) {
     size_t i = begin;
+    // Sequences named with NEXTVAL: SEQ.NEXTVAL or SCHEMA.SEQ.NEXTVAL.
+    for (size_t k = begin + 2; k < end; ++k) {
+        if (!toks[k].isWord("NEXTVAL") || toks[k - 1].type != Tok::Dot)
+            continue;
+        QStringList parts;
+        for (size_t n = k - 1; n > begin && toks[n].type == Tok::Dot &&
+                               (toks[n - 1].type == Tok::Ident || toks[n - 1].type == Tok::Quoted);
+             n -= 2) {
+            parts.prepend(toks[n - 1].type == Tok::Quoted ? toks[n - 1].text : toks[n - 1].text.toUpper());
+            if (n < begin + 2)
+                break;
+        }
+        if (!parts.isEmpty())
+            tr.nextvalSequences.insert(parts.join(u'.'));
+    }
     std::vector<Node> tree = buildLevel(toks, i, end, false, false);
     Rewriter(names, tr, query).run(tree);
     if (query && (tr.kind == Kind::Insert || tr.kind == Kind::Update) && !tr.target.isEmpty())

@@ -44,6 +44,9 @@ enum class Kind {
     NoOp,           // accepted and ignored (other ALTER SESSION, GRANT, COMMENT)
 };
 
+// Longest statement or block the engine translates, in characters.
+inline constexpr int kMaxStatementLength = 1000000;
+
 // Deepest nesting of parentheses, CASE and operators a statement may have.
 inline constexpr int kMaxNesting = 200;
 
@@ -75,6 +78,12 @@ struct Translation {
     QString preSql;             // DDL to run first (CREATE OR REPLACE VIEW)
     QStringList params;         // upper-case names; ?1, ?2 ... in this order
     bool usesSequence = false;
+    // Sequences whose NEXTVAL the statement names: every NEXTVAL and CURRVAL
+    // of them is one value per row, numbered references of the statement
+    // sequenceStatement (unique per translation).
+    QSet<QString> nextvalSequences;
+    qint64 sequenceStatement = 0;
+    int sequenceRefs = 0;
     QSet<QString> quotedNames;  // quoted identifiers as written (keep their case)
     QString target;             // DML target / DDL object, upper case, qualified
     QStringList schemas;        // schemas named by a DDL statement's object names

@@ -21,7 +21,7 @@ QString render(sql::Statement &st) {
             else if (v.typeId() == QMetaType::QDateTime)
                 cells << v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             else if (v.typeId() == QMetaType::Double)
-                cells << QString::number(v.toDouble(), 'g', 15);
+                cells << sql::numberText(v); // every digit the value stands for
             else
                 cells << v.toString();
         }
@@ -109,6 +109,11 @@ private slots:
             "INSERT INTO braxo_fis.pai (id, nome, codigo, valor) VALUES (2, 'dois', NULL, -0.5)",
             "INSERT INTO braxo_fis.pai (id, nome, codigo, valor) VALUES (3, 'Três', 1102, 18)",
             "INSERT INTO braxo_fis.filho (id, id_pai, nome) VALUES (10, 1, 'filho')",
+            "CREATE TABLE braxo_fis.preco (id NUMBER(3), preco NUMBER(10,2), desconto NUMBER(10,2), "
+            "aliquota NUMBER(7,4))",
+            "INSERT INTO braxo_fis.preco VALUES (1, 9.50, 9.20, 1.6525)",
+            "INSERT INTO braxo_fis.preco VALUES (2, 100.10, 100.00, 7.6)",
+            "INSERT INTO braxo_fis.preco VALUES (3, 0.10, 0.20, 0.65)",
         };
         for (const char *s : ddl)
             sql::exec(*a_, QString::fromUtf8(s));
@@ -167,6 +172,68 @@ private slots:
             "007|4|ab");
         row("case", "select case when 1 = 1 then 'sim' else 'nao' end || '!' from dual", "sim!");
         row("in list and or", "select count(*) from braxo_fis.pai where id in (1, 2) and (nome = 'Um' or nome = 'x')", "1");
+        row("length counts a NUL", "select length(chr(0) || 'x'), length('ação'), length(12.5), length(null) from dual",
+            "2|4|4|");
+        row("like escape", "select count(*) from dual where 'a_b' like 'a\\_b' escape '\\' and 'axb' not like 'a\\_b' escape '\\' "
+                           "and 'a\\b' like 'a\\\\b' escape '\\' and 'abc%' like '%!%' escape '!'", "1");
+        row("instr occurrence", "select instr('a.b.c', '.', -1, 2), instr('abc', 'b', 0) from dual", "2|0");
+    }
+
+    // Oracle's NUMBER: exact decimals in arithmetic, comparisons, sums,
+    // rounding and text, on stored rates and on literals.
+    void exactDecimals_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char *name, const char *s, const char *e) {
+            QTest::newRow(name) << QString::fromUtf8(s) << QString::fromUtf8(e);
+        };
+        row("in list of computed values", "select id from braxo_fis.preco where preco - desconto in (0.3, 0.1) order by id",
+            "1;2");
+        row("computed equals computed", "select id from braxo_fis.preco where preco - desconto = desconto - preco + 0.6",
+            "1");
+        row("product of stored rates", "select preco * aliquota / 100, preco * aliquota from braxo_fis.preco where id = 1",
+            "0.1569875|15.69875");
+        row("differences print exactly", "select 9.5 - 9.2, 0.1 + 0.2 - 0.3, 1.1 * 1.1, 100.10 - 100 from dual",
+            "0.3|0|1.21|0.1");
+        row("sums of rates", "select sum(aliquota), sum(preco) - 109.7, sum(preco - desconto) from braxo_fis.preco",
+            "9.9025|0|0.3");
+        row("sum minus its only row", "select sum(aliquota) - 1.6525 from braxo_fis.preco where id = 1", "0");
+        row("average", "select avg(preco), to_char(avg(aliquota)) from braxo_fis.preco where id < 3",
+            "54.8|4.62625");
+        row("running sum", "select id, sum(preco) over (order by id) from braxo_fis.preco order by id",
+            "1|9.5;2|109.6;3|109.7");
+        row("big integers", "select 12345678901234567 + 1, 9223372036854775807 - 1, 1e20 + 1 - 1e20 from dual",
+            "12345678901234568|9223372036854775806|1");
+        row("to_char plain digits", "select to_char(0.00002), to_char(1e20), to_char(-0.5), to_char(1e-20) from dual",
+            ".00002|100000000000000000000|-.5|.00000000000000000001");
+        row("34 digits through a chain", "select to_char(1/3), to_char(1/3 * 3), to_char(2 * (1/3)) from dual",
+            ".3333333333333333333333333333333333|.9999999999999999999999999999999999|"
+            ".6666666666666666666666666666666666");
+        row("round and trunc of products", "select round(preco * aliquota / 100, 2), trunc(100 / 3, 4), "
+                                           "round(2.675, 2), ceil(preco - desconto) from braxo_fis.preco where id = 1",
+            "0.16|33.3333|2.68|1");
+        row("to_char with format", "select to_char(preco * aliquota, 'FM999G990D0000') from braxo_fis.preco where id = 2",
+            "760.7600");
+        row("scientific past 64 characters", "select to_char(1e100), to_char(-1.5e-90) from dual", "1E+100|-1.5E-90");
+    }
+    void exactDecimals() {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(query(*a_, sql), expected);
+    }
+
+    // Two NEXTVALs in one row are one value, and CURRVAL in that row is it too.
+    void sequenceOncePerRow() {
+        sql::exec(*a_, QStringLiteral("create sequence braxo_fis.sq_linha start with 10"));
+        QCOMPARE(query(*a_, QStringLiteral("select braxo_fis.sq_linha.currval c, braxo_fis.sq_linha.nextval a, "
+                                           "braxo_fis.sq_linha.nextval b from dual")),
+                 QStringLiteral("10|10|10"));
+        QCOMPARE(query(*a_, QStringLiteral("select braxo_fis.sq_linha.nextval - braxo_fis.sq_linha.currval, "
+                                           "braxo_fis.sq_linha.nextval from braxo_fis.preco order by id")),
+                 QStringLiteral("0|11;0|12;0|13"));
+        QCOMPARE(query(*a_, QStringLiteral("select braxo_fis.sq_linha.nextval, braxo_fis.sq_linha.nextval from dual")),
+                 QStringLiteral("14|14"));
+        QCOMPARE(query(*a_, QStringLiteral("select braxo_fis.sq_linha.currval from dual")), QStringLiteral("14"));
     }
     void statements() {
         QFETCH(QString, sql);
@@ -219,6 +286,12 @@ private slots:
         row("foreign exception in stored code", "select braxo.pkg_teste.estranha(1) from dual", 600);
         row("bound text into a number column", "insert into braxo_fis.pai (id, nome) values (:v, 'x')", 1722);
         row("unterminated", "select 'abc from dual", 1756);
+        row("literal past NUMBER", "select 1e400 from dual", 1426);
+        row("product past NUMBER", "select 1e100 * 1e100 from dual", 1426);
+        row("sum of text", "select sum('abc') from dual", 1722);
+        row("instr occurrence zero", "select instr('abc', 'b', 1, 0) from dual", 1428);
+        row("escape before a letter", "select count(*) from dual where 'ab' like 'a\\b' escape '\\'", 1424);
+        row("escape of two characters", "select count(*) from dual where 'ab' like 'ab' escape 'xy'", 1425);
     }
     void errors() {
         QFETCH(QString, sql);
@@ -431,14 +504,13 @@ private slots:
         const int depth = 30000;
         const QString nested = QStringLiteral("select ") + QString(depth, u'(') + QStringLiteral("1") +
                                QString(depth, u')') + QStringLiteral(" from dual");
-        QString sum = QStringLiteral("select 1");
-        for (int k = 0; k < 5000; ++k)
-            sum += QStringLiteral(" + 1");
-        sum += QStringLiteral(" from dual");
         QString block = QStringLiteral("BEGIN ");
         for (int k = 0; k < 5000; ++k)
             block += QStringLiteral("BEGIN ");
-        for (const QString &s : {nested, sum, block}) {
+        // refused before it is translated
+        const QString huge = QStringLiteral("select count(*) from dual where 1 in (") +
+                             QStringLiteral("1,").repeated(600000) + QStringLiteral("2)");
+        for (const QString &s : {nested, block, huge}) {
             try {
                 a_->prepare(s)->execute();
                 QFAIL("no error");
@@ -446,9 +518,19 @@ private slots:
                 QCOMPARE(e.code(), 6550);
             }
         }
-        // within the limits everything still runs
+        // within the limits everything still runs; a flat chain is no nesting
         QCOMPARE(query(*a_, QStringLiteral("select ((((((1 + 1)))))) * 2, length(lpad('x', 4000, 'x')) from dual")),
                  QStringLiteral("4|4000"));
+        QString flat = QStringLiteral("select 0");
+        for (int k = 1; k <= 5000; ++k)
+            flat += k % 3 ? QStringLiteral(" + %1").arg(k) : QStringLiteral(" - %1 * 2 / 2").arg(k);
+        flat += QStringLiteral(", 'x'") + QStringLiteral(" || 'x'").repeated(299) +
+                QStringLiteral(", 1.5") + QStringLiteral(" * 1").repeated(299) + QStringLiteral(" from dual");
+        QCOMPARE(query(*a_, flat), QStringLiteral("4170834|%1|1.5").arg(QString(300, u'x')));
+        QString nestedSums = QStringLiteral("1");
+        for (int k = 0; k < 15; ++k)
+            nestedSums = QStringLiteral("(%1 + 1)").arg(nestedSums);
+        QCOMPARE(query(*a_, QStringLiteral("select %1 * 2 from dual").arg(nestedSums)), QStringLiteral("32"));
         sql::exec(*a_, QStringLiteral("BEGIN braxo.pkg_teste.registra(lpad('x', 20000, 'x')); END;"));
         QCOMPARE(sql::scalar(*a_, QStringLiteral("select length(braxo.pkg_teste.get_valor) from dual")).toInt(), 20000);
     }
