@@ -1,26 +1,83 @@
 // fiscal-sql: runs Oracle-dialect statements against a database file.
 //
-//   fiscal-sql [--init] DBFILE [-e STATEMENT]...
+//   fiscal-sql [--init] [--autocommit] DBFILE [-e STATEMENT]...
 //
 // Without -e, statements come from standard input, each ended by a line that
 // holds only "/".  Result sets print as tab-separated lines (column names
 // first); errors go to standard error and the exit status is 1.
+//
+// As in Oracle's command-line client, a transaction spans statements: the
+// first statement that writes (or SELECT ... FOR UPDATE) takes the write
+// lock, COMMIT or ROLLBACK ends it, and leaving the shell commits.  With
+// --autocommit (or the line "SET AUTOCOMMIT ON") each statement commits.
 #include "Embedded.h"
 #include "HostDb.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextStream>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 namespace {
 
+bool autocommit = false;
+
+// The text of bytes that must be UTF-8; nullopt when they are not (a
+// statement is never run with its bytes replaced).
+std::optional<QString> utf8(const QByteArray &bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+void invalidUtf8() {
+    std::cerr << "ORA-29275: partial multibyte character (the statement is not valid UTF-8 and "
+                 "was not run)"
+              << std::endl;
+}
+
+// "SET AUTOCOMMIT ON|OFF", a setting of the shell itself.
+bool shellSetting(const QString &text) {
+    static const QRegularExpression set(QStringLiteral("^\\s*SET\\s+AUTOCOMMIT\\s+(ON|OFF)\\s*;?\\s*$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const auto m = set.match(text);
+    if (!m.hasMatch())
+        return false;
+    autocommit = m.captured(1).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+    return true;
+}
+
 // Runs one statement; prints its rows.  Returns false after printing an error.
 bool runOne(sql::Session &session, const QString &text, QTextStream &out) {
+    if (shellSetting(text))
+        return true;
+    static const QRegularExpression ends(QStringLiteral("^\\s*(COMMIT|ROLLBACK)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
     try {
         auto st = session.prepare(text);
+        // A write opens the transaction that later statements continue.
+        if (!st->isQuery() && !autocommit && !ends.match(text).hasMatch())
+            session.begin();
+        struct CommitAfter {
+            sql::Session &s;
+            ~CommitAfter() {
+                try {
+                    if (autocommit)
+                        s.commit();
+                } catch (const sql::Error &e) {
+                    std::cerr << e.text().toStdString() << std::endl;
+                }
+            }
+        } commitAfter{session};
         if (!st->isQuery()) {
             st->execute();
             return true;
@@ -55,15 +112,25 @@ bool runOne(sql::Session &session, const QString &text, QTextStream &out) {
 }
 
 int usage() {
-    std::cerr << "usage: fiscal-sql [--init] DBFILE [-e STATEMENT]...\n";
+    std::cerr << "usage: fiscal-sql [--init] [--autocommit] DBFILE [-e STATEMENT]...\n";
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+    // Databases and their journals are private to their owner.
+    ::umask(077);
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        const auto arg = utf8(QByteArray(argv[i]));
+        if (!arg) {
+            invalidUtf8();
+            return 1;
+        }
+        args << *arg;
+    }
     bool init = false;
     QString file;
     QStringList statements;
@@ -72,6 +139,8 @@ int main(int argc, char **argv) {
         const QString &a = args[i];
         if (a == QLatin1String("--init"))
             init = true;
+        else if (a == QLatin1String("--autocommit"))
+            autocommit = true;
         else if (a == QLatin1String("-e")) {
             if (i + 1 >= args.size())
                 return usage();
@@ -106,26 +175,50 @@ int main(int argc, char **argv) {
 
     QTextStream out(stdout);
     bool ok = true;
+    // Leaving the shell commits what is still open.
+    const auto finish = [&] {
+        try {
+            session->commit();
+        } catch (const sql::Error &e) {
+            std::cerr << e.text().toStdString() << std::endl;
+            ok = false;
+        }
+        return ok ? 0 : 1;
+    };
     if (fromArgs) {
         for (const QString &s : statements)
             ok = runOne(*session, s, out) && ok;
-        return ok ? 0 : 1;
+        return finish();
     }
-    QTextStream in(stdin);
-    QString current;
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return 1;
+    QByteArray current;
     auto flush = [&] {
-        if (!current.trimmed().isEmpty())
-            ok = runOne(*session, current, out) && ok;
+        if (current.trimmed().isEmpty()) {
+            current.clear();
+            return;
+        }
+        if (const auto text = utf8(current)) {
+            ok = runOne(*session, *text, out) && ok;
+        } else {
+            invalidUtf8();
+            ok = false;
+        }
         current.clear();
     };
     while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.trimmed() == QLatin1String("/")) {
+        QByteArray line = in.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed() == "/") {
             flush();
             continue;
         }
-        current += line + u'\n';
+        current += line + '\n';
     }
     flush();
-    return ok ? 0 : 1;
+    return finish();
 }

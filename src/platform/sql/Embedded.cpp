@@ -946,6 +946,8 @@ public:
             started_ = true;
             if (tr_->sequenceStatement)
                 s_.forgetRowSequences(tr_->sequenceStatement);
+            if (tr_->forUpdate)
+                s_.begin();
             if (tr_->usesSequence && !s_.inTransaction()) {
                 s_.run("BEGIN IMMEDIATE");
                 ownTxn_ = true;

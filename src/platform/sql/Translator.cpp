@@ -1549,7 +1549,7 @@ Translation translate(const QString &text, const NameCatalog &names) {
     if (first.isWord("SELECT") || first.isWord("WITH") ||
         (first.type == Tok::LParen && end > 1 && toks[1].isWord("SELECT"))) {
         tr.kind = Kind::Query;
-        // SELECT ... FOR UPDATE: rows are locked by the write transaction anyway.
+        // SELECT ... FOR UPDATE: the session's write transaction locks the rows.
         size_t e = end;
         int depth = 0;
         for (size_t k = 0; k < end; ++k) {
@@ -1560,6 +1560,7 @@ Translation translate(const QString &text, const NameCatalog &names) {
             else if (depth == 0 && toks[k].isWord("FOR") && k + 1 < end &&
                      toks[k + 1].isWord("UPDATE")) {
                 e = k;
+                tr.forUpdate = true;
                 break;
             }
         }

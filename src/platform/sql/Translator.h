@@ -78,6 +78,9 @@ struct Translation {
     QString preSql;             // DDL to run first (CREATE OR REPLACE VIEW)
     QStringList params;         // upper-case names; ?1, ?2 ... in this order
     bool usesSequence = false;
+    // SELECT ... FOR UPDATE: the session takes the write lock and keeps it
+    // until COMMIT or ROLLBACK.
+    bool forUpdate = false;
     // Sequences whose NEXTVAL the statement names: every NEXTVAL and CURRVAL
     // of them is one value per row, numbered references of the statement
     // sequenceStatement (unique per translation).
