@@ -191,6 +191,15 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
         return Error(16000, QStringLiteral("database open for read-only access"));
     if (base == SQLITE_NOMEM)
         return Error(4030, QStringLiteral("out of process memory"));
+    // The file itself: each failure with its own error, never an internal one.
+    if (base == SQLITE_FULL)
+        return Error(1653, QStringLiteral("unable to extend table: database or disk is full"));
+    if (base == SQLITE_IOERR)
+        return (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
+                   ? Error(1115, QStringLiteral("IO error reading block from file (%1)").arg(msg))
+                   : Error(1114, QStringLiteral("IO error writing block to file (%1)").arg(msg));
+    if (base == SQLITE_CORRUPT || base == SQLITE_NOTADB)
+        return Error(1578, QStringLiteral("ORACLE data block corrupted (%1)").arg(msg));
     if (msg.contains(QLatin1String("already exists")))
         return Error(955, QStringLiteral("name is already used by an existing object"));
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))

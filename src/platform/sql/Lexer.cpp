@@ -18,6 +18,9 @@ std::vector<Token> lex(const QString &s) {
     auto push = [&](Tok t, QString text, int start, int end) {
         out.push_back(Token{t, std::move(text), start, end});
     };
+    // A NUL would end the statement early inside SQLite.
+    if (s.contains(QChar(0)))
+        throw Error(911, QStringLiteral("invalid character (a NUL byte in the statement)"));
     while (i < n) {
         const QChar c = s[i];
         if (c.isSpace()) {

@@ -270,9 +270,9 @@ void resultNumber(sqlite3_context *ctx, Decimal d) {
 }
 
 // An intermediate result for the arithmetic around it: integers as they
-// are, other numbers whole.
+// are, other numbers whole (in one encoding each, for DISTINCT).
 void resultExact(sqlite3_context *ctx, Decimal d) {
-    d = checked(d);
+    d = canonical(checked(d));
     if (const auto n = exactInteger(d))
         return sqlite3_result_int64(ctx, *n);
     sqlite3_result_blob(ctx, &d, int(sizeof d), SQLITE_TRANSIENT);
@@ -562,10 +562,19 @@ void fnStore(sqlite3_context *ctx, int, sqlite3_value **argv) {
 
 // ---- date formats ----------------------------------------------------------
 
+// Oracle's defaults for what a format leaves out: the current year and
+// month, the first day, midnight.
 struct DateParts {
     int y = 1, mo = 1, d = 1, h = 0, mi = 0, s = 0;
     bool pm = false, hour12 = false;
+    int dayOfYear = -1;  // DDD
+    qint64 julian = -1;  // J
+    int secondsOfDay = -1; // SSSSS
 };
+
+[[noreturn]] void formatNotRecognized() {
+    throw Error(1821, QStringLiteral("date format not recognized"));
+}
 
 // One element of a date format: its name in upper case (or "'" and the
 // literal text) and the text as written (for the case of month names).
@@ -576,9 +585,12 @@ struct FormatElement {
 
 // Splits an Oracle date format into elements and literals.
 QList<FormatElement> formatElements(const QString &fmt) {
-    static const char *elems[] = {"YYYY", "RRRR", "HH24", "HH12", "MONTH", "MON", "DAY",
-                                  "DY",   "YY",   "RR",   "MM",   "DD",    "HH",  "MI",
-                                  "SS",   "AM",   "PM",   "FM"};
+    // Longest first, so that "DDD" is not read as "DD" and "D".
+    static const char *elems[] = {"SYYYY", "SSSSS", "MONTH", "YYYY", "RRRR", "IYYY", "HH24",
+                                  "HH12",  "DDSP",  "YYY",   "MON",  "DAY",  "DDD",  "YY",
+                                  "RR",    "MM",    "DD",    "DY",   "HH",   "MI",   "SS",
+                                  "AM",    "PM",    "FM",    "FX",   "WW",   "IW",   "CC",
+                                  "Q",     "J",     "D",     "W",    "Y"};
     QList<FormatElement> out;
     const QString up = fmt.toUpper();
     int i = 0;
@@ -599,6 +611,10 @@ QList<FormatElement> formatElements(const QString &fmt) {
                 const int stop = close < 0 ? int(up.size()) : close;
                 out.append({u'\'' + fmt.mid(i + 1, stop - i - 1), QString()});
                 i = stop + 1;
+            } else if (up[i].isLetterOrNumber()) {
+                // An element the engine does not know is an error, never
+                // letters in the result.
+                formatNotRecognized();
             } else {
                 out.append({u'\'' + QString(fmt[i]), QString()});
                 ++i;
@@ -661,8 +677,11 @@ int longest(const char *const *names, int count) {
     return m;
 }
 
-QDateTime parseDate(const QString &text, const QString &fmt, const QString &language) {
+QDateTime parseDate(const QString &text, const QString &fmt, const QString &language,
+                    const QDate &today) {
     DateParts p;
+    p.y = today.year();
+    p.mo = today.month();
     int i = 0;
     const QList<FormatElement> elems = formatElements(fmt);
     const DateNames &names = dateNames(language);
@@ -700,10 +719,33 @@ QDateTime parseDate(const QString &text, const QString &fmt, const QString &lang
                 i += int(e.size() - 1);
             continue;
         }
-        if (e == QLatin1String("FM"))
+        if (e == QLatin1String("FM") || e == QLatin1String("FX"))
             continue;
         if (e == QLatin1String("YYYY") || e == QLatin1String("RRRR"))
             p.y = digits(4);
+        else if (e == QLatin1String("SYYYY")) {
+            skipBlanks();
+            if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+                if (text[i] == u'-')
+                    throw Error(1841, QStringLiteral("(full) year must be between -4713 and "
+                                                     "+9999, and not be 0"));
+                ++i;
+            }
+            p.y = digits(4);
+        } else if (e == QLatin1String("Y"))
+            p.y = p.y / 10 * 10 + digits(1);
+        else if (e == QLatin1String("YYY"))
+            p.y = p.y / 1000 * 1000 + digits(3);
+        else if (e == QLatin1String("DDD"))
+            p.dayOfYear = digits(3);
+        else if (e == QLatin1String("J"))
+            p.julian = digits(7);
+        else if (e == QLatin1String("SSSSS"))
+            p.secondsOfDay = digits(5);
+        else if (e == QLatin1String("Q") || e == QLatin1String("WW") || e == QLatin1String("IW") ||
+                 e == QLatin1String("W") || e == QLatin1String("CC") || e == QLatin1String("IYYY") ||
+                 e == QLatin1String("D") || e == QLatin1String("DDSP"))
+            throw Error(1820, QStringLiteral("format code cannot appear in date input format"));
         else if (e == QLatin1String("YY") || e == QLatin1String("RR")) {
             const int y = digits(2);
             p.y = y < 50 ? 2000 + y : 1900 + y;
@@ -755,12 +797,90 @@ QDateTime parseDate(const QString &text, const QString &fmt, const QString &lang
         throw Error(1851, QStringLiteral("minutes must be between 0 and 59"));
     if (p.s > 59)
         throw Error(1852, QStringLiteral("seconds must be between 0 and 59"));
+    if (p.secondsOfDay > 86399)
+        throw Error(1853, QStringLiteral("seconds in day must be between 0 and 86399"));
+    if (p.secondsOfDay >= 0) {
+        p.h = p.secondsOfDay / 3600;
+        p.mi = p.secondsOfDay / 60 % 60;
+        p.s = p.secondsOfDay % 60;
+    }
+    const QTime time(p.h, p.mi, p.s);
+    if (p.julian >= 0) {
+        const QDate day = QDate::fromJulianDay(p.julian);
+        if (p.julian < 1 || !day.isValid() || day.year() < 1 || day.year() > 9999)
+            throw Error(1854, QStringLiteral("julian date must be between 1 and 5373484"));
+        return QDateTime(day, time);
+    }
+    if (p.dayOfYear >= 0) {
+        const QDate first(p.y, 1, 1);
+        if (p.dayOfYear < 1 || p.dayOfYear > first.daysInYear())
+            throw Error(1848, QStringLiteral("day of year must be between 1 and 365 (366 for leap "
+                                             "year)"));
+        return QDateTime(first.addDays(p.dayOfYear - 1), time);
+    }
     if (p.d < 1 || p.d > 31)
         throw Error(1847, QStringLiteral("day of month must be between 1 and last day of month"));
     const QDate date(p.y, p.mo, 1);
     if (p.d > date.daysInMonth())
         throw Error(1839, QStringLiteral("date not valid for month specified"));
-    return QDateTime(QDate(p.y, p.mo, p.d), QTime(p.h, p.mi, p.s));
+    return QDateTime(QDate(p.y, p.mo, p.d), time);
+}
+
+// A day of the month spelled out in English, as Oracle spells it.
+QString spelled(int n) {
+    static const char *units[] = {"",        "ONE",     "TWO",       "THREE",    "FOUR",
+                                  "FIVE",    "SIX",     "SEVEN",     "EIGHT",    "NINE",
+                                  "TEN",     "ELEVEN",  "TWELVE",    "THIRTEEN", "FOURTEEN",
+                                  "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
+    static const char *tens[] = {"", "", "TWENTY", "THIRTY"};
+    if (n < 20)
+        return QString::fromLatin1(units[n]);
+    QString out = QString::fromLatin1(tens[n / 10]);
+    if (n % 10)
+        out += u'-' + QString::fromLatin1(units[n % 10]);
+    return out;
+}
+
+// The numeric elements past the common ones: day of year, seconds of the
+// day, quarter, weeks, Julian day, day of week (Sunday first), century,
+// years in part, signed and ISO years, the day spelled.
+QString dateNumberElement(const QDateTime &dt, const QString &e, const QString &written, bool fm) {
+    const QDate d = dt.date();
+    const auto num = [&](qint64 v, int width) {
+        return QString::number(v).rightJustified(fm ? 1 : width, u'0');
+    };
+    if (e == QLatin1String("DDD"))
+        return num(d.dayOfYear(), 3);
+    if (e == QLatin1String("SSSSS"))
+        return num(dt.time().msecsSinceStartOfDay() / 1000, 5);
+    if (e == QLatin1String("Q"))
+        return num((d.month() - 1) / 3 + 1, 1);
+    if (e == QLatin1String("WW"))
+        return num((d.dayOfYear() - 1) / 7 + 1, 2);
+    if (e == QLatin1String("W"))
+        return num((d.day() - 1) / 7 + 1, 1);
+    if (e == QLatin1String("IW"))
+        return num(d.weekNumber(), 2);
+    if (e == QLatin1String("IYYY")) {
+        int isoYear = 0;
+        d.weekNumber(&isoYear);
+        return num(isoYear, 4);
+    }
+    if (e == QLatin1String("J"))
+        return num(d.toJulianDay(), 7);
+    if (e == QLatin1String("D"))
+        return num(d.dayOfWeek() % 7 + 1, 1);
+    if (e == QLatin1String("CC"))
+        return num((d.year() - 1) / 100 + 1, 2);
+    if (e == QLatin1String("Y"))
+        return num(d.year() % 10, 1);
+    if (e == QLatin1String("YYY"))
+        return num(d.year() % 1000, 3);
+    if (e == QLatin1String("SYYYY"))
+        return (fm ? QString() : QStringLiteral(" ")) + num(d.year(), 4);
+    if (e == QLatin1String("DDSP"))
+        return nameInCase(spelled(d.day()).toUtf8().constData(), written, 0);
+    formatNotRecognized();
 }
 
 QString formatDate(const QDateTime &dt, const QString &fmt, const QString &language) {
@@ -802,6 +922,10 @@ QString formatDate(const QDateTime &dt, const QString &fmt, const QString &langu
             out += QString::number(dt.time().second()).rightJustified(2, u'0');
         else if (e == QLatin1String("AM") || e == QLatin1String("PM"))
             out += dt.time().hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+        else if (e == QLatin1String("FX"))
+            continue;
+        else
+            out += dateNumberElement(dt, e, fe.written, fm);
     }
     return out;
 }
@@ -1049,14 +1173,36 @@ void fnTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         return sqlite3_result_null(ctx);
     QDateTime dt;
     if (dateArg(argv[0], &dt)) {
-        const QString f = argc > 1 ? textOf(argv[1]).toUpper() : QStringLiteral("DD");
+        const QString f = argc > 1 ? textOf(argv[1]).trimmed().toUpper() : QStringLiteral("DD");
+        const auto is = [&](std::initializer_list<const char *> names) {
+            for (const char *n : names)
+                if (f == QLatin1String(n))
+                    return true;
+            return false;
+        };
         QDate d = dt.date();
-        if (f == QLatin1String("MM") || f == QLatin1String("MON") || f == QLatin1String("MONTH"))
+        const QTime t = dt.time();
+        if (is({"HH", "HH12", "HH24"}))
+            return resultDate(ctx, QDateTime(d, QTime(t.hour(), 0)));
+        if (is({"MI"}))
+            return resultDate(ctx, QDateTime(d, QTime(t.hour(), t.minute())));
+        if (is({"MM", "MON", "MONTH", "RM"}))
             d = QDate(d.year(), d.month(), 1);
-        else if (f == QLatin1String("YYYY") || f == QLatin1String("YEAR") ||
-                 f == QLatin1String("Y") || f == QLatin1String("YY"))
+        else if (is({"YYYY", "SYYYY", "YEAR", "SYEAR", "YYY", "YY", "Y", "RRRR", "RR"}))
             d = QDate(d.year(), 1, 1);
-        else if (f != QLatin1String("DD") && f != QLatin1String("DDD") && f != QLatin1String("J"))
+        else if (is({"Q"}))
+            d = QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1);
+        else if (is({"CC", "SCC"}))
+            d = QDate((d.year() - 1) / 100 * 100 + 1, 1, 1);
+        else if (is({"DAY", "DY", "D"}))
+            d = d.addDays(-(d.dayOfWeek() % 7)); // Sunday
+        else if (is({"IW"}))
+            d = d.addDays(1 - d.dayOfWeek()); // Monday
+        else if (is({"WW"}))
+            d = d.addDays(-((d.dayOfYear() - 1) % 7));
+        else if (is({"W"}))
+            d = d.addDays(-((d.day() - 1) % 7));
+        else if (!is({"DD", "DDD", "J"}))
             throw Error(1898, QStringLiteral("too many precision specifiers"));
         return resultDate(ctx, QDateTime(d, QTime(0, 0)));
     }
@@ -1075,11 +1221,12 @@ void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         return resultDate(ctx, dt);
     const QString text = textOf(argv[0]);
     const QString language = core(ctx)->dateLanguage();
+    const QDate today = core(ctx)->now().date();
     if (argc > 1)
-        return resultDate(ctx, parseDate(text, textOf(argv[1]), language));
+        return resultDate(ctx, parseDate(text, textOf(argv[1]), language, today));
     for (const char *f : {"YYYY-MM-DD HH24:MI:SS", "DD/MM/YYYY HH24:MI:SS", "DD/MM/YYYY"}) {
         try {
-            return resultDate(ctx, parseDate(text, QString::fromLatin1(f), language));
+            return resultDate(ctx, parseDate(text, QString::fromLatin1(f), language, today));
         } catch (const Error &) {
         }
     }

@@ -251,12 +251,22 @@ private:
     }
 
     void rewriteLevel(std::vector<Node> &level, bool exactArgs = false) {
-        for (size_t i = 0; i < level.size(); ++i)
-            if (level[i].type == Node::Group || level[i].type == Node::Case)
-                rewriteLevel(level[i].kids,
-                             level[i].type == Node::Group &&
-                                 ((i > 0 && (readsExactNumbers(level[i - 1]) || isArithOp(level[i - 1]))) ||
-                                  (i + 1 < level.size() && isArithOp(level[i + 1]))));
+        for (size_t i = 0; i < level.size(); ++i) {
+            if (level[i].type == Node::Case)
+                rewriteLevel(level[i].kids);
+            if (level[i].type != Node::Group)
+                continue;
+            // A group whose value arithmetic or an exact-reading function
+            // takes: "(a / 3) * 3", "x - (a / 3)", "round(a / 3, 2)".  Not
+            // after a sign, which SQLite itself might apply.
+            const bool opBefore = i > 0 && isArithOp(level[i - 1]);
+            const bool binaryBefore = opBefore && i > 1 && endsOperand(level[i - 2]);
+            const bool opAfter = i + 1 < level.size() && isArithOp(level[i + 1]);
+            const bool engineFunction = i > 0 && readsExactNumbers(level[i - 1]) &&
+                                        !(i > 1 && level[i - 2].type == Node::Atom &&
+                                          level[i - 2].tok.type == Tok::Dot); // not pkg.round(...)
+            rewriteLevel(level[i].kids, engineFunction || binaryBefore || (opAfter && !opBefore));
+        }
         if (query_)
             rewriteTrimFrom(level);
         mergeChains(level);

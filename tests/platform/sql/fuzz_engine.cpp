@@ -6,6 +6,11 @@
 // the watchdog allows is a finding, and the program stops with status 1 after
 // printing the statement.
 //
+// Besides, one statement in four is an expression built at random whose
+// answer a model knows (exact decimals in fixed point, texts, dates, nulls):
+// an answer that differs from the model's is a wrong answer, counted and
+// printed, and the run ends with status 1.
+//
 //   fuzz_engine [--seconds N] [--seed N] [--quiet] [FILE...]
 //
 // FILEs are source files whose double-quoted literals that look like SQL
@@ -23,7 +28,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -268,6 +275,214 @@ private:
     QRandomGenerator rng_;
 };
 
+// ---- a model of the answers ----------------------------------------------------
+
+// A value the model knows: numbers exactly, as units of 10^-8.
+struct Value {
+    enum Kind { Null, Number, Text, Date } kind = Null;
+    __int128 units = 0;
+    int decimals = 0; // decimal places the number can have
+    QString text;
+    QDate date;
+};
+
+constexpr int kScale = 8;
+
+__int128 pow10i(int k) {
+    __int128 p = 1;
+    while (k-- > 0)
+        p *= 10;
+    return p;
+}
+
+// The number's text as the engine prints it ("0.3", "-12", "0.00002").
+QString numberText(__int128 units) {
+    const bool negative = units < 0;
+    unsigned __int128 u = negative ? -(unsigned __int128)units : (unsigned __int128)units;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(u % 10)));
+        u /= 10;
+    } while (u);
+    while (digits.size() <= size_t(kScale))
+        digits.insert(digits.begin(), '0');
+    std::string whole = digits.substr(0, digits.size() - kScale);
+    std::string frac = digits.substr(digits.size() - kScale);
+    while (!frac.empty() && frac.back() == '0')
+        frac.pop_back();
+    std::string out = (negative && (whole != "0" || !frac.empty()) ? "-" : "") + whole;
+    if (!frac.empty())
+        out += "." + frac;
+    return QString::fromStdString(out);
+}
+
+QString render(const Value &v) {
+    switch (v.kind) {
+    case Value::Null:
+        return QStringLiteral("<null>");
+    case Value::Number:
+        return numberText(v.units);
+    case Value::Text:
+        return v.text.isEmpty() ? QStringLiteral("<null>") : v.text;
+    case Value::Date:
+        return v.date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    }
+    return {};
+}
+
+QString render(const QVariant &v) {
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("<null>");
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return sql::numberText(v);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return v.toString();
+}
+
+// Random expressions with the answer Oracle gives.
+class Model {
+public:
+    explicit Model(quint32 seed)
+        : rng_(seed) {}
+
+    // "select EXPR from dual" and the expected answer.
+    std::pair<QString, QString> next() {
+        Value v;
+        QString sql;
+        switch (rng_.bounded(4)) {
+        case 0:
+            sql = text(2, &v);
+            break;
+        case 1:
+            sql = date(&v);
+            break;
+        case 2:
+            sql = condition(&v);
+            break;
+        default:
+            sql = number(3, &v);
+            break;
+        }
+        return {QStringLiteral("select %1 from dual").arg(sql), render(v)};
+    }
+
+private:
+    QString number(int depth, Value *v) {
+        v->kind = Value::Number;
+        const quint32 pick = depth > 0 ? rng_.bounded(10) : 0;
+        if (pick <= 2) { // a literal: up to 6 digits, 0 to 2 decimals
+            v->decimals = int(rng_.bounded(3));
+            const qint64 digits = qint64(rng_.bounded(1000000));
+            v->units = __int128(digits) * pow10i(kScale - v->decimals);
+            if (rng_.bounded(4) == 0)
+                v->units = -v->units;
+            return numberText(v->units).replace(QLatin1String("-"), QLatin1String("- "));
+        }
+        if (pick == 3) { // null spreads
+            Value other;
+            const QString o = number(depth - 1, &other);
+            v->kind = Value::Null;
+            return rng_.bounded(2) ? QStringLiteral("(null + %1)").arg(o) : QStringLiteral("(%1 * null)").arg(o);
+        }
+        Value a, b;
+        const QString x = number(depth - 1, &a);
+        const QString y = number(depth - 1, &b);
+        if (a.kind == Value::Null || b.kind == Value::Null) {
+            v->kind = Value::Null;
+            return QStringLiteral("(%1 + %2)").arg(x, y);
+        }
+        if (pick == 4 && a.decimals + b.decimals <= kScale) {
+            v->units = a.units * b.units / pow10i(kScale);
+            v->decimals = a.decimals + b.decimals;
+            return QStringLiteral("(%1 * %2)").arg(x, y);
+        }
+        if (pick == 5) { // ROUND to 0..2 places, halves away from zero
+            const int places = int(rng_.bounded(3));
+            const __int128 unit = pow10i(kScale - places);
+            __int128 q = (a.units < 0 ? -a.units : a.units) / unit;
+            const __int128 r = (a.units < 0 ? -a.units : a.units) % unit;
+            if (2 * r >= unit)
+                ++q;
+            v->units = (a.units < 0 ? -q : q) * unit;
+            v->decimals = std::min(a.decimals, places);
+            return QStringLiteral("round(%1, %2)").arg(x).arg(places);
+        }
+        if (pick == 6) {
+            v->units = a.units - b.units;
+            v->decimals = std::max(a.decimals, b.decimals);
+            return QStringLiteral("(%1 - %2)").arg(x, y);
+        }
+        v->units = a.units + b.units;
+        v->decimals = std::max(a.decimals, b.decimals);
+        return QStringLiteral("(%1 + %2)").arg(x, y);
+    }
+
+    QString condition(Value *v) {
+        Value a, b, c;
+        const QString x = number(2, &a), y = number(2, &b), z = number(1, &c);
+        v->kind = Value::Text;
+        const auto known = [](const Value &n) { return n.kind == Value::Number; };
+        if (rng_.bounded(2)) {
+            const bool in = known(a) && ((known(b) && a.units == b.units) || (known(c) && a.units == c.units));
+            v->text = in ? QStringLiteral("s") : QStringLiteral("n");
+            return QStringLiteral("case when %1 in (%2, %3) then 's' else 'n' end").arg(x, y, z);
+        }
+        const bool less = known(a) && known(b) && a.units < b.units;
+        v->text = less ? QStringLiteral("s") : QStringLiteral("n");
+        return QStringLiteral("case when %1 < %2 then 's' else 'n' end").arg(x, y);
+    }
+
+    QString text(int depth, Value *v) {
+        static const char *const words[] = {"a", "Ação", "x y", "", "12", "ÇÃO"};
+        v->kind = Value::Text;
+        const quint32 pick = depth > 0 ? rng_.bounded(6) : 0;
+        if (pick <= 1) {
+            v->text = QString::fromUtf8(words[rng_.bounded(6)]);
+            if (v->text.isEmpty())
+                return rng_.bounded(2) ? QStringLiteral("null") : QStringLiteral("''");
+            return u'\'' + v->text + u'\'';
+        }
+        Value a, b;
+        const QString x = text(depth - 1, &a);
+        if (pick == 2) {
+            v->text = a.text.toUpper();
+            return QStringLiteral("upper(%1)").arg(x);
+        }
+        if (pick == 3) {
+            const int from = int(rng_.bounded(7)) - 3, len = 1 + int(rng_.bounded(3));
+            const int n = int(a.text.size());
+            int p = from == 0 ? 1 : from < 0 ? n + from + 1 : from;
+            v->text = (p < 1 || p > n) ? QString() : a.text.mid(p - 1, len);
+            return QStringLiteral("substr(%1, %2, %3)").arg(x).arg(from).arg(len);
+        }
+        if (pick == 4) {
+            v->kind = a.text.isEmpty() ? Value::Null : Value::Number;
+            v->units = __int128(a.text.size()) * pow10i(kScale);
+            return QStringLiteral("length(%1)").arg(x);
+        }
+        const QString y = text(depth - 1, &b);
+        v->text = a.text + b.text;
+        return QStringLiteral("%1 || %2").arg(x, y);
+    }
+
+    QString date(Value *v) {
+        const QDate base = QDate(2000, 1, 1).addDays(rng_.bounded(12000));
+        const int days = int(rng_.bounded(800)) - 400;
+        const QString d = QStringLiteral("to_date('%1', 'DD/MM/YYYY')").arg(base.toString(QStringLiteral("dd/MM/yyyy")));
+        if (rng_.bounded(2)) {
+            v->kind = Value::Date;
+            v->date = base.addDays(days);
+            return QStringLiteral("%1 + %2").arg(d).arg(days);
+        }
+        v->kind = Value::Number;
+        v->units = __int128(-days) * pow10i(kScale);
+        return QStringLiteral("%1 - (%1 + %2)").arg(d).arg(days);
+    }
+
+    QRandomGenerator rng_;
+};
+
 std::shared_ptr<sql::Routines> routines() {
     auto r = std::make_shared<sql::Routines>();
     r->addProcedure(QStringLiteral("braxo.pkg_fuzz.registra"), {QStringLiteral("p_valor")},
@@ -385,13 +600,19 @@ int main(int argc, char **argv) {
     std::printf("fuzz_engine: seed %u, %lld seeds, %d s\n", seed, qlonglong(fuzzer.seeds.size()),
                 seconds);
     const qint64 stop = nowMs() + qint64(seconds) * 1000;
-    qint64 tried = 0, succeeded = 0;
+    qint64 tried = 0, succeeded = 0, modelled = 0, wrong = 0;
+    Model model(seed);
     std::map<int, qint64> errors;
     std::map<int, QString> firstText; // the first message of each code
     while (nowMs() < stop) {
         if (!session || tried % 2000 == 0)
             session = freshDatabase(file, r);
-        const QString statement = fuzzer.next();
+        QString statement = fuzzer.next();
+        QString expected;
+        if (fuzzer.bounded(4) == 0) {
+            std::tie(statement, expected) = model.next();
+            ++modelled;
+        }
         current = statement.toUtf8();
         ++tried;
         statementStart = nowMs();
@@ -408,6 +629,13 @@ int main(int argc, char **argv) {
                 st->bind(p, values[fuzzer.bounded(6)]);
             }
             int rows = 0;
+            if (!expected.isNull()) {
+                const QString answer = st->next() ? render(st->value(0)) : QStringLiteral("<no row>");
+                if (answer != expected && ++wrong <= 20)
+                    std::fprintf(stderr, "fuzz_engine: wrong answer (seed %u): %s\n  gave %s, Oracle gives %s\n",
+                                 seed, current.constData(), answer.toUtf8().constData(),
+                                 expected.toUtf8().constData());
+            }
             while (rows < 200 && st->next()) {
                 for (int c = 0; c < st->columnCount(); ++c)
                     (void)st->value(c);
@@ -415,6 +643,10 @@ int main(int argc, char **argv) {
             }
             ++succeeded;
         } catch (const sql::Error &e) {
+            if (!expected.isNull() && ++wrong <= 20)
+                std::fprintf(stderr, "fuzz_engine: wrong answer (seed %u): %s\n  gave %s, Oracle gives %s\n",
+                             seed, current.constData(), e.text().toUtf8().constData(),
+                             expected.toUtf8().constData());
             if (++errors[e.code()] == 1)
                 firstText[e.code()] = e.text().left(100);
         } catch (const std::exception &e) {
@@ -433,8 +665,9 @@ int main(int argc, char **argv) {
     std::printf("fuzz_engine: %lld statements tried, %lld ran, %lld ended in an engine error, "
                 "nothing crashed or hung\n",
                 tried, succeeded, tried - succeeded);
+    std::printf("fuzz_engine: %lld answers checked against the model, %lld wrong\n", modelled, wrong);
     if (!quiet)
         for (const auto &[code, count] : errors)
             std::printf("  %lld x %s\n", count, firstText[code].toUtf8().constData());
-    return 0;
+    return wrong ? 1 : 0;
 }

@@ -214,6 +214,8 @@ private slots:
             "0.16|33.3333|2.68|1");
         row("to_char with format", "select to_char(preco * aliquota, 'FM999G990D0000') from braxo_fis.preco where id = 2",
             "760.7600");
+        row("distinct of equal computed values", "select sum(distinct decode(id, 1, 0.25, 0.5) * decode(id, 1, 6, 3)), "
+                                                 "'v' || -(1/4) from braxo_fis.preco", "1.5|v-.25");
         row("scientific past 64 characters", "select to_char(1e100), to_char(-1.5e-90) from dual", "1E+100|-1.5E-90");
     }
     void exactDecimals() {
@@ -452,6 +454,18 @@ private slots:
         row("month read by name", "select to_date('05-MAR-2024', 'DD-MON-YYYY') from dual", "2024-03-05 00:00:00");
         row("trim from", "select trim(leading '0' from '00120'), trim(trailing 'x' from 'axx'), "
                          "trim(both from '  a  '), trim('x' from 'xax') || '|' from dual", "120|a|a|a|");
+        row("day of year, seconds, quarter, weeks", "select to_char(to_date('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), "
+            "'DDD SSSSS Q WW IW W D J CC Y YYY IYYY SYYYY') from dual",
+            "065 50829 1 10 10 1 3 2460375 21 4 024 2024  2024");
+        row("day spelled", "select to_char(to_date('21/03/2024', 'DD/MM/YYYY'), 'Ddsp \"of\" fmMonth') from dual",
+            "Twenty-one of March");
+        row("trunc to hour, minute, quarter, week", "select trunc(to_date('05/08/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), 'HH24'), "
+            "trunc(to_date('05/08/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), 'mi'), "
+            "trunc(to_date('05/08/2024', 'DD/MM/YYYY'), 'Q'), trunc(to_date('08/08/2024', 'DD/MM/YYYY'), 'IW') from dual",
+            "2024-08-05 14:00:00|2024-08-05 14:07:00|2024-07-01 00:00:00|2024-08-05 00:00:00");
+        row("read by day of year, Julian day, seconds", "select to_date('2024 065', 'YYYY DDD'), to_date('2460375', 'J'), "
+            "to_date('05/03/2024 50829', 'DD/MM/YYYY SSSSS') from dual",
+            "2024-03-05 00:00:00|2024-03-05 00:00:00|2024-03-05 14:07:09");
         row("sequence column names", "select braxo_fis.sq_pai.nextval, braxo_fis.sq_pai.currval - "
                                      "braxo_fis.sq_pai.nextval diff from dual", "");
     }
@@ -464,6 +478,35 @@ private slots:
             return;
         }
         QCOMPARE(query(*a_, sql), expected);
+    }
+
+    // What a format leaves out is the current year and month, day 1,
+    // midnight; an element the engine does not know is an error.
+    void dateFormatDefaultsAndErrors() {
+        a_->setClockOffset(0);
+        const QDate today = QDate::currentDate();
+        const QString month = QStringLiteral("%1-%2-01").arg(today.year()).arg(today.month(), 2, 10, QLatin1Char('0'));
+        QCOMPARE(query(*a_, QStringLiteral("select to_date('2023', 'YYYY'), to_date('14:07', 'HH24:MI') from dual")),
+                 QStringLiteral("2023-%1-01 00:00:00|%2 14:07:00")
+                     .arg(today.month(), 2, 10, QLatin1Char('0'))
+                     .arg(month));
+        const std::pair<const char *, int> refused[] = {
+            {"select to_char(sysdate, 'YYYY-MM-DDTHH') from dual", 1821},
+            {"select to_char(sysdate, 'DDTH') from dual", 1821},
+            {"select to_date('2024', 'RM') from dual", 1821},
+            {"select to_date('1', 'Q') from dual", 1820},
+            {"select to_date('2024 367', 'YYYY DDD') from dual", 1848},
+            {"select to_date('90000', 'SSSSS') from dual", 1853},
+            {"select trunc(sysdate, 'XX') from dual", 1898},
+        };
+        for (const auto &[s, code] : refused) {
+            try {
+                query(*a_, QString::fromUtf8(s));
+                QFAIL(s);
+            } catch (const sql::Error &e) {
+                QCOMPARE(e.code(), code);
+            }
+        }
     }
 
     void datesInUpdatesAndLanguages() {
@@ -579,6 +622,40 @@ private slots:
         QCOMPARE(query(*a_, QStringLiteral("select id from braxo_fis.pai where data >= :d"),
                        {{QStringLiteral("d"), QDateTime(QDate(2024, 12, 31), QTime(0, 0))}}),
                  QStringLiteral("3"));
+    }
+
+    // A damaged file and a NUL in a statement are errors of their own.
+    void damagedFileAndNul() {
+        const QString damaged = dir_.filePath(QStringLiteral("damaged.db"));
+        {
+            auto s = sql::openEmbedded(damaged, routines_);
+            sql::exec(*s, QStringLiteral("create table braxo.grande (id number(10), texto varchar2(200))"));
+            s->begin();
+            for (int k = 0; k < 2000; ++k)
+                sql::exec(*s, QStringLiteral("insert into braxo.grande values (:k, lpad('x', 150, 'y'))"),
+                          {{QStringLiteral("k"), k}});
+            s->commit();
+            sql::exec(*s, QStringLiteral("select count(*) from braxo.grande")); // checkpointed on close
+        }
+        QFile f(damaged);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.size() > 40 * 4096);
+        f.seek(20 * 4096);
+        f.write(QByteArray(3 * 4096, '\x5a'));
+        f.close();
+        try {
+            auto s = sql::openEmbedded(damaged, routines_);
+            sql::scalar(*s, QStringLiteral("select sum(length(texto)) from braxo.grande"));
+            QFAIL("damage not noticed");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.code(), 1578);
+        }
+        try {
+            a_->prepare(QStringLiteral("select 'a") + QChar(0) + QStringLiteral("b' from dual"));
+            QFAIL("NUL accepted");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.code(), 911);
+        }
     }
 
     void bytesRoundTrip() {
