@@ -265,7 +265,12 @@ private:
             const bool engineFunction = i > 0 && readsExactNumbers(level[i - 1]) &&
                                         !(i > 1 && level[i - 2].type == Node::Atom &&
                                           level[i - 2].tok.type == Tok::Dot); // not pkg.round(...)
-            rewriteLevel(level[i].kids, engineFunction || binaryBefore || (opAfter && !opBefore));
+            // "(a / 3)" as a whole argument of an exact-reading function
+            const auto isComma = [](const Node &n) { return n.type == Node::Atom && n.tok.type == Tok::Comma; };
+            const bool wholeArgument = exactArgs && (i == 0 || isComma(level[i - 1])) &&
+                                       (i + 1 == level.size() || isComma(level[i + 1]));
+            rewriteLevel(level[i].kids,
+                         engineFunction || binaryBefore || (opAfter && !opBefore) || wholeArgument);
         }
         if (query_)
             rewriteTrimFrom(level);
@@ -714,7 +719,8 @@ private:
                 const bool operand =
                     n.type != Node::Atom || n.tok.type == Tok::String ||
                     n.tok.type == Tok::Number || n.tok.type == Tok::Param ||
-                    n.tok.type == Tok::Quoted || (n.tok.type == Tok::Ident && !isReserved(n.tok.text));
+                    n.tok.type == Tok::Quoted ||
+                    (n.tok.type == Tok::Ident && (!isReserved(n.tok.text) || n.isWord("NULL")));
                 primaryStart = operand ? long(out.size()) : -1;
                 if (n.type == Node::Atom && n.tok.type == Tok::Dot)
                     primaryStart = -1;
@@ -1586,6 +1592,8 @@ Translation translate(const QString &text, const NameCatalog &names) {
             k = 2;
             tr.kind = Kind::Delete;
             tr.target = readObjectName(toks, k, end);
+            if (tr.target == QLatin1String("DUAL"))
+                throw Error(1031, QStringLiteral("insufficient privileges"));
             tr.sql = QStringLiteral("DELETE FROM ") +
                      translateTokens(toks, 2, end, names, tr, true);
             return tr;
@@ -1598,6 +1606,8 @@ Translation translate(const QString &text, const NameCatalog &names) {
             ++k;
         size_t nameAt = k;
         tr.target = readObjectName(toks, nameAt, end);
+        if (tr.target == QLatin1String("DUAL"))
+            throw Error(1031, QStringLiteral("insufficient privileges"));
         QString body = translateTokens(toks, k, end, names, tr, true);
         tr.sql = (tr.kind == Kind::Insert   ? QStringLiteral("INSERT INTO ")
                   : tr.kind == Kind::Update ? QStringLiteral("UPDATE ")
@@ -1626,6 +1636,8 @@ Translation translate(const QString &text, const NameCatalog &names) {
             ++k;
             tr.kind = Kind::DropTable;
             tr.target = readObjectName(toks, k, end);
+            if (tr.target == QLatin1String("DUAL"))
+                throw Error(1031, QStringLiteral("insufficient privileges"));
             tr.sql = QStringLiteral("DROP TABLE ") + Rewriter::quote(tr.target);
             return tr;
         }

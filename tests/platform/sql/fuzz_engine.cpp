@@ -316,12 +316,43 @@ QString numberText(__int128 units) {
     return QString::fromStdString(out);
 }
 
+// A number leaves an expression, or a function's result, as an integer
+// when it is a whole number of 64 bits, else as the double nearest to it
+// (exact to 15 significant digits); inside arithmetic and TO_CHAR it keeps
+// every digit.
+QString leaving(__int128 units) {
+    const QString exact = numberText(units);
+    int significant = 0;
+    bool started = false;
+    for (const QChar c : exact) {
+        started = started || (c.isDigit() && c != u'0');
+        significant += started && c.isDigit();
+    }
+    const __int128 whole = units / pow10i(kScale);
+    const bool integer = units % pow10i(kScale) == 0 && whole < (__int128(1) << 63) &&
+                         whole > -(__int128(1) << 63);
+    if (significant <= 15 || integer)
+        return exact;
+    return sql::numberText(exact.toDouble());
+}
+
+__int128 unitsOf(const QString &text) {
+    const bool negative = text.startsWith(u'-');
+    const QString body = negative ? text.mid(1) : text;
+    const QString whole = body.section(u'.', 0, 0);
+    const QString frac = (body.section(u'.', 1, 1) + QString(kScale, u'0')).left(kScale);
+    __int128 u = 0;
+    for (const QChar c : whole + frac)
+        u = u * 10 + (c.unicode() - u'0');
+    return negative ? -u : u;
+}
+
 QString render(const Value &v) {
     switch (v.kind) {
     case Value::Null:
         return QStringLiteral("<null>");
     case Value::Number:
-        return numberText(v.units);
+        return leaving(v.units);
     case Value::Text:
         return v.text.isEmpty() ? QStringLiteral("<null>") : v.text;
     case Value::Date:
@@ -362,6 +393,15 @@ public:
             break;
         default:
             sql = number(3, &v);
+            if (v.kind == Value::Number && rng_.bounded(2)) {
+                // Oracle's text of the number: ".5", "-.5"
+                QString t = numberText(v.units);
+                if (t.startsWith(QLatin1String("0.")))
+                    t.remove(0, 1);
+                else if (t.startsWith(QLatin1String("-0.")))
+                    t.remove(1, 1);
+                return {QStringLiteral("select to_char(%1) from dual").arg(sql), t};
+            }
             break;
         }
         return {QStringLiteral("select %1 from dual").arg(sql), render(v)};
@@ -392,7 +432,8 @@ private:
             v->kind = Value::Null;
             return QStringLiteral("(%1 + %2)").arg(x, y);
         }
-        if (pick == 4 && a.decimals + b.decimals <= kScale) {
+        const auto small = [](__int128 u) { return u < pow10i(19) && u > -pow10i(19); };
+        if (pick == 4 && a.decimals + b.decimals <= kScale && small(a.units) && small(b.units)) {
             v->units = a.units * b.units / pow10i(kScale);
             v->decimals = a.decimals + b.decimals;
             return QStringLiteral("(%1 * %2)").arg(x, y);
@@ -404,7 +445,7 @@ private:
             const __int128 r = (a.units < 0 ? -a.units : a.units) % unit;
             if (2 * r >= unit)
                 ++q;
-            v->units = (a.units < 0 ? -q : q) * unit;
+            v->units = unitsOf(leaving((a.units < 0 ? -q : q) * unit));
             v->decimals = std::min(a.decimals, places);
             return QStringLiteral("round(%1, %2)").arg(x).arg(places);
         }
@@ -445,6 +486,9 @@ private:
         }
         Value a, b;
         const QString x = text(depth - 1, &a);
+        // a number given where text is expected is its text
+        if (a.kind == Value::Number)
+            a.text = numberText(a.units);
         if (pick == 2) {
             v->text = a.text.toUpper();
             return QStringLiteral("upper(%1)").arg(x);
@@ -462,6 +506,8 @@ private:
             return QStringLiteral("length(%1)").arg(x);
         }
         const QString y = text(depth - 1, &b);
+        if (b.kind == Value::Number)
+            b.text = numberText(b.units);
         v->text = a.text + b.text;
         return QStringLiteral("%1 || %2").arg(x, y);
     }
