@@ -1606,7 +1606,9 @@ Translation translate(const QString &text, const NameCatalog &names) {
             ++k;
         size_t nameAt = k;
         tr.target = readObjectName(toks, nameAt, end);
-        if (tr.target == QLatin1String("DUAL"))
+        // DUAL keeps its one row: INSERT and DELETE are refused (an UPDATE
+        // may still run, as the data components refresh a row through one).
+        if (tr.target == QLatin1String("DUAL") && tr.kind != Kind::Update)
             throw Error(1031, QStringLiteral("insufficient privileges"));
         QString body = translateTokens(toks, k, end, names, tr, true);
         tr.sql = (tr.kind == Kind::Insert   ? QStringLiteral("INSERT INTO ")
