@@ -247,16 +247,6 @@ Decimal checked(Decimal x) {
 
 bool isFinite(Decimal x) { return partsOf(x).finite; }
 
-Decimal canonical(Decimal x) {
-    Parts p = partsOf(x);
-    if (!p.finite || p.coeff == 0)
-        return p.finite ? Decimal(0) : x;
-    while (p.coeff % 10 == 0 && p.exp < 6111) {
-        p.coeff /= 10;
-        ++p.exp;
-    }
-    return compose(p.negative, p.coeff, p.exp);
-}
 
 std::optional<qint64> exactInteger(Decimal x) {
     const Parts p = partsOf(x);

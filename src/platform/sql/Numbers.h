@@ -39,8 +39,6 @@ Decimal checked(Decimal x);
 
 // The value as a 64-bit integer when it is a whole number that fits.
 std::optional<qint64> exactInteger(Decimal x);
-// The value with the fewest digits (1.50 -> 1.5): equal values, equal bytes.
-Decimal canonical(Decimal x);
 // The double nearest to the value.
 double toDouble(Decimal x);
 // Finite check, usable on results that have not been through checked().

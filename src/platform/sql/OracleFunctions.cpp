@@ -270,9 +270,9 @@ void resultNumber(sqlite3_context *ctx, Decimal d) {
 }
 
 // An intermediate result for the arithmetic around it: integers as they
-// are, other numbers whole (in one encoding each, for DISTINCT).
+// are, other numbers whole.
 void resultExact(sqlite3_context *ctx, Decimal d) {
-    d = canonical(checked(d));
+    d = checked(d);
     if (const auto n = exactInteger(d))
         return sqlite3_result_int64(ctx, *n);
     sqlite3_result_blob(ctx, &d, int(sizeof d), SQLITE_TRANSIENT);
