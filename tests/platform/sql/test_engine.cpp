@@ -716,6 +716,23 @@ private slots:
         sql::exec(*a_, QStringLiteral("delete braxo_fis.pai where id = 60"));
     }
 
+    // SELECT ... FOR UPDATE holds the write lock until COMMIT.
+    void selectForUpdateLocks() {
+        sql::OpenOptions quick;
+        quick.busyTimeoutMs = 100;
+        auto b = sql::openEmbedded(file(), routines_, quick);
+        QCOMPARE(query(*a_, QStringLiteral("select nome from braxo_fis.pai where id = 1 for update")), QStringLiteral("Um"));
+        QVERIFY(a_->inTransaction());
+        try {
+            sql::exec(*b, QStringLiteral("update braxo_fis.pai set nome = 'B' where id = 1"));
+            QFAIL("written under another session's lock");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.code(), 54);
+        }
+        a_->commit();
+        sql::exec(*b, QStringLiteral("update braxo_fis.pai set nome = 'Um' where id = 1"));
+    }
+
     void temporaryTableIsPrivate() {
         auto b = open();
         sql::exec(*a_, QStringLiteral("insert into braxo.braxo_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)"));
