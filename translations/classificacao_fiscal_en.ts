@@ -616,6 +616,10 @@
         <source>Erro ao efetuaar correções! Aguarde uns Minutos para Atualização dos Dados</source>
         <translation>Error while applying corrections! Wait a few minutes for the data to be updated</translation>
     </message>
+    <message>
+        <source>O diálogo de pesquisa não foi criado</source>
+        <translation>The lookup dialog was not created</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal_Detalhe</name>

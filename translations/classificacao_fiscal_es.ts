@@ -616,6 +616,10 @@
         <source>Erro ao efetuaar correções! Aguarde uns Minutos para Atualização dos Dados</source>
         <translation>¡Error al efectuar las correcciones! Espere unos minutos para la actualización de los datos</translation>
     </message>
+    <message>
+        <source>O diálogo de pesquisa não foi criado</source>
+        <translation>El diálogo de búsqueda no fue creado</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal_Detalhe</name>
