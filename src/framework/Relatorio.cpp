@@ -218,6 +218,8 @@ int BandedReport::print(QPrinter &printer) {
         if (bar) {
             bar->setValue(row);
             QCoreApplication::processEvents();
+            if (bar->wasCanceled())
+                cancelled_ = true;
         }
         if (cancelled_) {
             printer.abort();
@@ -333,10 +335,12 @@ TF_Relatorio_Default::TF_Relatorio_Default(QObject *parent)
         footerLine,
         label(QStringLiteral("QRLabel4"), tr("BRAXO - Sistemas Corporativos"), QRect(0, 5, 260, 17),
               10),
-        label(QStringLiteral("QRLabel5"), tr("Emissão:"), QRect(360, 5, 52, 17), 9),
+        label(QStringLiteral("QRLabel5"), tr("Emissão:"), QRect(330, 5, 78, 17), 9),
         issued,
-        label(QStringLiteral("QRLabel6"), tr("Página:"), QRect(width - 100, 5, 50, 17), 9),
+        label(QStringLiteral("QRLabel6"), tr("Página:"), QRect(width - 130, 5, 76, 17), 9),
         pageNo};
+    for (const char *name : {"QRLabel5", "QRLabel6"})
+        pageFooter.item(QLatin1String(name))->alignment = Qt::AlignRight;
     previewTitle = title.caption;
 }
 
