@@ -14,6 +14,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
@@ -261,6 +262,9 @@ void BandedReport::preview(QWidget *parent) {
     QPrintPreviewDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("F_Visualizacao"));
     dialog.setWindowTitle(previewTitle);
+    // A page readable at a glance; smaller on a small screen.
+    if (QScreen *screen = dialog.screen())
+        dialog.resize(QSize(900, 760).boundedTo(screen->availableSize() * 9 / 10));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &dialog](QPrinter *target) {
         if (print(*target) < 0)
             QTimer::singleShot(0, &dialog, &QDialog::reject);

@@ -1,6 +1,6 @@
 // A small list form over the host's classifications for the tests of the
-// list commands (filter and print): a parameter in its statement, a grid it
-// designates for the print-out, and helpers that act on modal windows.
+// list commands (filter and print): a parameter in its statement and a grid
+// it designates for the print-out.
 #pragma once
 
 #include <framework/EntryGrid2.h>
@@ -10,15 +10,6 @@
 #include <data/Query.h>
 #include <dataui/Grid.h>
 #include <ui/FormChrome.h>
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QListWidget>
-#include <QTest>
-#include <QTimer>
-
-#include <functional>
-#include <memory>
 
 namespace listfixture {
 
@@ -30,7 +21,8 @@ inline const char *kListSql =
 
 class TestList : public framework::TF_EntryGrid2 {
 public:
-    explicit TestList(bool designateGrid = true, double minimo = 0) {
+    explicit TestList(bool designateGrid = true, double minimo = 0, QWidget *owner = nullptr)
+        : TF_EntryGrid2(owner) {
         setObjectName(QStringLiteral("F_Lista"));
         setWindowTitle(QStringLiteral("Classificações"));
         Q_Lista = new data::Query(module::kDataBase, this);
@@ -59,51 +51,5 @@ public:
     data::DataSource *DS_Lista;
     dataui::Grid *DBGrid1;
 };
-
-// Runs action on the next modal window once it shows.  A window the action
-// leaves open is cancelled, so no test hangs.
-inline void onModal(std::function<void(QWidget *)> action, QWidget *below = nullptr) {
-    auto timer = std::make_shared<QElapsedTimer>();
-    timer->start();
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [action, timer, attempt, below] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && w != below && w->isVisible()) {
-            QApplication::setActiveWindow(w);
-            action(w);
-            if (w->isVisible())
-                ui::setModalResult(w, ui::mrCancel);
-            *attempt = nullptr;
-            return;
-        }
-        if (timer->elapsed() > 10000) {
-            qWarning("no modal window came");
-            *attempt = nullptr;
-            return;
-        }
-        QTimer::singleShot(10, *attempt);
-    };
-    QTimer::singleShot(0, *attempt);
-}
-
-// Clicks the list item showing text, as the user does.
-inline bool clickItem(QListWidget *list, const QString &text, bool doubleClick = false) {
-    const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
-    if (found.isEmpty())
-        return false;
-    list->scrollToItem(found.first());
-    const QPoint at = list->visualItemRect(found.first()).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    if (doubleClick)
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    return true;
-}
-
-inline QStringList itemTexts(const QListWidget *list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
 
 } // namespace listfixture

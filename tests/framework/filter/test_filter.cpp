@@ -1,7 +1,7 @@
 // The filter builder on a real host database: the statements it builds, the
 // operator buttons with their prompts and literals, the sort list, the check
 // on the server, and what the list form does with the result.
-#include "ListFixture.h"
+#include "ListDriving.h"
 #include "TestHost.h"
 
 #include <framework/FiltroGlobal.h>

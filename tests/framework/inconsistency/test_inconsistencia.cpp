@@ -2,7 +2,7 @@
 // host database: company 2 keeps online accounting with its books closed, so
 // a posting dated in the closed period fails with CTB_ONLINE and leaves
 // inconsistencies behind.
-#include "ListFixture.h"
+#include "ListDriving.h"
 #include "TestHost.h"
 
 #include <framework/ProcessarContabilizacaoInconsistencia.h>

@@ -3,7 +3,7 @@
 // the page frame (logo, title, footer), empty datasets, pages, cancelling,
 // and the list form's print command.  The PDFs are written beside the test
 // program (reports/) to be looked at.
-#include "ListFixture.h"
+#include "ListDriving.h"
 #include "TestHost.h"
 
 #include <framework/Listagem.h>
