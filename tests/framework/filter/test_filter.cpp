@@ -27,6 +27,7 @@ class TestFilter : public QObject {
     std::unique_ptr<TestHost> host_;
     std::unique_ptr<sql::EmbeddedSession> session_;
     QStringList errors_; // errors that reached the handler of unhandled errors
+    std::unique_ptr<ui::ScriptedPrompts> unexpected_;
 
     int count(const QString &sql) { return sql::scalar(*session_, sql).toInt(); }
     int classifications(const QString &condition) {
@@ -69,7 +70,17 @@ private slots:
         ui::setErrorHandler(
             [this](QObject *, const std::exception &e) { errors_ << module::errorText(e); });
     }
-    void init() { errors_.clear(); }
+    // A box no test expects fails the test instead of waiting for a user.
+    void init() {
+        errors_.clear();
+        unexpected_ = std::make_unique<ui::ScriptedPrompts>();
+    }
+    void cleanup() {
+        const bool none = unexpected_->records().isEmpty();
+        const QString problems = unexpected_->problems();
+        unexpected_.reset();
+        QVERIFY2(none, qPrintable(problems));
+    }
 
     void statements_data() {
         QTest::addColumn<QString>("criterion");
