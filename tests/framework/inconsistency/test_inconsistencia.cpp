@@ -16,6 +16,7 @@
 #include <dataui/Grid.h>
 #include <ui/FormChrome.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -189,6 +190,18 @@ private slots:
         QVERIFY(form.relatorio().detail.items.last().stretch);
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/reports");
         QVERIFY(form.relatorio().exportPdf(dir + QStringLiteral("/inconsistencia_longa.pdf")));
+
+        // "Imprime" asks for the printer first; cancelling prints nothing
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QString dialog;
+        onModal([&](QWidget *w) {
+            dialog = w->objectName();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QTest::mouseClick(form.findChild<QAbstractButton *>(QStringLiteral("B_Imprime")),
+                          Qt::LeftButton);
+        QCOMPARE(dialog, QStringLiteral("ppPrintDialog"));
         sql::exec(*session_, QStringLiteral("delete braxo_fis.inconsistencia_contabilizacao"));
     }
 
