@@ -63,7 +63,7 @@ const Verb kVerbs[] = {
     {"focus", 1, 1, "focus NOME"},
     {"row", 2, 2, "row NOME N"},
     {"cell", 4, 4, "cell NOME N \"COLUNA\" \"TEXTO\""},
-    {"answer", 1, 1, "answer \"BOTÃO\""},
+    {"answer", 1, 2, "answer \"BOTÃO\" [\"TEXTO\"]"},
     {"expect-message", 1, 2, "expect-message \"TEXTO\" [BOTÃO]"},
     {"expect-no-message", 0, 0, "expect-no-message"},
     {"expect-focus", 1, 1, "expect-focus NOME"},
@@ -356,7 +356,7 @@ QString boxText(QWidget *box) {
         return t;
     }
     if (auto *in = qobject_cast<QInputDialog *>(box))
-        return in->labelText();
+        return in->labelText().isEmpty() ? in->windowTitle() : in->labelText();
     QStringList parts;
     for (QLabel *l : box->findChildren<QLabel *>())
         if (l->isVisible() && !l->text().isEmpty())
@@ -774,7 +774,27 @@ void ScriptRunner::tick() {
     }
 }
 
-void ScriptRunner::answerBox(QWidget *box, const QString &button) {
+// The text an `answer` step types into the input prompt, if it gives one.
+std::optional<QString> ScriptRunner::answerText(const Step &step) {
+    if (step.args.size() < 2)
+        return std::nullopt;
+    return step.args[1];
+}
+
+void ScriptRunner::answerBox(QWidget *box, const QString &button, const std::optional<QString> &text) {
+    if (text) {
+        auto *in = qobject_cast<QInputDialog *>(box);
+        QLineEdit *edit = in ? in->findChild<QLineEdit *>() : nullptr;
+        if (!edit)
+            failWith(QStringLiteral("uma caixa de entrada para o texto %1").arg(quoted(*text)),
+                     QStringLiteral("a caixa %1 (%2)").arg(quoted(oneLine(boxText(box))), describe(box)));
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, *text);
+        print(QStringLiteral("      caixa %1 recebe o texto %2")
+                  .arg(quoted(oneLine(boxText(box))), quoted(*text)));
+    }
     QAbstractButton *chosen = nullptr;
     QStringList names;
     for (QAbstractButton *b : boxButtons(box)) {
@@ -834,6 +854,7 @@ bool ScriptRunner::handleMessageBoxes() {
                 try {
                     if (s.verb == QLatin1String("answer")) {
                         answers_ << s.args[0];
+                        answerTexts_ << answerText(s);
                     } else {
                         expectBox(box, s.args);
                         return true;
@@ -850,7 +871,7 @@ bool ScriptRunner::handleMessageBoxes() {
         failWith(QStringLiteral("nenhuma caixa de mensagem"),
                  QStringLiteral("a caixa %1 (%2)").arg(quoted(oneLine(text)), describe(box)));
     boxLog_ << qMakePair(index_, text);
-    answerBox(box, answers_.takeFirst());
+    answerBox(box, answers_.takeFirst(), answerTexts_.takeFirst());
     return true;
 }
 
@@ -974,6 +995,7 @@ ScriptRunner::Outcome ScriptRunner::runStep(const Step &s, qint64 elapsed) {
         return elapsed >= a[0].toLongLong() ? Outcome::Passed : Outcome::Running;
     if (is(s, "answer")) {
         answers_ << a[0];
+        answerTexts_ << answerText(s);
         return Outcome::Passed;
     }
     if (is(s, "expect-message")) {

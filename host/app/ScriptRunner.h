@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QCommandLineParser;
 class QWidget;
@@ -99,7 +100,9 @@ private:
     // answered by the `answer`/`expect-message` steps right after it.
     void act(const hostscript::Step &step);
     bool handleMessageBoxes();
-    void answerBox(QWidget *box, const QString &button);
+    void answerBox(QWidget *box, const QString &button,
+                   const std::optional<QString> &text = std::nullopt);
+    static std::optional<QString> answerText(const hostscript::Step &step);
     void expectBox(QWidget *box, const QStringList &args);
 
     QString fileName_;
@@ -121,5 +124,6 @@ private:
     int quietTicks_ = 0;
     bool activity_ = false;
     QStringList answers_;               // pending `answer` buttons, first first
+    QList<std::optional<QString>> answerTexts_; // what each of them types into an input prompt
     QList<QPair<int, QString>> boxLog_; // boxes answered by `answer`, with the step then
 };

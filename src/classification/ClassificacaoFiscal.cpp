@@ -169,7 +169,6 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
     connect(btnNCM, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { btnNCMClick(); }));
 
     MainTable = Q_Classificacao_Fiscal;
-    Grid = DBGrid1;
     F_Classificacao_Fiscal = this;
     detalhe_ = new TF_Classificacao_Fiscal_Detalhe(DS_Classificacao_Fiscal, this);
     // The FCP generation belongs to the module's application object.

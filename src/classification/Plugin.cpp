@@ -3,6 +3,8 @@
 #include "ClassificacaoFiscal.h"
 
 #include <framework/Lookups.h>
+#include <framework/ProcessarContabilizacaoInconsistencia.h>
+#include <module/ErrorDialog.h>
 #include <module/Module.h>
 
 #define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -13,6 +15,7 @@ void wire() {
     module::setListFormFactory(&createList);
     module::loadHooks().createLookups = &framework::createLookupDialogs;
     module::loadHooks().releaseLookups = &framework::releaseLookupDialogs;
+    module::TF_Erro::showInconsistencies = &framework::mostraInconsistenciasContabeis;
 }
 } // namespace
 

@@ -1,7 +1,10 @@
 #include "EntryGrid2.h"
 
+#include "FiltroGlobal.h"
+#include "Listagem.h"
 #include "UserRights.h"
 
+#include <module/Module.h>
 #include <module/SharedRoutines.h>
 
 #include <data/Database.h>
@@ -183,6 +186,10 @@ void TF_EntryGrid2::FormShow() {
     Novo1->setEnabled(B_Novo->isEnabled());
     Altera1->setEnabled(B_Altera->isEnabled());
     Exclui1->setEnabled(B_Exclui->isEnabled());
+    // The print-out lists a designated grid; a form that hides the command
+    // has no shortcut to it either.
+    B_Print->setEnabled(Grid || cxGridTV || cxGridBandTV);
+    Imprime1->setEnabled(B_Print->isEnabled() && !B_Print->isHidden());
     if (MainTable)
         MainTable->open();
 }
@@ -197,10 +204,73 @@ void TF_EntryGrid2::FormDestroy() {
 
 void TF_EntryGrid2::B_SairClick() { close(); }
 
-// The filter builder and the listing report plug in here.
-void TF_EntryGrid2::B_FiltroClick() {}
-void TF_EntryGrid2::B_PrintClick() {}
-void TF_EntryGrid2::AplicaFiltro(const QString &) {}
+namespace {
+
+// Windows the list opens belong to the module's application object.
+QWidget *applicationOwner(QWidget *fallback) {
+    module::ModuleApp *app = module::application();
+    return app ? app->mainWindow() : fallback;
+}
+
+} // namespace
+
+void TF_EntryGrid2::B_FiltroClick() { runFilter(ULTIMA_CONDICAO_EXTRA, false); }
+
+void TF_EntryGrid2::AplicaFiltro(const QString &condicao) { runFilter(condicao, true); }
+
+void TF_EntryGrid2::runFilter(const QString &extra, bool hidden) {
+    if (!MainTableFiltro)
+        return;
+    const QString old = MainTableFiltro->sqlText();
+    auto filtro = std::make_unique<TF_FiltroGlobal>(applicationOwner(this));
+    filtro->SQL_MAINTABLE = SQL_INICIAL_Filtro;
+    filtro->setCriterio(ULTIMO_CRITERIO_Filtro);
+    filtro->CONDICAO_EXTRA = extra;
+    filtro->setOrdenacao(fromCommaText(ULTIMO_ORDER_BY_Filtro));
+    const QString statement = filtro->Filtro(MainTableFiltro, hidden);
+    const QList<FilterParameter> params = std::exchange(filtro->ParametersValues, {});
+    filtro->ParametersCount = 0;
+    const QString criterio = filtro->criterio();
+    const QString ordem = toCommaText(filtro->ordenacao());
+    const QString condicao = filtro->CONDICAO_EXTRA;
+    filtro.reset();
+
+    if (statement.toLower() == old.toLower())
+        return;
+    ULTIMO_CRITERIO_Filtro = criterio;
+    ULTIMO_ORDER_BY_Filtro = ordem;
+    if (hidden)
+        ULTIMA_CONDICAO_EXTRA = condicao;
+    ui::WaitCursor wait;
+    MainTableFiltro->setSqlText(statement);
+    for (const FilterParameter &p : params) {
+        data::Param &param = MainTableFiltro->ParamByName(p.name);
+        param.setDataType(p.dataType);
+        param.setValue(p.value);
+    }
+    MainTableFiltro->open();
+}
+
+void TF_EntryGrid2::B_PrintClick() {
+    QString title = windowTitle();
+    title.remove(QStringLiteral("[*]"));
+    if (Grid) {
+        TF_Listagem report(applicationOwner(this));
+        report.CriaRelatorio(Grid);
+        report.setTitulo(tr("Listagem ") + title);
+        report.preview();
+    } else if (cxGridTV) {
+        TF_Listagem5 report(applicationOwner(this));
+        report.CriaRelatorio(TableView{cxGridTV});
+        report.setTitulo(tr("Listagem ") + title);
+        report.preview();
+    } else if (cxGridBandTV) {
+        TF_Listagem5 report(applicationOwner(this));
+        report.CriaRelatorio(BandedTableView{cxGridBandTV});
+        report.setTitulo(tr("Listagem ") + title);
+        report.preview();
+    }
+}
 
 void TF_EntryGrid2::OnCliqueTitulo(dataui::GridColumn *column) {
     if (!column)

@@ -41,8 +41,9 @@ public:
     bool NO_Delete = false;
     data::Query *MainTableFiltro = nullptr;
     dataui::Grid *Grid = nullptr;
-    QWidget *cxGridTV = nullptr;
-    QWidget *cxGridBandTV = nullptr;
+    // The grid suite's table view and banded table view: grids too here.
+    dataui::Grid *cxGridTV = nullptr;
+    dataui::Grid *cxGridBandTV = nullptr;
     data::Query *MainTable = nullptr;
 
     // Screen.
@@ -89,6 +90,10 @@ protected:
     virtual void retranslate();
 
 private:
+    // Runs the filter builder (hidden: at once, without showing it) with
+    // that extra condition and applies a changed statement.
+    void runFilter(const QString &extra, bool hidden);
+
     QVBoxLayout *layout_;
     ui::KeyPreview *keyPreview_;
     bool destroyed_ = false;

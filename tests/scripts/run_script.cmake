@@ -5,6 +5,7 @@
 # Header lines of the script (comments the host skips):
 #   # host: ARGS...        more host options (e.g. --user CONSULTA)
 #   # module: fixture      run the test form module instead of the real one
+#   # module: list         a module whose list form designates its grid
 #   # exit: N              the exit status the run must end with (default 0)
 #   # output: TEXT         a text the host's output must hold (repeatable)
 #   # absent: TEXT         a text it must not hold (repeatable)
@@ -28,6 +29,8 @@ foreach(line IN LISTS header)
     list(APPEND args ${more})
   elseif(key STREQUAL "module" AND value STREQUAL "fixture")
     list(APPEND args --module ${FIXTURE})
+  elseif(key STREQUAL "module" AND value STREQUAL "list")
+    list(APPEND args --module ${LIST_FIXTURE})
   elseif(key STREQUAL "exit")
     set(expected_exit ${value})
   elseif(key STREQUAL "output")
