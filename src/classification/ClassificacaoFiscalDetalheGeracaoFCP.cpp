@@ -7,6 +7,7 @@
 #include <module/ModuleError.h>
 #include <module/SharedRoutines.h>
 
+#include <Engine.h>
 #include <data/Database.h>
 #include <data/Query.h>
 #include <data/Transaction.h>
@@ -160,6 +161,11 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::b_UFClick() { uf_->lookupClick(); 
 void TF_ClassificacaoFiscalDetalheGeracaoFCP::dbdtUFExit() { uf_->check(); }
 
 void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
+    // The generation inserts rows of the register: the insert right holds.
+    if (NO_Insert) {
+        ui::showWarning(tr("Usuário sem permissão para incluir registros."));
+        throw data::Abort();
+    }
     const auto required = [this](QLineEdit *box, const QString &message) {
         if (!box->text().trimmed().isEmpty())
             return;
@@ -198,8 +204,10 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
     const double aliquotaIcms = dbeAliquotaICMS->value();
     {
         ui::WaitCursor wait;
-        data::TransactionGuard transaction(*database);
         try {
+            // Rolled back by the guard when anything below fails, its own
+            // start (another session holding the lock) included.
+            data::TransactionGuard transaction(*database);
             data::TransientQuery semFcp(module::kDataBase, QString::fromUtf8(kSemFcpSql).split(u'\n'));
             semFcp.prepare();
             semFcp.ParamByName(QStringLiteral("codigo_ini")).setAsString(dbeClassificacaoIni->text());
@@ -239,12 +247,9 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
         } catch (const data::Abort &) {
             throw;
         } catch (const std::exception &error) {
-            try {
-                transaction.rollback();
-            } catch (...) {
-            }
             pbGeracao->setVisible(false);
-            ui::showError(module::errorText(error));
+            const auto *engine = dynamic_cast<const sql::Error *>(&error);
+            ui::showError(engine && engine->code() == 54 ? recordInUseText() : module::errorText(error));
             return;
         }
     }
