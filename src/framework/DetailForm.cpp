@@ -334,6 +334,9 @@ void DetailForm::runConsult(data::Query &MTable, bool keepStates) {
 }
 
 void DetailForm::runNewAfterSave(const std::function<void()> &grava, const std::function<void()> &novo) {
+    // The new record could never be saved without the insert right.
+    if (NO_Insert)
+        throw data::Error(tr("Usuário sem permissão para incluir registros."));
     grava();
     novo();
     startRecord();
