@@ -610,9 +610,17 @@ void Query::checkStoredRow(sql::Session &session, const QString &modifySql, cons
                        QStringLiteral("Registro excluído por outro usuário."));
     QStringList differ;
     for (std::size_t i = 0; i < sources.size(); ++i) {
+        const Field &field = *fields_[std::size_t(sources[i])];
         const QVariant read = detail::RowStore::value(row.original, sources[i]);
-        if (!sameValue(st->value(int(i)), read))
-            differ << fields_[std::size_t(sources[i])]->name();
+        const QVariant now = st->value(int(i));
+        bool same = sameValue(now, read);
+        if (!same && field.kind() == FieldKind::Number && field.size() > 0 && !now.isNull() && !read.isNull()) {
+            // A number is what its column keeps: equal at the column's scale.
+            const double unit = std::pow(10.0, std::clamp(field.scale(), 0, 15));
+            same = std::llround(now.toDouble() * unit) == std::llround(read.toDouble() * unit);
+        }
+        if (!same)
+            differ << field.name();
     }
     st->reset();
     if (!differ.isEmpty())
