@@ -447,6 +447,10 @@
         <source>Usuário sem permissão para incluir registros.</source>
         <translation>Usuario sin permiso para incluir registros.</translation>
     </message>
+    <message>
+        <source>O valor %1 não cabe no campo %2: o maior valor aceito é %3.</source>
+        <translation type="unfinished">El valor %1 no cabe en el campo %2: el mayor valor aceptado es %3.</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal</name>

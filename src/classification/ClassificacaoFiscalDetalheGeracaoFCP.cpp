@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressBar>
 
 namespace classification {
@@ -187,6 +188,31 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
         if (canTakeFocus(dbeClassificacaoIni))
             dbeClassificacaoIni->setFocus(Qt::OtherFocusReason);
         throw data::Abort();
+    }
+    // Rates the FCP rows' columns can hold (their precision and scale as
+    // the database declares them), named as the form names them.
+    {
+        data::TransientQuery columns(module::kDataBase,
+                                     {QStringLiteral("SELECT ALIQUOTA_FCP, ALIQUOTA_ICMS FROM "
+                                                     "BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP WHERE 1 = 0")});
+        columns.open();
+        const std::pair<ui::NumEdit *, QString> rates[] = {{dbeAliquotaFCP, QStringLiteral("ALIQUOTA_FCP")},
+                                                           {dbeAliquotaICMS, QStringLiteral("ALIQUOTA_ICMS")}};
+        for (const auto &[box, column] : rates) {
+            const data::Field &f = columns.fieldByName(column);
+            if (box->isEmpty() || f.fits(box->value()))
+                continue;
+            QString caption = column;
+            for (const QLabel *label : findChildren<QLabel *>())
+                if (label->buddy() == box)
+                    caption = label->text().remove(u'&').trimmed();
+            ui::showWarning(tr("O valor %1 não cabe no campo %2: o maior valor aceito é %3.")
+                                .arg(ui::NumEdit::format(box->value(), box->decimals(), true), caption,
+                                     ui::NumEdit::format(f.largest(), box->decimals(), true)));
+            if (canTakeFocus(box))
+                box->setFocus(Qt::OtherFocusReason);
+            throw data::Abort();
+        }
     }
     if (!ui::askYesNo(QStringLiteral("Confirma a inserção da aliquota de FCP para o Estado de ") + u'"' +
                       dbdtUF->text() + QStringLiteral(" - ") + lb_NomeEstado->text() + u'"' +

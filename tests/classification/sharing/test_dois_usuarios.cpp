@@ -422,6 +422,33 @@ private slots:
                  before);
     }
 
+    // The generation's rates are checked against their columns (NUMBER(5,2))
+    // before anything is asked or written.
+    void generationRateThatDoesNotFit() {
+        showList();
+        auto *g = list_->geracaoFcp();
+        const QVariant before = stored(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_fcp"));
+        ui::ScriptedPrompts boxes;
+        whenModal(g, [&] {
+            QApplication::setActiveWindow(g);
+            typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("250"));
+            typeAndLeave(g->dbeClassificacaoFim, QStringLiteral("270"));
+            typeAndLeave(g->dbdtUF, QStringLiteral("RJ"));
+            typeAndLeave(g->dbeAliquotaFCP, QStringLiteral("2"));
+            typeAndLeave(g->dbeAliquotaICMS, QStringLiteral("1234"));
+            boxes.expect(ui::PromptKind::Warning, QStringLiteral("O valor 1.234,00 não cabe no campo Somente se "
+                                                                 "Alíquota ICMS igual: o maior valor aceito é "
+                                                                 "999,99."));
+            QTest::keyClick(g->dbeAliquotaFCP, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(g->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(g->dbeAliquotaICMS));
+            g->B_Sair->click();
+        });
+        QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QCOMPARE(stored(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_fcp")), before);
+    }
+
     // A rate its column cannot hold (IPI: NUMBER(6,2)) is refused when the
     // box is left, naming the field; the typed text and the focus stay, and
     // nothing is saved.
