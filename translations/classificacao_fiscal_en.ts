@@ -449,7 +449,7 @@
     </message>
     <message>
         <source>O valor %1 não cabe no campo %2: o maior valor aceito é %3.</source>
-        <translation type="unfinished">The value %1 does not fit the field %2: the largest value accepted is %3.</translation>
+        <translation>The value %1 does not fit the field %2: the largest value accepted is %3.</translation>
     </message>
 </context>
 <context>

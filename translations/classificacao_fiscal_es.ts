@@ -449,7 +449,7 @@
     </message>
     <message>
         <source>O valor %1 não cabe no campo %2: o maior valor aceito é %3.</source>
-        <translation type="unfinished">El valor %1 no cabe en el campo %2: el mayor valor aceptado es %3.</translation>
+        <translation>El valor %1 no cabe en el campo %2: el mayor valor aceptado es %3.</translation>
     </message>
 </context>
 <context>

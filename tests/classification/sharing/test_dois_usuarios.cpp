@@ -427,7 +427,8 @@ private slots:
     void generationRateThatDoesNotFit() {
         showList();
         auto *g = list_->geracaoFcp();
-        const QVariant before = stored(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_fcp"));
+        const QVariant before =
+            stored(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_fcp"));
         ui::ScriptedPrompts boxes;
         whenModal(g, [&] {
             QApplication::setActiveWindow(g);
@@ -436,9 +437,10 @@ private slots:
             typeAndLeave(g->dbdtUF, QStringLiteral("RJ"));
             typeAndLeave(g->dbeAliquotaFCP, QStringLiteral("2"));
             typeAndLeave(g->dbeAliquotaICMS, QStringLiteral("1234"));
-            boxes.expect(ui::PromptKind::Warning, QStringLiteral("O valor 1.234,00 não cabe no campo Somente se "
-                                                                 "Alíquota ICMS igual: o maior valor aceito é "
-                                                                 "999,99."));
+            boxes.expect(ui::PromptKind::Warning,
+                         QStringLiteral("O valor 1.234,00 não cabe no campo Somente se "
+                                        "Alíquota ICMS igual: o maior valor aceito é "
+                                        "999,99."));
             QTest::keyClick(g->dbeAliquotaFCP, Qt::Key_S, Qt::ControlModifier);
             QVERIFY(g->isVisible());
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(g->dbeAliquotaICMS));
@@ -446,7 +448,8 @@ private slots:
         });
         QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
-        QCOMPARE(stored(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_fcp")), before);
+        QCOMPARE(stored(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_fcp")),
+                 before);
     }
 
     // A rate its column cannot hold (IPI: NUMBER(6,2)) is refused when the
