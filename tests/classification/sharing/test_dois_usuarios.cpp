@@ -422,6 +422,34 @@ private slots:
                  before);
     }
 
+    // Without the update right the form is locked down; the save itself
+    // refuses too, whatever starts it, and so does "save and new" without
+    // the insert right.
+    void saveFollowsTheRights() {
+        showList(QStringLiteral("CONSULTA"));
+        locate(19);
+        TF_Classificacao_Fiscal_Detalhe &d = detalhe();
+        ui::ScriptedPrompts boxes;
+        whenModal(&d, [&] {
+            QApplication::setActiveWindow(&d);
+            QVERIFY(!d.B_Grava->isEnabled());
+            typeAndLeave(d.DBNumEdit1, QStringLiteral("8"));
+            QVERIFY(!ui::guarded(&d, [&] { d.B_GravaClick(); }));
+            QVERIFY(!ui::guarded(&d, [&] { d.B_NovoClick(); }));
+            d.B_Sair->click();
+        });
+        QTest::mouseClick(list_->B_Altera, Qt::LeftButton);
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+        QCOMPARE(errors_,
+                 (QStringList{QStringLiteral("Usuário sem permissão para alterar registros."),
+                              QStringLiteral("Usuário sem permissão para incluir registros.")}));
+        QCOMPARE(
+            stored(QStringLiteral("select aliquota_ipi from braxo_fis.classificacao_fiscal where "
+                                  "id_classificacao_fiscal = 19"))
+                .toDouble(),
+            6.5);
+    }
+
     // The generation's rates are checked against their columns (NUMBER(5,2))
     // before anything is asked or written.
     void generationRateThatDoesNotFit() {
