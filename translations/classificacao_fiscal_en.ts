@@ -609,6 +609,14 @@
         <source>Variações Fundo Combate Pobreza da Classificação Fiscal </source>
         <translation>Poverty Combat Fund Variations of the Fiscal Classification </translation>
     </message>
+    <message>
+        <source>Usuário sem permissão para incluir registros.</source>
+        <translation>User without permission to insert records.</translation>
+    </message>
+    <message>
+        <source>O valor %1 não cabe no campo %2: o maior valor aceito é %3.</source>
+        <translation>The value %1 does not fit the field %2: the largest value accepted is %3.</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal</name>
@@ -655,6 +663,10 @@
     <message>
         <source>Atualizar tabela de NCM</source>
         <translation>Update the NCM table</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para incluir registros.</source>
+        <translation>User without permission to insert records.</translation>
     </message>
 </context>
 <context>
@@ -818,6 +830,14 @@
         <source>Natureza Receita Não Tributada</source>
         <translation>Non-taxed Revenue Nature</translation>
     </message>
+    <message>
+        <source>Usuário sem permissão para alterar registros.</source>
+        <translation>User without permission to change records.</translation>
+    </message>
+    <message>
+        <source>Registro alterado ou excluído por outro usuário. Nada foi excluído; o registro foi lido de novo.</source>
+        <translation>Record changed or deleted by another user. Nothing was deleted; the record was read again.</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>
@@ -836,6 +856,13 @@
     <message>
         <source>Outros</source>
         <translation>Other</translation>
+    </message>
+</context>
+<context>
+    <name>dataui::DBNumEdit</name>
+    <message>
+        <source>O valor %1 não cabe no campo %2: o maior valor aceito é %3.</source>
+        <translation>The value %1 does not fit the field %2: the largest value accepted is %3.</translation>
     </message>
 </context>
 <context>
@@ -897,6 +924,40 @@
     <message>
         <source>&amp;Exclui</source>
         <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>O cadastro está em uso por outro usuário. Nada foi gravado; tente novamente em alguns instantes.</source>
+        <translation>The register is in use by another user. Nothing was saved; try again in a few moments.</translation>
+    </message>
+    <message>
+        <source>Registro alterado por outro usuário: %1.</source>
+        <translation>Record changed by another user: %1.</translation>
+    </message>
+    <message>
+        <source>Nada foi gravado.</source>
+        <translation>Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Registro excluído por outro usuário.</source>
+        <translation>Record deleted by another user.</translation>
+    </message>
+    <message>
+        <source>Sim: ler o registro de novo (suas alterações serão perdidas).
+Não: continuar editando.</source>
+        <translation>Yes: read the record again (your changes will be lost).
+No: keep editing.</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para incluir registros.</source>
+        <translation>User without permission to insert records.</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para alterar registros.</source>
+        <translation>User without permission to change records.</translation>
+    </message>
+    <message>
+        <source>Registro alterado ou excluído por outro usuário. Nada foi excluído; o registro foi lido de novo.</source>
+        <translation>Record changed or deleted by another user. Nothing was deleted; the record was read again.</translation>
     </message>
 </context>
 <context>

@@ -609,6 +609,14 @@
         <source>Variações Fundo Combate Pobreza da Classificação Fiscal </source>
         <translation>Variaciones Fondo Combate Pobreza de la Clasificación Fiscal </translation>
     </message>
+    <message>
+        <source>Usuário sem permissão para incluir registros.</source>
+        <translation>Usuario sin permiso para incluir registros.</translation>
+    </message>
+    <message>
+        <source>O valor %1 não cabe no campo %2: o maior valor aceito é %3.</source>
+        <translation>El valor %1 no cabe en el campo %2: el mayor valor aceptado es %3.</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal</name>
@@ -655,6 +663,10 @@
     <message>
         <source>Atualizar tabela de NCM</source>
         <translation>Actualizar la tabla de NCM</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para incluir registros.</source>
+        <translation>Usuario sin permiso para incluir registros.</translation>
     </message>
 </context>
 <context>
@@ -818,6 +830,14 @@
         <source>Natureza Receita Não Tributada</source>
         <translation>Naturaleza Ingreso No Tributado</translation>
     </message>
+    <message>
+        <source>Usuário sem permissão para alterar registros.</source>
+        <translation>Usuario sin permiso para modificar registros.</translation>
+    </message>
+    <message>
+        <source>Registro alterado ou excluído por outro usuário. Nada foi excluído; o registro foi lido de novo.</source>
+        <translation>Registro modificado o eliminado por otro usuario. No se eliminó nada; el registro se leyó de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>
@@ -836,6 +856,13 @@
     <message>
         <source>Outros</source>
         <translation>Otros</translation>
+    </message>
+</context>
+<context>
+    <name>dataui::DBNumEdit</name>
+    <message>
+        <source>O valor %1 não cabe no campo %2: o maior valor aceito é %3.</source>
+        <translation>El valor %1 no cabe en el campo %2: el mayor valor aceptado es %3.</translation>
     </message>
 </context>
 <context>
@@ -897,6 +924,40 @@
     <message>
         <source>&amp;Exclui</source>
         <translation>&amp;Borra</translation>
+    </message>
+    <message>
+        <source>O cadastro está em uso por outro usuário. Nada foi gravado; tente novamente em alguns instantes.</source>
+        <translation>El registro está en uso por otro usuario. No se grabó nada; inténtelo de nuevo en unos instantes.</translation>
+    </message>
+    <message>
+        <source>Registro alterado por outro usuário: %1.</source>
+        <translation>Registro modificado por otro usuario: %1.</translation>
+    </message>
+    <message>
+        <source>Nada foi gravado.</source>
+        <translation>No se grabó nada.</translation>
+    </message>
+    <message>
+        <source>Registro excluído por outro usuário.</source>
+        <translation>Registro eliminado por otro usuario.</translation>
+    </message>
+    <message>
+        <source>Sim: ler o registro de novo (suas alterações serão perdidas).
+Não: continuar editando.</source>
+        <translation>Sí: leer el registro de nuevo (sus cambios se perderán).
+No: seguir editando.</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para incluir registros.</source>
+        <translation>Usuario sin permiso para incluir registros.</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para alterar registros.</source>
+        <translation>Usuario sin permiso para modificar registros.</translation>
+    </message>
+    <message>
+        <source>Registro alterado ou excluído por outro usuário. Nada foi excluído; o registro foi lido de novo.</source>
+        <translation>Registro modificado o eliminado por otro usuario. No se eliminó nada; el registro se leyó de nuevo.</translation>
     </message>
 </context>
 <context>

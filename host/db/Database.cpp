@@ -248,6 +248,10 @@ startHostSession(const QString &fileName, std::shared_ptr<const sql::Routines> r
     for (int attempt = 0;; ++attempt) {
         try {
             session = openSession(fileName, routines, login, company, attempt == 0 ? 300 : 15000);
+            // The short and the long waits are for the start only: the
+            // session's writes wait the engine's lock timeout, as every
+            // other session's do.
+            session->setBusyTimeout(sql::kLockTimeoutMs);
             break;
         } catch (const sql::Error &e) {
             if (e.code() == 942) {
@@ -305,8 +309,7 @@ std::unique_ptr<sql::EmbeddedSession> openSession(const QString &fileName,
 std::unique_ptr<sql::EmbeddedSession> openHostSession(const QString &fileName,
                                                       std::shared_ptr<const sql::Routines> routines,
                                                       const QString &login, int company) {
-    return openSession(fileName, std::move(routines), login, company,
-                       sql::OpenOptions().busyTimeoutMs);
+    return openSession(fileName, std::move(routines), login, company, sql::kLockTimeoutMs);
 }
 
 void writeSessionParameters(sql::Session &session, const QList<QPair<QString, QString>> &params) {

@@ -203,8 +203,11 @@ void TF_Classificacao_Fiscal::retranslate() {
 
 void TF_Classificacao_Fiscal::showEvent(QShowEvent *event) {
     TF_EntryGrid2::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // The generation inserts rows: it needs the insert right, as "Novo" does.
+        B_FundoCombatePobreza->setEnabled(!NO_Insert);
         fitColumns();
+    }
 }
 
 void TF_Classificacao_Fiscal::fitColumns() {
@@ -235,6 +238,8 @@ void TF_Classificacao_Fiscal::FormDestroy() {
 }
 
 void TF_Classificacao_Fiscal::B_NovoClick() {
+    if (NO_Insert)
+        return;
     if (detalhe_)
         detalhe_->NovoRegistro(*Q_Classificacao_Fiscal);
 }
@@ -247,6 +252,8 @@ void TF_Classificacao_Fiscal::B_AlteraClick() {
 
 void TF_Classificacao_Fiscal::B_ExcluiClick() {
     TF_EntryGrid2::B_ExcluiClick();
+    if (NO_Delete)
+        return;
     if (detalhe_ && !Q_Classificacao_Fiscal->isEmpty())
         detalhe_->ExcluiRegistro(*Q_Classificacao_Fiscal);
 }
@@ -267,6 +274,10 @@ void TF_Classificacao_Fiscal::B_FundoCombatePobrezaClick() {
     geracaoFcp_->NO_Insert = rights.noInsert;
     geracaoFcp_->NO_Update = rights.noUpdate;
     geracaoFcp_->NO_Delete = rights.noDelete;
+    if (rights.noInsert) {
+        ui::showWarning(tr("Usuário sem permissão para incluir registros."));
+        return;
+    }
     ui::runModal(geracaoFcp_);
     if (Q_Classificacao_Fiscal->isEditing())
         Q_Classificacao_Fiscal->cancel();

@@ -363,6 +363,7 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     ui_->setupUi(body);
     body->setObjectName(QStringLiteral("Panel_Corpo"));
     setDesignedBody(body);
+    setRecordCaption({QStringLiteral("CODIGO_NCM"), QStringLiteral("DESCRICAO")});
 
     // Every data-aware control edits the list's current record; the lists
     // show the child queries.
@@ -720,6 +721,13 @@ void TF_Classificacao_Fiscal_Detalhe::createEditors() {
         new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(ds_CFOP_PIS_COFINS_FISICA, regra, this);
     F_ClassificacaoFiscalDetalheCliente = new TF_ClassificacaoFiscalDetalheCliente(DS_ClientePisCofins, regra, this);
     F_ClassificacaoFiscalDetalheFCP = new TF_ClassificacaoFiscalDetalheFCP(DS_FundoCombatePobreza, this);
+    // The delete question names the row it deletes.
+    F_IPI_CFOP->setRecordCaption({QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QStringLiteral("DESCRICAO_CFOP")});
+    for (framework::DetailForm *f : {static_cast<framework::DetailForm *>(F_ClassificacaoFiscalDetalhePISCOFINSCFOP),
+                                     static_cast<framework::DetailForm *>(F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica)})
+        f->setRecordCaption({QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QStringLiteral("NATUREZA_OPERACAO")});
+    F_ClassificacaoFiscalDetalheCliente->setRecordCaption({QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("RAZAO_SOCIAL")});
+    F_ClassificacaoFiscalDetalheFCP->setRecordCaption({QStringLiteral("UF"), QStringLiteral("NOME_ESTADO")});
 }
 
 QVariant TF_Classificacao_Fiscal_Detalhe::recordId() const {
@@ -1030,17 +1038,24 @@ void TF_Classificacao_Fiscal_Detalhe::b_NovoClienteClick() {
         return;
     saveRecordFirst();
     data::Query &q = *Q_ClienteSuspensao;
-    data::TransactionGuard transaction(*q.database());
+    if (NO_Update)
+        throw data::Error(tr("Usuário sem permissão para alterar registros."));
     try {
-        q.append();
-        q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).setValue(chosen.toDouble());
-        q.post();
-        q.applyUpdates();
-        transaction.commit();
+        ui::WaitCursor wait;
+        data::TransactionGuard transaction(*q.database());
+        try {
+            q.append();
+            q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).setValue(chosen.toDouble());
+            q.post();
+            q.applyUpdates();
+            transaction.commit();
+        } catch (...) {
+            transaction.rollback();
+            throw;
+        }
     } catch (...) {
-        transaction.rollback();
         q.cancelUpdates();
-        throw;
+        rethrowForUser();
     }
     q.commitUpdates();
     q.close();
@@ -1051,19 +1066,39 @@ void TF_Classificacao_Fiscal_Detalhe::B_ExcluiClienteClick() {
     data::Query &q = *Q_ClienteSuspensao;
     if (!q.isActive() || q.isEmpty())
         return;
-    if (!ui::askYesNo(QStringLiteral("Deseja excluir registro?")))
+    if (NO_Update)
+        throw data::Error(tr("Usuário sem permissão para alterar registros."));
+    const QString caption = q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).text() + QStringLiteral(" – ") +
+                            q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).text();
+    if (!ui::askYesNo(QStringLiteral("Deseja excluir registro?") + u'\n' + caption))
         return;
-    data::TransactionGuard transaction(*q.database());
+    const int at = q.currentRow();
     try {
-        q.deleteRecord();
-        q.applyUpdates();
-        if (OnCommit)
-            OnCommit(true);
-        transaction.commit();
-    } catch (...) {
-        transaction.rollback();
+        ui::WaitCursor wait;
+        data::TransactionGuard transaction(*q.database());
+        try {
+            q.deleteRecord();
+            q.applyUpdates();
+            if (OnCommit)
+                OnCommit(true);
+            transaction.commit();
+        } catch (...) {
+            transaction.rollback();
+            throw;
+        }
+    } catch (const data::Conflict &) {
+        // Gone already: the list is read again.
         q.cancelUpdates();
-        throw;
+        ui::showError(tr("Registro alterado ou excluído por outro usuário. Nada foi excluído; o "
+                         "registro foi lido de novo."));
+        q.close();
+        q.open();
+        throw data::Abort();
+    } catch (...) {
+        q.cancelUpdates();
+        if (!q.isEmpty())
+            q.moveTo(at);
+        rethrowForUser();
     }
     q.commitUpdates();
 }

@@ -7,6 +7,7 @@
 #include <module/ModuleError.h>
 #include <module/SharedRoutines.h>
 
+#include <Engine.h>
 #include <data/Database.h>
 #include <data/Query.h>
 #include <data/Transaction.h>
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressBar>
 
 namespace classification {
@@ -160,6 +162,11 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::b_UFClick() { uf_->lookupClick(); 
 void TF_ClassificacaoFiscalDetalheGeracaoFCP::dbdtUFExit() { uf_->check(); }
 
 void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
+    // The generation inserts rows of the register: the insert right holds.
+    if (NO_Insert) {
+        ui::showWarning(tr("Usuário sem permissão para incluir registros."));
+        throw data::Abort();
+    }
     const auto required = [this](QLineEdit *box, const QString &message) {
         if (!box->text().trimmed().isEmpty())
             return;
@@ -182,6 +189,31 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
             dbeClassificacaoIni->setFocus(Qt::OtherFocusReason);
         throw data::Abort();
     }
+    // Rates the FCP rows' columns can hold (their precision and scale as
+    // the database declares them), named as the form names them.
+    {
+        data::TransientQuery columns(module::kDataBase,
+                                     {QStringLiteral("SELECT ALIQUOTA_FCP, ALIQUOTA_ICMS FROM "
+                                                     "BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP WHERE 1 = 0")});
+        columns.open();
+        const std::pair<ui::NumEdit *, QString> rates[] = {{dbeAliquotaFCP, QStringLiteral("ALIQUOTA_FCP")},
+                                                           {dbeAliquotaICMS, QStringLiteral("ALIQUOTA_ICMS")}};
+        for (const auto &[box, column] : rates) {
+            const data::Field &f = columns.fieldByName(column);
+            if (box->isEmpty() || f.fits(box->value()))
+                continue;
+            QString caption = column;
+            for (const QLabel *label : findChildren<QLabel *>())
+                if (label->buddy() == box)
+                    caption = label->text().remove(u'&').trimmed();
+            ui::showWarning(tr("O valor %1 não cabe no campo %2: o maior valor aceito é %3.")
+                                .arg(ui::NumEdit::format(box->value(), box->decimals(), true), caption,
+                                     ui::NumEdit::format(f.largest(), box->decimals(), true)));
+            if (canTakeFocus(box))
+                box->setFocus(Qt::OtherFocusReason);
+            throw data::Abort();
+        }
+    }
     if (!ui::askYesNo(QStringLiteral("Confirma a inserção da aliquota de FCP para o Estado de ") + u'"' +
                       dbdtUF->text() + QStringLiteral(" - ") + lb_NomeEstado->text() + u'"' +
                       QStringLiteral(" para todos os NCMs contidos no intervalo de classificação informado?")))
@@ -198,8 +230,10 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
     const double aliquotaIcms = dbeAliquotaICMS->value();
     {
         ui::WaitCursor wait;
-        data::TransactionGuard transaction(*database);
         try {
+            // Rolled back by the guard when anything below fails, its own
+            // start (another session holding the lock) included.
+            data::TransactionGuard transaction(*database);
             data::TransientQuery semFcp(module::kDataBase, QString::fromUtf8(kSemFcpSql).split(u'\n'));
             semFcp.prepare();
             semFcp.ParamByName(QStringLiteral("codigo_ini")).setAsString(dbeClassificacaoIni->text());
@@ -239,12 +273,9 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
         } catch (const data::Abort &) {
             throw;
         } catch (const std::exception &error) {
-            try {
-                transaction.rollback();
-            } catch (...) {
-            }
             pbGeracao->setVisible(false);
-            ui::showError(module::errorText(error));
+            const auto *engine = dynamic_cast<const sql::Error *>(&error);
+            ui::showError(engine && engine->code() == 54 ? recordInUseText() : module::errorText(error));
             return;
         }
     }

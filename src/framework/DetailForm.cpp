@@ -16,8 +16,13 @@
 #include <ui/LocalMenu.h>
 #include <ui/Prompts.h>
 
+#include <Engine.h>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
@@ -329,6 +334,9 @@ void DetailForm::runConsult(data::Query &MTable, bool keepStates) {
 }
 
 void DetailForm::runNewAfterSave(const std::function<void()> &grava, const std::function<void()> &novo) {
+    // The new record could never be saved without the insert right.
+    if (NO_Insert)
+        throw data::Error(tr("Usuário sem permissão para incluir registros."));
     grava();
     novo();
     startRecord();
@@ -359,42 +367,175 @@ void DetailForm::writePendingEdits() {
     }
 }
 
+QString DetailForm::recordInUseText() {
+    return tr("O cadastro está em uso por outro usuário. Nada foi gravado; tente novamente em "
+              "alguns instantes.");
+}
+
+void DetailForm::rethrowForUser() {
+    try {
+        throw;
+    } catch (const sql::Error &e) {
+        if (e.code() == 54)
+            throw data::Error(recordInUseText());
+        throw;
+    }
+}
+
+QString DetailForm::fieldCaption(const data::Query &table, const QString &fieldName) const {
+    const auto clean = [](QString text) {
+        text.remove(u'&');
+        text = text.trimmed();
+        while (text.endsWith(u':'))
+            text.chop(1);
+        return text.trimmed();
+    };
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        auto *aware = dynamic_cast<dataui::DataAware *>(w);
+        if (!aware || aware->link().dataSet() != &table ||
+            aware->link().fieldName().compare(fieldName, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QLabel *label : findChildren<QLabel *>())
+            if (label->buddy() == w && !clean(label->text()).isEmpty())
+                return clean(label->text());
+        if (auto *box = qobject_cast<QCheckBox *>(w); box && !clean(box->text()).isEmpty())
+            return clean(box->text());
+        if (auto *group = qobject_cast<QGroupBox *>(w); group && !clean(group->title()).isEmpty())
+            return clean(group->title());
+    }
+    for (const dataui::Grid *grid : findChildren<dataui::Grid *>()) {
+        if (grid->dataSource() == nullptr || grid->dataSource()->dataSet() != &table)
+            continue;
+        for (int i = 0; i < grid->columnCount(); ++i)
+            if (grid->column(i).fieldName().compare(fieldName, Qt::CaseInsensitive) == 0 &&
+                !clean(grid->column(i).title()).isEmpty())
+                return clean(grid->column(i).title());
+    }
+    return fieldName;
+}
+
+QString DetailForm::deleteQuestion(const QString &question, const data::Query &table) const {
+    QStringList parts;
+    for (const QString &name : captionFields_) {
+        const data::Field *f = table.isActive() ? table.findField(name) : nullptr;
+        if (f && !f->displayText().trimmed().isEmpty())
+            parts << f->displayText().trimmed();
+    }
+    if (parts.isEmpty())
+        return question;
+    constexpr int kLongest = 80;
+    QString caption = parts.join(QStringLiteral(" – "));
+    if (caption.size() > kLongest)
+        caption = caption.left(kLongest).trimmed() + QStringLiteral(" …");
+    return question + u'\n' + caption;
+}
+
+bool DetailForm::resolveConflict(const data::Conflict &conflict, data::Query &table) {
+    QString text;
+    if (conflict.kind() == data::Conflict::Kind::Changed) {
+        QStringList captions;
+        for (const QString &name : conflict.fields())
+            captions << fieldCaption(table, name);
+        text = tr("Registro alterado por outro usuário: %1.").arg(captions.join(QLatin1String(", "))) +
+               u'\n' + tr("Nada foi gravado.");
+    } else {
+        text = tr("Registro excluído por outro usuário.") + u'\n' + tr("Nada foi gravado.");
+    }
+    text += QStringLiteral("\n\n") +
+            tr("Sim: ler o registro de novo (suas alterações serão perdidas).\n"
+               "Não: continuar editando.");
+    if (!ui::askYesNo(text))
+        return false;
+    if (!table.refreshRecord()) {
+        // Gone from the database: nothing is left to edit here.
+        close();
+        return true;
+    }
+    Altera();
+    return true;
+}
+
 void DetailForm::saveRecord() {
     if (!MainTable)
         return;
     data::Query &table = *MainTable;
-    // Commits only a transaction it started: a caller's stays open, and
-    // is the caller's to commit or roll back.
-    data::TransactionGuard transaction(databaseOf(table));
-    try {
-        writePendingEdits();
-        if (table.isEditing())
-            table.post();
-        table.applyUpdates();
-        if (OnCommit)
-            OnCommit(false);
-        transaction.commit();
-    } catch (...) {
-        rollbackQuietly(transaction);
-        Altera();
-        throw;
+    // The user's rights hold for every save, whatever command started it.
+    if (table.state() == data::DataSetState::Insert && NO_Insert)
+        throw data::Error(tr("Usuário sem permissão para incluir registros."));
+    if (table.state() == data::DataSetState::Edit && NO_Update)
+        throw data::Error(tr("Usuário sem permissão para alterar registros."));
+    std::unique_ptr<data::Conflict> conflict;
+    {
+        ui::WaitCursor wait;
+        try {
+            // Commits only a transaction it started: a caller's stays open, and
+            // is the caller's to commit or roll back.
+            data::TransactionGuard transaction(databaseOf(table));
+            try {
+                writePendingEdits();
+                if (table.isEditing())
+                    table.post();
+                table.applyUpdates();
+                if (OnCommit)
+                    OnCommit(false);
+                transaction.commit();
+            } catch (...) {
+                rollbackQuietly(transaction);
+                throw;
+            }
+        } catch (const data::Conflict &c) {
+            Altera();
+            conflict = std::make_unique<data::Conflict>(c);
+        } catch (...) {
+            Altera();
+            rethrowForUser();
+        }
+    }
+    if (conflict) {
+        resolveConflict(*conflict, table);
+        throw data::Abort();
     }
     table.commitUpdates();
 }
 
 void DetailForm::deleteRecord() {
     data::Query &table = *MainTable;
-    data::TransactionGuard transaction(databaseOf(table));
-    try {
-        table.deleteRecord();
-        table.applyUpdates();
-        if (OnCommit)
-            OnCommit(true);
-        transaction.commit();
-    } catch (...) {
-        rollbackQuietly(transaction);
-        Cancela();
-        throw;
+    // A refused delete leaves the cursor on the record it refused.
+    const int at = table.currentRow();
+    std::unique_ptr<data::Conflict> conflict;
+    {
+        ui::WaitCursor wait;
+        try {
+            data::TransactionGuard transaction(databaseOf(table));
+            try {
+                table.deleteRecord();
+                table.applyUpdates();
+                if (OnCommit)
+                    OnCommit(true);
+                transaction.commit();
+            } catch (...) {
+                rollbackQuietly(transaction);
+                throw;
+            }
+        } catch (const data::Conflict &c) {
+            Cancela();
+            table.moveTo(at);
+            conflict = std::make_unique<data::Conflict>(c);
+        } catch (...) {
+            Cancela();
+            if (table.isActive() && !table.isEmpty())
+                table.moveTo(at);
+            rethrowForUser();
+        }
+    }
+    if (conflict) {
+        // The record is no longer what the list shows: it is read again
+        // (and leaves the list when another session deleted it).
+        ui::showError(tr("Registro alterado ou excluído por outro usuário. Nada foi excluído; o "
+                         "registro foi lido de novo."));
+        table.refreshRecord();
+        throw data::Abort();
     }
     table.commitUpdates();
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace data {
+class Conflict;
 class Query;
 }
 namespace ui {
@@ -92,6 +93,15 @@ public:
     // form's own menus for its lists and groups are ui::LocalMenu.
     void usePopupMenu2(QWidget *grid);
 
+    // The fields that name a record below the delete question (code and
+    // description: "1806.20.00 – Chocolate ..."); none: the question alone.
+    void setRecordCaption(const QStringList &fieldNames) { captionFields_ = fieldNames; }
+    // The delete question followed by the caption of table's current record.
+    QString deleteQuestion(const QString &question, const data::Query &table) const;
+    // What the user reads when a write waited the engine's whole lock
+    // timeout for another session.
+    static QString recordInUseText();
+
     // Number of entries of the saved-controls table in use (entry 0 included).
     int savedObjectsCount() const { return SavedObjectsCount; }
     const TSavedObject &savedObject(int i) const { return SavedObjects.at(std::size_t(i)); }
@@ -161,6 +171,19 @@ protected:
     // error roll back its own transaction, discard every cached change and
     // rethrow.
     void deleteRecord();
+    // Rethrows the current exception; the engine's error of a lock that
+    // another session held for the whole lock timeout becomes
+    // recordInUseText().  Only inside a catch block.
+    [[noreturn]] static void rethrowForUser();
+    // Tells the user that another session changed or deleted table's current
+    // record (naming the fields that differ) and offers to read it again;
+    // true when it was read again (the user's change dropped; a deleted
+    // record leaves the dataset).  Otherwise the record stays in edit state
+    // with the user's values.
+    bool resolveConflict(const data::Conflict &conflict, data::Query &table);
+    // The caption the user sees for a field of table on this form (its
+    // label, check box or grid column title), else the field's name.
+    QString fieldCaption(const data::Query &table, const QString &fieldName) const;
     // The close question, asked when the record has unsaved changes: Yes
     // saves through save, No discards, Cancel keeps the form (false).
     bool askToSave(const QString &question, const std::function<void()> &save);
@@ -182,6 +205,7 @@ private:
     // MainTable, as posting a record does.
     void writePendingEdits();
 
+    QStringList captionFields_;
     std::vector<TSavedObject> SavedObjects;
     int SavedObjectsCount = 0;
     QVBoxLayout *layout_;

@@ -36,7 +36,7 @@ void TF_DetailGrid2::NovoRegistro(data::Query &MTable) { runNew(MTable, false, [
 void TF_DetailGrid2::AlteraRegistro(data::Query &MTable) { runChange(MTable); }
 
 void TF_DetailGrid2::ExcluiRegistro(data::Query &MTable) {
-    if (!ui::askYesNo(QStringLiteral("Deseja excluir registro?")))
+    if (!ui::askYesNo(deleteQuestion(QStringLiteral("Deseja excluir registro?"), MTable)))
         return;
     MainTable = &MTable;
     deleteRecord();

@@ -66,7 +66,7 @@ void TF_DetailGrid5::AlteraRegistro(data::Query &MTable) { runChange(MTable); }
 
 void TF_DetailGrid5::ExcluiRegistro(data::Query &MTable, bool Pergunta, int Retorno) {
     if (Pergunta)
-        Retorno = ui::askYesNo(IDS_0()) ? ui::mrYes : ui::mrNo;
+        Retorno = ui::askYesNo(deleteQuestion(IDS_0(), MTable)) ? ui::mrYes : ui::mrNo;
     if (Retorno != ui::mrYes)
         return;
     MainTable = &MTable;

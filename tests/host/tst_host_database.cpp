@@ -362,6 +362,8 @@ private slots:
         QVERIFY(s);
         QVERIFY2(toldAfter >= 0 && toldAfter < 3000, qPrintable(QString::number(toldAfter)));
         QVERIFY(t.elapsed() >= 1000);
+        // the long start-up wait does not stay with the session
+        QCOMPARE(s->busyTimeout(), sql::kLockTimeoutMs);
     }
 
     // The database and the folder created for it are private; the stored
@@ -372,6 +374,9 @@ private slots:
         qunsetenv("BRAXO_ROLE_PASSWORD");
         const QString file = dir_.filePath(QStringLiteral("privado/dados/demo.db"));
         auto s = hostdb::startHostSession(file, routines_, QStringLiteral("ADMIN"), 1);
+        // opened at the first attempt (a short wait): its writes still wait
+        // the engine's lock timeout, as every session's do
+        QCOMPARE(s->busyTimeout(), sql::kLockTimeoutMs);
         QCOMPARE(modeOf(file), mode_t(0600));
         QCOMPARE(modeOf(QFileInfo(file).absolutePath()), mode_t(0700));
         QCOMPARE(modeOf(settings), mode_t(0600));

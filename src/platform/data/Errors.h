@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <string>
@@ -29,6 +30,23 @@ public:
 private:
     QString message_;
     std::string what_;
+};
+
+// A cached update found the stored row other than this session read it:
+// another session changed it (fields() names the fields whose stored values
+// differ from the ones read) or deleted it.  Nothing of the apply was
+// written.
+class Conflict : public Error {
+public:
+    enum class Kind { Changed, Deleted };
+    Conflict(Kind kind, const QStringList &fields, const QString &message)
+        : Error(message), kind_(kind), fields_(fields) {}
+    Kind kind() const noexcept { return kind_; }
+    const QStringList &fields() const noexcept { return fields_; }
+
+private:
+    Kind kind_;
+    QStringList fields_;
 };
 
 } // namespace data

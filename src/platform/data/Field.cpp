@@ -127,7 +127,30 @@ QString Field::displayTextOf(const QVariant &v) const {
     return textOf(v);
 }
 
-void Field::setValue(const QVariant &v) { query_.setBufferValue(index_, convert(v)); }
+void Field::setValue(const QVariant &v) {
+    const QVariant value = convert(v);
+    // A number the column cannot hold is refused here, by its field's name,
+    // not later by the database.
+    if (kind_ == FieldKind::Number && !value.isNull() && !fits(value.toDouble()))
+        throw Error(QStringLiteral("O valor %1 não cabe no campo %2: o maior valor aceito é %3.")
+                        .arg(numberText(value), name_, numberText(largest())));
+    query_.setBufferValue(index_, value);
+}
+
+double Field::largest() const {
+    if (kind_ != FieldKind::Number || size_ <= 0 || scale_ < 0 || scale_ > size_)
+        return 0;
+    return std::pow(10.0, size_ - scale_) - std::pow(10.0, -scale_);
+}
+
+bool Field::fits(double value) const {
+    if (kind_ != FieldKind::Number || size_ <= 0 || scale_ < 0 || scale_ > size_ || !std::isfinite(value))
+        return true;
+    const double unit = std::pow(10.0, scale_);
+    const double rounded = std::round(std::fabs(value) * unit);
+    // Digits of the rounded value against the precision.
+    return rounded < std::pow(10.0, size_);
+}
 
 void Field::setText(const QString &text) { setValue(QVariant(text)); }
 

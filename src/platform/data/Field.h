@@ -73,6 +73,12 @@ public:
     // text is no valid number or date).
     QVariant convert(const QVariant &value) const;
 
+    // Whether a number fits the column's precision and scale (rounded to
+    // the scale); always true for a column of unknown precision.
+    bool fits(double value) const;
+    // The largest number the column holds (0 for an unknown precision).
+    double largest() const;
+
 private:
     Query &query_;
     int index_;

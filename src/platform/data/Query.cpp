@@ -2,6 +2,8 @@
 
 #include "DataSource.h"
 #include "Database.h"
+#include "StoredRow.h"
+#include "Transaction.h"
 
 #include <Engine.h>
 
@@ -566,19 +568,7 @@ void Query::setCachedUpdates(bool on) {
     cached_ = on;
 }
 
-void Query::applyRow(sql::Session &session, UpdateKind kind, const Row &row,
-                     std::unique_ptr<sql::Statement> &statement) {
-    if (!updateObject_)
-        throw Error(QStringLiteral("A consulta '%1' não tem objeto de atualização")
-                        .arg(objectName()));
-    const QString text = updateObject_->sql(kind).join(QLatin1Char('\n'));
-    if (text.trimmed().isEmpty())
-        return;
-    if (!statement)
-        statement = session.prepare(text);
-    else
-        statement->reset();
-    sql::Statement &st = *statement;
+void Query::bindRow(sql::Statement &st, const Row &row) const {
     st.clearBindings();
     for (const QString &name : st.parameterNames()) {
         QVariant v;
@@ -588,17 +578,87 @@ void Query::applyRow(sql::Session &session, UpdateKind kind, const Row &row,
         } else if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive) &&
                    (col = sourceColumn(name.mid(4))) >= 0) {
             v = row.original ? detail::RowStore::value(row.original, col) : QVariant();
+        } else if (const Param *p = findParam(name)) {
+            v = p->boundValue();
         }
         st.bind(name, v);
     }
-    st.execute();
+}
+
+void Query::checkStoredRow(sql::Session &session, const QString &modifySql, const Row &row) const {
+    const detail::RowTarget target = detail::parseRowTarget(modifySql);
+    if (!target.isValid() || !row.original)
+        return;
+    // The columns this write sets that the dataset read: their stored
+    // values must still be the ones read.
+    QStringList columns;
+    std::vector<int> sources;
+    for (qsizetype i = 0; i < target.columns.size(); ++i) {
+        const int col = sourceColumn(target.params[i]);
+        if (col < 0)
+            continue;
+        columns << target.columns[i];
+        sources.push_back(col);
+    }
+    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                               .arg(columns.isEmpty() ? QStringLiteral("1") : columns.join(QLatin1String(", ")),
+                                    target.table, target.where);
+    auto st = session.prepare(select);
+    bindRow(*st, row);
+    if (!st->next())
+        throw Conflict(Conflict::Kind::Deleted, {},
+                       QStringLiteral("Registro excluído por outro usuário."));
+    QStringList differ;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const Field &field = *fields_[std::size_t(sources[i])];
+        const QVariant read = detail::RowStore::value(row.original, sources[i]);
+        const QVariant now = st->value(int(i));
+        bool same = sameValue(now, read);
+        if (!same && field.kind() == FieldKind::Number && field.size() > 0 && !now.isNull() && !read.isNull()) {
+            // A number is what its column keeps: equal at the column's scale.
+            const double unit = std::pow(10.0, std::clamp(field.scale(), 0, 15));
+            same = std::llround(now.toDouble() * unit) == std::llround(read.toDouble() * unit);
+        }
+        if (!same)
+            differ << field.name();
+    }
+    st->reset();
+    if (!differ.isEmpty())
+        throw Conflict(Conflict::Kind::Changed, differ,
+                       QStringLiteral("Registro alterado por outro usuário: %1")
+                           .arg(differ.join(QLatin1String(", "))));
+}
+
+void Query::applyRow(sql::Session &session, UpdateKind kind, const Row &row,
+                     std::unique_ptr<sql::Statement> &statement) {
+    if (!updateObject_)
+        throw Error(QStringLiteral("A consulta '%1' não tem objeto de atualização")
+                        .arg(objectName()));
+    const QString text = updateObject_->sql(kind).join(QLatin1Char('\n'));
+    if (text.trimmed().isEmpty())
+        return;
+    if (kind == UpdateKind::Modify)
+        checkStoredRow(session, text, row);
+    if (!statement)
+        statement = session.prepare(text);
+    else
+        statement->reset();
+    sql::Statement &st = *statement;
+    bindRow(st, row);
+    const int changed = st.execute();
+    if (changed == 0 && kind != UpdateKind::Insert && detail::isRowStatement(text))
+        throw Conflict(Conflict::Kind::Deleted, {},
+                       QStringLiteral("Registro alterado ou excluído por outro usuário."));
 }
 
 void Query::writeThrough(UpdateKind kind, const Row &row) {
     if (!updateObject_)
         return; // nothing to write through: the change lives in the dataset only
+    Database &db = resolveDatabase();
+    TransactionGuard transaction(db);
     std::unique_ptr<sql::Statement> st;
-    applyRow(resolveDatabase().session(), kind, row, st);
+    applyRow(db.session(), kind, row, st);
+    transaction.commit();
 }
 
 void Query::applyUpdates() {
@@ -622,10 +682,55 @@ void Query::applyUpdates() {
         return;
     std::sort(changes.begin(), changes.end(),
               [](const Change &a, const Change &b) { return a.seq < b.seq; });
-    sql::Session &session = resolveDatabase().session();
+    // The checks and the writes of one apply see and change the stored rows
+    // together: inside the caller's transaction, or one of its own.
+    Database &db = resolveDatabase();
+    TransactionGuard transaction(db);
+    sql::Session &session = db.session();
     std::unique_ptr<sql::Statement> statements[3];
     for (const Change &c : changes)
         applyRow(session, c.kind, *c.row, statements[int(c.kind)]);
+    transaction.commit();
+}
+
+bool Query::refreshRecord() {
+    requireActive();
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return false;
+    }
+    cancel();
+    if (current_ < 0)
+        return false;
+    const QString modify = updateObject_ ? updateObject_->modifySql().join(QLatin1Char('\n')) : QString();
+    detail::RowTarget target = detail::parseRowTarget(modify);
+    if (!target.isValid() && updateObject_)
+        target = detail::parseRowTarget(updateObject_->deleteSql().join(QLatin1Char('\n')));
+    if (!target.isValid())
+        throw Error(QStringLiteral("A consulta '%1' não sabe ler o registro de novo").arg(objectName()));
+    Row &r = rows_[std::size_t(current_)];
+    auto st = resolveDatabase().session().prepare(
+        QStringLiteral("SELECT * FROM (\n%1\n) REGISTRO WHERE %2").arg(sqlText(), target.where));
+    bindRow(*st, r);
+    if (!st->next()) {
+        const int at = current_;
+        rows_.erase(rows_.begin() + at);
+        current_ = std::min(at, rowCount() - 1);
+        bof_ = eof_ = rows_.empty();
+        notify(DataEvent::RowRemoved, at);
+        scrolled();
+        return false;
+    }
+    std::vector<QVariant> values(fields_.size());
+    for (int i = 0; i < fieldCount() && i < st->columnCount(); ++i)
+        values[std::size_t(i)] = st->value(i);
+    st->reset();
+    const auto ref = store_.append(values.data(), fieldCount());
+    r.current = r.original = ref;
+    r.status = UpdateStatus::Unmodified;
+    r.seq = 0;
+    notify(DataEvent::RowChanged, current_);
+    return true;
 }
 
 void Query::commitUpdates() {

@@ -147,6 +147,12 @@ public:
     void cancelUpdates();
     bool updatesPending() const;
     UpdateStatus updateStatus() const;
+    // Reads the current record again from the database, found by the WHERE
+    // clause of the update object's modify statement: the stored values
+    // become its values and its old ones, and a change cached for it (or
+    // being edited) is dropped.  False when the database no longer has the
+    // record: it leaves the dataset, and nothing is written.
+    bool refreshRecord();
 
     // ---- events -------------------------------------------------------------
     // One handler each; an Abort thrown by a before-handler cancels the
@@ -195,8 +201,13 @@ private:
     void enterRecordBuffer();
     void leaveEditState();
     void writeThrough(UpdateKind kind, const Row &row);
+    // Writes one change.  A modify first checks, by its WHERE clause, that
+    // the stored row still holds the old values of the columns it sets; a
+    // modify or delete that changes no row is an error too (data::Conflict).
     void applyRow(sql::Session &session, UpdateKind kind, const Row &row,
                   std::unique_ptr<sql::Statement> &statement);
+    void bindRow(sql::Statement &st, const Row &row) const;
+    void checkStoredRow(sql::Session &session, const QString &modifySql, const Row &row) const;
     void scrolled();
     void notify(DataEvent event, int arg = -1);
     void addDataSource(DataSource *ds);

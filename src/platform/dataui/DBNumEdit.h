@@ -8,7 +8,9 @@
 
 #include <ui/NumEdit.h>
 
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QLabel>
 
 namespace dataui {
 
@@ -33,19 +35,49 @@ public:
     data::Field *field() const { return link_.field(); }
     FieldLink &link() override { return link_; }
 
+    // A number its column cannot hold is refused, naming the field as the
+    // form shows it (the box's label); the typed text stays.
     void updateRecord() override {
-        if (link_.isModified())
-            link_.write(this->isEmpty() ? QVariant() : QVariant(this->value()));
+        if (!link_.isModified())
+            return;
+        const data::Field *f = link_.field();
+        if (f && !this->isEmpty() && !f->fits(this->value()))
+            throw data::Error(
+                QCoreApplication::translate("dataui::DBNumEdit",
+                                            "O valor %1 não cabe no campo %2: o maior valor aceito é %3.")
+                    .arg(Edit::format(this->value(), this->decimals(), true), fieldCaption(*f),
+                         Edit::format(f->largest(), this->decimals(), true)));
+        link_.write(this->isEmpty() ? QVariant() : QVariant(this->value()));
     }
 
 protected:
     void focusOutEvent(QFocusEvent *event) override {
         Edit::focusOutEvent(event);
-        if (!ui::guarded(this, [this] { updateRecord(); }))
-            link_.reload();
+        if (!ui::guarded(this, [this] { updateRecord(); })) {
+            // Refused: the box keeps the typed value and gets the focus back.
+            if (this->isVisible() && this->isEnabled())
+                this->setFocus(Qt::OtherFocusReason);
+        }
     }
 
 private:
+    QString fieldCaption(const data::Field &f) const {
+        if (const QWidget *w = this->window()) {
+            for (const QLabel *label : w->template findChildren<QLabel *>()) {
+                if (label->buddy() != this)
+                    continue;
+                QString text = label->text();
+                text.remove(u'&');
+                text = text.trimmed();
+                while (text.endsWith(u':'))
+                    text.chop(1);
+                if (!text.trimmed().isEmpty())
+                    return text.trimmed();
+            }
+        }
+        return f.name();
+    }
+
     void showField() {
         const data::Field *f = link_.field();
         if (!f || f->isNull())

@@ -416,7 +416,7 @@ public:
                                               "specified (%1: %2)")
                                    .arg(file, msg));
         }
-        sqlite3_busy_timeout(db_, opt.busyTimeoutMs);
+        setBusyTimeout(opt.busyTimeoutMs);
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -473,6 +473,11 @@ public:
     void setClockOffset(qint64 seconds) override { clockOffset_ = seconds; }
     qint64 clockOffset() const override { return clockOffset_; }
     QString fileName() const override { return file_; }
+    void setBusyTimeout(int milliseconds) override {
+        busyTimeoutMs_ = milliseconds;
+        sqlite3_busy_timeout(db_, milliseconds);
+    }
+    int busyTimeout() const override { return busyTimeoutMs_; }
 
     // CallContext
     Session &session() override { return *this; }
@@ -838,6 +843,7 @@ private:
     QString file_;
     std::shared_ptr<const Routines> routines_;
     qint64 clockOffset_ = 0;
+    int busyTimeoutMs_ = kLockTimeoutMs;
     QHash<QString, QVariant> package_;
     QHash<QString, qint64> currVals_;
     struct RowSequence {

@@ -585,7 +585,9 @@ private slots:
                      .toString(),
                  QStringLiteral("2009.89.90|2|0|U|0"));
         QCOMPARE(field("ID_CLASSIFICACAO_FISCAL").value(), id);
-        boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"), ui::Answer::Yes);
+        // the question names the record it deletes
+        boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?\n2009.89.90 – Agua de coco"),
+                     ui::Answer::Yes);
         QTest::mouseClick(list_->B_Exclui, Qt::LeftButton);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QCOMPARE(lista().rowCount(), rows);
@@ -632,10 +634,12 @@ private slots:
             QCOMPARE(lista().state(), data::DataSetState::Edit);
             QCOMPARE(d.Q_ClienteSuspensao->rowCount(), 2);
             QCOMPARE(d.DBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("105"));
-            boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"), ui::Answer::No);
+            const QString question =
+                QStringLiteral("Deseja excluir registro?\n105 – Comercial Exportadora Atlântico Ltda");
+            boxes.expect(ui::PromptKind::YesNo, question, ui::Answer::No);
             QTest::mouseClick(d.B_ExcluiCliente, Qt::LeftButton);
             QCOMPARE(d.Q_ClienteSuspensao->rowCount(), 2);
-            boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"), ui::Answer::Yes);
+            boxes.expect(ui::PromptKind::YesNo, question, ui::Answer::Yes);
             d.Q_ClienteSuspensao->first();
             QTest::mouseClick(d.B_ExcluiCliente, Qt::LeftButton);
             QCOMPARE(d.Q_ClienteSuspensao->rowCount(), 1);

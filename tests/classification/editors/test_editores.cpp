@@ -130,7 +130,7 @@ private slots:
     // the third gets a row, with an ICMS rate of 0 stored as null; the same
     // run again inserts nothing and still reports success.  Ctrl+S runs it.
     void generationSkipsPresentStates() {
-        setUser(QStringLiteral("CONSULTA"));
+        setUser(QStringLiteral("FISCAL"));
         TF_ClassificacaoFiscalDetalheGeracaoFCP *g = list_->geracaoFcp();
         QVERIFY(g);
         QCOMPARE(F_ClassificacaoFiscalDetalheGeracaoFCP.data(), g);
@@ -141,7 +141,7 @@ private slots:
         for (int run = 0; run < 2; ++run) {
             ui::ScriptedPrompts boxes;
             whenModal(g, [&] {
-                QVERIFY(g->NO_Update); // the rights were read before the form showed
+                QVERIFY(g->NO_Delete); // the rights were read before the form showed
                 QVERIFY(!g->B_Novo->isVisible());
                 QCOMPARE(QApplication::focusWidget(), g->dbeClassificacaoIni);
                 QVERIFY(g->dbeClassificacaoIni->text().isEmpty()); // emptied at every showing

@@ -89,9 +89,14 @@ private:
     RoleCheck roleCheck_;
 };
 
+// The engine's lock timeout: how long a statement waits for a lock that
+// another session holds before it fails with ORA-00054.  Every session
+// waits this long unless told otherwise.
+inline constexpr int kLockTimeoutMs = 8000;
+
 struct OpenOptions {
-    bool create = true;          // create the file when missing
-    int busyTimeoutMs = 8000;    // wait for another session's lock
+    bool create = true;                 // create the file when missing
+    int busyTimeoutMs = kLockTimeoutMs; // wait for another session's lock
     // Full: a commit is on disk when it returns (survives a power cut).
     // Normal: faster; the last commits may be lost on a power cut or an
     // operating-system crash (never corrupted).
@@ -105,6 +110,9 @@ public:
     virtual void setClockOffset(qint64 seconds) = 0;
     virtual qint64 clockOffset() const = 0;
     virtual QString fileName() const = 0;
+    // How long this session waits for another session's lock (ms).
+    virtual void setBusyTimeout(int milliseconds) = 0;
+    virtual int busyTimeout() const = 0;
 };
 
 // Opens a session on a database file.  Without a catalogue the session gets
