@@ -11,14 +11,6 @@
 <context>
     <name>QtPrompts</name>
     <message>
-        <source>Sim</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Não</source>
-        <translation>No</translation>
-    </message>
-    <message>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
@@ -41,6 +33,14 @@
     <message>
         <source>Confirmação</source>
         <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
     </message>
 </context>
 <context>
@@ -603,6 +603,13 @@
     <message>
         <source>Outros</source>
         <translation>Other</translation>
+    </message>
+</context>
+<context>
+    <name>dataui::DBDateEdit</name>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida</source>
+        <translation>&apos;%1&apos; is not a valid date</translation>
     </message>
 </context>
 <context>

@@ -11,14 +11,6 @@
 <context>
     <name>QtPrompts</name>
     <message>
-        <source>Sim</source>
-        <translation>Sí</translation>
-    </message>
-    <message>
-        <source>Não</source>
-        <translation>No</translation>
-    </message>
-    <message>
         <source>Cancelar</source>
         <translation>Cancelar</translation>
     </message>
@@ -41,6 +33,14 @@
     <message>
         <source>Confirmação</source>
         <translation>Confirmación</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Sí</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
     </message>
 </context>
 <context>
@@ -603,6 +603,13 @@
     <message>
         <source>Outros</source>
         <translation>Otros</translation>
+    </message>
+</context>
+<context>
+    <name>dataui::DBDateEdit</name>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida</source>
+        <translation>&apos;%1&apos; no es una fecha válida</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,11 @@
 #include "Translator.h"
 
 #include "Engine.h"
+#include "Internal.h"
 
 #include <QHash>
+
+#include <cstring>
 
 namespace sql::detail {
 
@@ -265,8 +268,8 @@ private:
             }
         }
         level = std::move(out);
-        rewriteConcat(level);
         rewriteArithmetic(level);
+        rewriteConcat(level);
         rewriteComparisons(level);
         rewriteOrderBy(level);
     }
@@ -389,10 +392,16 @@ private:
 
     // a + b * c  ->  "__ora_add"(a, "__ora_mul"(b, c)): Oracle's decimal
     // arithmetic, date arithmetic and number conversions of text.
+    //
+    // || is an operator of the level of binary + and -: 'a' || 2 * 3 is
+    // "a6", 1 + 2 || 'x' is "3x"; consecutive ones make one
+    // "__ora_concat"(a, b, c) (null counts as empty text).
+    static bool isChainOp(const Node &n) { return isArithOp(n) || n.isOp("||"); }
+
     static void rewriteArithmetic(std::vector<Node> &level) {
         bool any = false;
         for (const Node &n : level)
-            any = any || isArithOp(n);
+            any = any || isChainOp(n);
         if (!any)
             return;
         std::vector<Node> out;
@@ -410,11 +419,12 @@ private:
             operands.emplace_back(std::make_move_iterator(level.begin() + long(i)),
                                   std::make_move_iterator(level.begin() + long(i + len)));
             size_t j = i + len;
-            while (j + 1 < level.size() && isArithOp(level[j])) {
+            while (j + 1 < level.size() && isChainOp(level[j])) {
                 const size_t next = arithOperandLength(level, j + 1);
                 if (next == 0)
                     break;
-                ops.push_back(level[j].isOp("+")   ? "__ora_add"
+                ops.push_back(level[j].isOp("||")  ? "__ora_concat"
+                              : level[j].isOp("+") ? "__ora_add"
                               : level[j].isOp("-") ? "__ora_sub"
                               : level[j].isOp("*") ? "__ora_mul"
                                                    : "__ora_div");
@@ -440,8 +450,19 @@ private:
                 }
             }
             std::vector<Node> expr = std::move(terms[0]);
-            for (size_t k = 0; k < termOps.size(); ++k)
+            bool concatenating = false;
+            for (size_t k = 0; k < termOps.size(); ++k) {
+                const bool concat = std::strcmp(termOps[k], "__ora_concat") == 0;
+                if (concat && concatenating) {
+                    Node &args = expr.back();
+                    args.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+                    for (Node &x : terms[k + 1])
+                        args.kids.push_back(std::move(x));
+                    continue;
+                }
                 expr = call(termOps[k], std::move(expr), std::move(terms[k + 1]));
+                concatenating = concat;
+            }
             for (Node &x : expr)
                 out.push_back(std::move(x));
             i = j;
@@ -600,6 +621,24 @@ private:
         level = std::move(out);
     }
 
+    // Text is ordered by the session's sort (NLS_SORT), through the
+    // collation that reads it: COLLATE goes before ASC/DESC and NULLS.
+    // Returns the number of nodes inserted.
+    static size_t collateTerm(std::vector<Node> &level, size_t termStart, size_t termEnd) {
+        size_t at = termEnd;
+        for (size_t k = termStart; k < termEnd; ++k) {
+            if (level[k].isWord("COLLATE"))
+                return 0;
+            if (k > termStart && at == termEnd &&
+                (level[k].isWord("ASC") || level[k].isWord("DESC") || level[k].isWord("NULLS")))
+                at = k;
+        }
+        level.insert(level.begin() + long(at),
+                     {rawNode(QStringLiteral("COLLATE")),
+                      rawNode(QStringLiteral("\"%1\"").arg(QLatin1String(detail::kLinguisticCollation)))});
+        return 2;
+    }
+
     // Oracle sorts nulls last ascending and first descending.
     static void rewriteOrderBy(std::vector<Node> &level) {
         static const char *enders[] = {"LIMIT", "OFFSET", "FETCH", "FOR", "ROWS", "RANGE",
@@ -612,14 +651,16 @@ private:
             auto finishTerm = [&](size_t termEnd) {
                 if (termEnd == termStart)
                     return size_t(0);
+                const size_t collated = collateTerm(level, termStart, termEnd);
+                termEnd += collated;
                 const Node &last = level[termEnd - 1];
                 if (termEnd - termStart >= 2 && level[termEnd - 2].isWord("NULLS"))
-                    return size_t(0);
+                    return collated;
                 const bool desc = last.isWord("DESC");
                 level.insert(level.begin() + long(termEnd),
                              {rawNode(QStringLiteral("NULLS")),
                               rawNode(desc ? QStringLiteral("FIRST") : QStringLiteral("LAST"))});
-                return size_t(2);
+                return collated + 2;
             };
             while (j < level.size()) {
                 const Node &n = level[j];

@@ -517,9 +517,14 @@ private slots:
             answerLookup(e, QVariant(), &offered);
             f3(e->dbEdtSituacaoTrib);
             QCOMPARE(offered, 0);
-            // leaving the situation box, even empty, sends the focus to the PIS rate
-            e->dbEdtCFOP->setFocus(Qt::MouseFocusReason);
+            // leaving the situation box, even empty, by the keyboard sends the
+            // focus to the PIS rate; a click on another box wins
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
+            QTest::keyClick(e->dbEdtSituacaoTrib, Qt::Key_Backtab);
             QCOMPARE(QApplication::focusWidget(), e->dbEdtAliquota);
+            e->dbEdtSituacaoTrib->setFocus(Qt::MouseFocusReason);
+            e->dbEdtCFOP->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtCFOP);
             typeAndLeave(e->dbEdtCFOP, QStringLiteral("5102"));
             QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
             QCOMPARE(e->dbtCFOP->text(), QStringLiteral("Venda de mercadoria adquirida ou recebida de terceiros"));
