@@ -61,6 +61,19 @@ void focusBack(QWidget *w)
         w->setFocus(Qt::OtherFocusReason);
 }
 
+// The widget that Tab (forward) or Shift+Tab reaches from w now.
+QWidget *nextTabStop(QWidget *w, bool forward)
+{
+    for (QWidget *p = forward ? w->nextInFocusChain() : w->previousInFocusChain(); p && p != w;
+         p = forward ? p->nextInFocusChain() : p->previousInFocusChain()) {
+        if (p->window() != w->window() || w->isAncestorOf(p))
+            continue;
+        if (p->isVisible() && p->isEnabled() && (p->focusPolicy() & Qt::TabFocus) && !p->focusProxy())
+            return p;
+    }
+    return nullptr;
+}
+
 class ExitCheck : public QObject {
 public:
     ExitCheck(QWidget *widget, ExitHandler handler)
@@ -131,6 +144,14 @@ protected:
         if (!refused && clicked && widget && clicked->window() == widget->window() &&
             QApplication::focusWidget() != clicked && canTakeFocus(clicked))
             clicked->setFocus(Qt::MouseFocusReason);
+        // Tab goes to what comes next once the check is done: a field it
+        // enabled (a choice the situation leaves open) is not skipped.
+        if (!refused && widget && next && QApplication::focusWidget() == next &&
+            (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+            QWidget *after = nextTabStop(widget, reason == Qt::TabFocusReason);
+            if (after && after != next && !after->isAncestorOf(next))
+                after->setFocus(reason);
+        }
         if (refused) {
             if (canTakeFocus(widget)) {
                 widget->setFocus(Qt::OtherFocusReason);
