@@ -50,6 +50,8 @@ public:
         case Qt::DisplayRole:
             if (c.kind() == ColumnKind::CheckBox)
                 return {};
+            if (c.shownText())
+                return c.shownText()(f->displayTextOf(value(index, f)));
             return f->displayTextOf(value(index, f));
         case Qt::EditRole:
             return f->textOf(value(index, f));
@@ -274,6 +276,11 @@ void GridColumn::setBackground(const QColor &color) { background_ = color; chang
 void GridColumn::setCheckValues(const QString &checked, const QString &unchecked) {
     checked_ = checked;
     unchecked_ = unchecked;
+    changed();
+}
+
+void GridColumn::setShownText(TextFunction f) {
+    shownText_ = std::move(f);
     changed();
 }
 

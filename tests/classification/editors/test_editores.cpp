@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(F_ClassificacaoFiscalDetalheGeracaoFCP.data(), g);
         const int before = count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp"));
         const QString question = QStringLiteral(
-            "Confirma a inserção da aliquota de FCP para o Estado de \"RJ - Rio de Janeiro\" para todos os NCMs "
+            "Confirma a inserção da alíquota de FCP para o Estado de \"RJ - Rio de Janeiro\" para todos os NCMs "
             "contidos no intervalo de classificação informado?");
         for (int run = 0; run < 2; ++run) {
             ui::ScriptedPrompts boxes;
@@ -226,7 +226,7 @@ private slots:
                                  << "O campo \"Alíquota FCP\" deve ser preenchido." << "dbeAliquotaFCP";
         QTest::newRow("final below initial")
             << "290" << "250" << "SP" << "2"
-            << "O campo \"Código Classificação Inicial\" deve menor que o campo \"Código Classificação Final\"."
+            << "O campo \"Código Classificação Inicial\" deve ser menor que o campo \"Código Classificação Final\"."
             << "dbeClassificacaoIni";
         QTest::newRow("not an integer") << "29x" << "290" << "SP" << "2" << "" << "";
     }
