@@ -303,6 +303,8 @@ Grid::Grid(QWidget *parent) : QTableView(parent), model_(new GridModel(*this)) {
     setTabKeyNavigation(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->hide();
+    // However small its window, a grid keeps its titles and a few rows.
+    setMinimumSize(120, verticalHeader()->defaultSectionSize() * 4 + 4);
     horizontalHeader()->setHighlightSections(false);
     // A width the user sets by dragging a title's edge is the column's width
     // from then on: reopening the dataset (a sort, a search) keeps it.
