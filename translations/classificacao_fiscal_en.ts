@@ -22,14 +22,6 @@
 <context>
     <name>QtPrompts</name>
     <message>
-        <source>Sim</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Não</source>
-        <translation>No</translation>
-    </message>
-    <message>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
@@ -52,6 +44,14 @@
     <message>
         <source>Confirmação</source>
         <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
     </message>
 </context>
 <context>
@@ -257,15 +257,15 @@
     </message>
     <message>
         <source>Clientes com Suspensão IPI</source>
-        <translation>Clients with IPI Suspension</translation>
+        <translation>Customers with IPI Suspension</translation>
     </message>
     <message>
         <source>Inclui Clientes com Suspensão IPI</source>
-        <translation>Adds a client with IPI suspension</translation>
+        <translation>Adds a customer with IPI suspension</translation>
     </message>
     <message>
         <source>Exclui Clientes com Suspensão IPI</source>
-        <translation>Deletes the client with IPI suspension</translation>
+        <translation>Deletes the customer with IPI suspension</translation>
     </message>
     <message>
         <source>PIS/COFINS </source>
@@ -285,7 +285,7 @@
     </message>
     <message>
         <source>Clientes</source>
-        <translation>Clients</translation>
+        <translation>Customers</translation>
     </message>
     <message>
         <source>Apuração Pis/Cofins</source>
@@ -341,15 +341,15 @@
     </message>
     <message>
         <source>Inclui Variação Fundo de Combate a Pobreza</source>
-        <translation>Add poverty-fund variation</translation>
+        <translation>Adds a Poverty Combat Fund variation</translation>
     </message>
     <message>
         <source>Altera Variação Fundo de Combate a Pobreza</source>
-        <translation>Change poverty-fund variation</translation>
+        <translation>Changes the Poverty Combat Fund variation</translation>
     </message>
     <message>
         <source>Exclui Variação Fundo de Combate a Pobreza</source>
-        <translation>Delete poverty-fund variation</translation>
+        <translation>Deletes the Poverty Combat Fund variation</translation>
     </message>
     <message>
         <source>Variação PIS/COFINS por CFOP</source>
@@ -384,19 +384,19 @@
         <translation>Deletes the PIS/Cofins variation by customer</translation>
     </message>
     <message>
-        <source>Método de Calculo para Ajuste de PIS/COFINS - A</source>
-        <translation>Calculation Method for PIS/COFINS Adjustment - A</translation>
-    </message>
-    <message>
         <source>Método que será calculado o ajuste</source>
         <translation>Method by which the adjustment is calculated</translation>
     </message>
     <message>
-        <source>Método de Calculo para Ajuste de PIS/COFINS - B</source>
+        <source>Método de Cálculo para Ajuste de PIS/COFINS - A</source>
+        <translation>Calculation Method for PIS/COFINS Adjustment - A</translation>
+    </message>
+    <message>
+        <source>Método de Cálculo para Ajuste de PIS/COFINS - B</source>
         <translation>Calculation Method for PIS/COFINS Adjustment - B</translation>
     </message>
     <message>
-        <source>Método de Calculo para Ajuste de PIS/COFINS - C</source>
+        <source>Método de Cálculo para Ajuste de PIS/COFINS - C</source>
         <translation>Calculation Method for PIS/COFINS Adjustment - C</translation>
     </message>
 </context>
@@ -579,14 +579,52 @@
     </message>
 </context>
 <context>
+    <name>classification</name>
+    <message>
+        <source>&apos;%1&apos; não é um valor inteiro válido</source>
+        <translation>&apos;%1&apos; is not a valid whole number</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Observação PIS/COFINS inválida!</source>
+        <translation>ATTENTION: Invalid PIS/COFINS note!</translation>
+    </message>
+</context>
+<context>
     <name>classification::PisCofinsCfopEditor</name>
     <message>
         <source>Variações PIS/COFINS por CFOP da Classificação Fiscal</source>
         <translation>PIS/COFINS Variations by CFOP of the Fiscal Classification</translation>
     </message>
     <message>
-        <source>Variações PIS/COFINS por CFOP da Classificação Fiscal - Consumidor Final/Pessoa Fisica</source>
+        <source>Natureza de Operação não encontrada !</source>
+        <translation>Operation nature (CFOP) not found!</translation>
+    </message>
+    <message>
+        <source>Situação Tributária não cadastrada!</source>
+        <translation>Tax situation not registered!</translation>
+    </message>
+    <message>
+        <source>Natureza Receita Não Tributada Não Cadastrada!</source>
+        <translation>Non-taxed revenue nature not registered!</translation>
+    </message>
+    <message>
+        <source>Variações PIS/COFINS por CFOP da Classificação Fiscal - Consumidor Final/Pessoa Física</source>
         <translation>PIS/COFINS Variations by CFOP of the Fiscal Classification - Final Consumer/Natural Person</translation>
+    </message>
+</context>
+<context>
+    <name>classification::PisCofinsRegra</name>
+    <message>
+        <source>Situação Tributária não cadastrada!</source>
+        <translation>Tax situation not registered!</translation>
+    </message>
+    <message>
+        <source>Natureza Receita Não Tributada Não Cadastrada!</source>
+        <translation>Non-taxed revenue nature not registered!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Observação PIS/COFINS inválida!</source>
+        <translation>ATTENTION: Invalid PIS/COFINS note!</translation>
     </message>
 </context>
 <context>
@@ -594,6 +632,18 @@
     <message>
         <source>Variações PIS/COFINS por Cliente da Classificação Fiscal </source>
         <translation>PIS/COFINS Variations by Customer of the Fiscal Classification </translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: O cliente informado é inválido!</source>
+        <translation>ATTENTION: The customer entered is not valid!</translation>
+    </message>
+    <message>
+        <source>Situação Tributária não cadastrada!</source>
+        <translation>Tax situation not registered!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: A Natureza Receita Não Tributada informada é inválida!</source>
+        <translation>ATTENTION: The non-taxed revenue nature entered is not valid!</translation>
     </message>
 </context>
 <context>
@@ -617,12 +667,28 @@
         <source>O valor %1 não cabe no campo %2: o maior valor aceito é %3.</source>
         <translation>The value %1 does not fit the field %2: the largest value accepted is %3.</translation>
     </message>
+    <message>
+        <source>O campo &quot;%1&quot; deve ser menor que o campo &quot;%2&quot;.</source>
+        <translation>The field &quot;%1&quot; must be less than the field &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Confirma a inserção da alíquota de FCP para o Estado de &quot;%1 - %2&quot; para todos os NCMs contidos no intervalo de classificação informado?</source>
+        <translation>Add the FCP rate for the state &quot;%1 - %2&quot; to every NCM in the classification range entered?</translation>
+    </message>
+    <message>
+        <source>Registros incluídos com sucesso!</source>
+        <translation>Records added successfully!</translation>
+    </message>
+    <message>
+        <source>Banco de dados &quot;%1&quot; não encontrado</source>
+        <translation>Database &quot;%1&quot; not found</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal</name>
     <message>
         <source>Classificação Fiscal - Tabela TIPI</source>
-        <translation>Tax Classification - TIPI Table</translation>
+        <translation>Fiscal Classification - TIPI Table</translation>
     </message>
     <message>
         <source>Código</source>
@@ -646,11 +712,11 @@
     </message>
     <message>
         <source>FCP - Fundo Combate Pobreza</source>
-        <translation>FCP - Poverty Fund</translation>
+        <translation>FCP - Poverty Combat Fund</translation>
     </message>
     <message>
         <source>Insere os registros referentes ao Fundo de Combate a Pobreza por faixa de Código de Classificação</source>
-        <translation>Inserts the Poverty Fund records for a range of classification codes</translation>
+        <translation>Inserts the Poverty Combat Fund records for a range of classification codes</translation>
     </message>
     <message>
         <source>CEST</source>
@@ -667,6 +733,22 @@
     <message>
         <source>Usuário sem permissão para incluir registros.</source>
         <translation>User without permission to insert records.</translation>
+    </message>
+    <message>
+        <source>Por favor informe o código NCM da Classificação Fiscal!</source>
+        <translation>Please enter the NCM code of the Fiscal Classification!</translation>
+    </message>
+    <message>
+        <source>Código NCM inválido, é necessário informar 8 ou 2 dígitos!</source>
+        <translation>Invalid NCM code, 8 or 2 digits are required!</translation>
+    </message>
+    <message>
+        <source>Código CEST inválido, é necessário informar 7 dígitos!</source>
+        <translation>Invalid CEST code, 7 digits are required!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Data de vigência inicial maior que a data de vigência final. Por favor Verifique</source>
+        <translation>ATTENTION: The validity start date is after the validity end date. Please check</translation>
     </message>
 </context>
 <context>
@@ -838,6 +920,34 @@
         <source>Registro alterado ou excluído por outro usuário. Nada foi excluído; o registro foi lido de novo.</source>
         <translation>Record changed or deleted by another user. Nothing was deleted; the record was read again.</translation>
     </message>
+    <message>
+        <source>Situação Tributária não cadastrada!</source>
+        <translation>Tax situation not registered!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: CFOP já Cadastrado. Por favor Verifique</source>
+        <translation>ATTENTION: CFOP already registered. Please check</translation>
+    </message>
+    <message>
+        <source>Para Situação Tributária de PIS/Cofins de Saída &quot;Tributada com alíquota Zero&quot; ou &quot;Isenta&quot;  é obrigatório informar a Natureza Receita Não Tributada!</source>
+        <translation>For an outgoing PIS/Cofins tax situation &quot;Taxed at zero rate&quot; or &quot;Exempt&quot; the non-taxed revenue nature is required!</translation>
+    </message>
+    <message>
+        <source>Problema ao excluir o registro</source>
+        <translation>Problem deleting the record</translation>
+    </message>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>Delete the record?</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (%1) %2.</source>
+        <translation>ATTENTION: The state entered is already registered for the Fiscal Classification: (%1) %2.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação Tributária informada. Por favor Verifique</source>
+        <translation>ATTENTION: The non-taxed revenue nature code does not belong to the tax situation entered. Please check</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>
@@ -856,6 +966,21 @@
     <message>
         <source>Outros</source>
         <translation>Other</translation>
+    </message>
+    <message>
+        <source>Natureza de Operação não encontrada !</source>
+        <translation>Operation nature (CFOP) not found!</translation>
+    </message>
+    <message>
+        <source>Situação Tributária não cadastrada!</source>
+        <translation>Tax situation not registered!</translation>
+    </message>
+</context>
+<context>
+    <name>dataui::DBDateEdit</name>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida</source>
+        <translation>&apos;%1&apos; is not a valid date</translation>
     </message>
 </context>
 <context>
@@ -974,18 +1099,26 @@ No: keep editing.</translation>
         <source>Fechar a tela</source>
         <translation>Close the screen</translation>
     </message>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>Delete the record?</translation>
+    </message>
+    <message>
+        <source>Dados alterados. Deseja gravar o registro?</source>
+        <translation>Data changed. Save the record?</translation>
+    </message>
 </context>
 <context>
     <name>framework::TF_DetailGrid5</name>
     <message>
         <source>Deseja excluir registro?</source>
         <comment>IDS_0</comment>
-        <translation>Do you delete record?</translation>
+        <translation>Delete the record?</translation>
     </message>
     <message>
         <source>Dados alterados. Deseja gravar o registro?</source>
         <comment>IDS_1</comment>
-        <translation>Do you save record?</translation>
+        <translation>Data changed. Save the record?</translation>
     </message>
     <message>
         <source>Gravar e inserir um registro</source>
@@ -1245,6 +1378,18 @@ Valid style : DD/MM/YYYY</translation>
         <source>&amp;Idêntico</source>
         <translation>&amp;Exact</translation>
     </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Containing</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation>Starting with</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Ending with</translation>
+    </message>
 </context>
 <context>
     <name>framework::TF_PesquisaGlobal5</name>
@@ -1390,6 +1535,10 @@ Valid style : DD/MM/YYYY</translation>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
         <translation>The server&apos;s date/time is very different from the local computer&apos;s.</translation>
+    </message>
+    <message>
+        <source>Sequence %1 não existe!</source>
+        <translation>Sequence %1 does not exist!</translation>
     </message>
 </context>
 <context>

@@ -22,14 +22,6 @@
 <context>
     <name>QtPrompts</name>
     <message>
-        <source>Sim</source>
-        <translation>Sí</translation>
-    </message>
-    <message>
-        <source>Não</source>
-        <translation>No</translation>
-    </message>
-    <message>
         <source>Cancelar</source>
         <translation>Cancelar</translation>
     </message>
@@ -52,6 +44,14 @@
     <message>
         <source>Confirmação</source>
         <translation>Confirmación</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Sí</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
     </message>
 </context>
 <context>
@@ -293,7 +293,7 @@
     </message>
     <message>
         <source>FCP - Fundo Combate Pobreza</source>
-        <translation>FCP - Fondo Combate Pobreza</translation>
+        <translation>FCP - Fondo de Combate a la Pobreza</translation>
     </message>
     <message>
         <source>IBGE</source>
@@ -349,7 +349,7 @@
     </message>
     <message>
         <source>Exclui Variação Fundo de Combate a Pobreza</source>
-        <translation>Excluye variación Fondo de Combate a la Pobreza</translation>
+        <translation>Borra variación Fondo de Combate a la Pobreza</translation>
     </message>
     <message>
         <source>Variação PIS/COFINS por CFOP</source>
@@ -384,19 +384,19 @@
         <translation>Borra Variación PIS/Cofins por Cliente</translation>
     </message>
     <message>
-        <source>Método de Calculo para Ajuste de PIS/COFINS - A</source>
-        <translation>Método de Cálculo para Ajuste de PIS/COFINS - A</translation>
-    </message>
-    <message>
         <source>Método que será calculado o ajuste</source>
         <translation>Método con que se calculará el ajuste</translation>
     </message>
     <message>
-        <source>Método de Calculo para Ajuste de PIS/COFINS - B</source>
+        <source>Método de Cálculo para Ajuste de PIS/COFINS - A</source>
+        <translation>Método de Cálculo para Ajuste de PIS/COFINS - A</translation>
+    </message>
+    <message>
+        <source>Método de Cálculo para Ajuste de PIS/COFINS - B</source>
         <translation>Método de Cálculo para Ajuste de PIS/COFINS - B</translation>
     </message>
     <message>
-        <source>Método de Calculo para Ajuste de PIS/COFINS - C</source>
+        <source>Método de Cálculo para Ajuste de PIS/COFINS - C</source>
         <translation>Método de Cálculo para Ajuste de PIS/COFINS - C</translation>
     </message>
 </context>
@@ -579,14 +579,52 @@
     </message>
 </context>
 <context>
+    <name>classification</name>
+    <message>
+        <source>&apos;%1&apos; não é um valor inteiro válido</source>
+        <translation>&apos;%1&apos; no es un valor entero válido</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Observação PIS/COFINS inválida!</source>
+        <translation>ATENCIÓN: ¡Observación PIS/COFINS no válida!</translation>
+    </message>
+</context>
+<context>
     <name>classification::PisCofinsCfopEditor</name>
     <message>
         <source>Variações PIS/COFINS por CFOP da Classificação Fiscal</source>
         <translation>Variaciones PIS/COFINS por CFOP de la Clasificación Fiscal</translation>
     </message>
     <message>
-        <source>Variações PIS/COFINS por CFOP da Classificação Fiscal - Consumidor Final/Pessoa Fisica</source>
+        <source>Natureza de Operação não encontrada !</source>
+        <translation>¡Naturaleza de Operación no encontrada!</translation>
+    </message>
+    <message>
+        <source>Situação Tributária não cadastrada!</source>
+        <translation>¡Situación Tributaria no registrada!</translation>
+    </message>
+    <message>
+        <source>Natureza Receita Não Tributada Não Cadastrada!</source>
+        <translation>¡Naturaleza Ingreso No Tributado no registrada!</translation>
+    </message>
+    <message>
+        <source>Variações PIS/COFINS por CFOP da Classificação Fiscal - Consumidor Final/Pessoa Física</source>
         <translation>Variaciones PIS/COFINS por CFOP de la Clasificación Fiscal - Consumidor Final/Persona Física</translation>
+    </message>
+</context>
+<context>
+    <name>classification::PisCofinsRegra</name>
+    <message>
+        <source>Situação Tributária não cadastrada!</source>
+        <translation>¡Situación Tributaria no registrada!</translation>
+    </message>
+    <message>
+        <source>Natureza Receita Não Tributada Não Cadastrada!</source>
+        <translation>¡Naturaleza Ingreso No Tributado no registrada!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Observação PIS/COFINS inválida!</source>
+        <translation>ATENCIÓN: ¡Observación PIS/COFINS no válida!</translation>
     </message>
 </context>
 <context>
@@ -595,19 +633,31 @@
         <source>Variações PIS/COFINS por Cliente da Classificação Fiscal </source>
         <translation>Variaciones PIS/COFINS por Cliente de la Clasificación Fiscal </translation>
     </message>
+    <message>
+        <source>ATENÇÃO: O cliente informado é inválido!</source>
+        <translation>ATENCIÓN: ¡El cliente informado no es válido!</translation>
+    </message>
+    <message>
+        <source>Situação Tributária não cadastrada!</source>
+        <translation>¡Situación Tributaria no registrada!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: A Natureza Receita Não Tributada informada é inválida!</source>
+        <translation>ATENCIÓN: ¡La Naturaleza Ingreso No Tributado informada no es válida!</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_ClassificacaoFiscalDetalheFCP</name>
     <message>
         <source>Variações Fundo Combate Pobreza da Classificação Fiscal </source>
-        <translation>Variaciones Fondo Combate Pobreza de la Clasificación Fiscal </translation>
+        <translation>Variaciones Fondo de Combate a la Pobreza de la Clasificación Fiscal </translation>
     </message>
 </context>
 <context>
     <name>classification::TF_ClassificacaoFiscalDetalheGeracaoFCP</name>
     <message>
         <source>Variações Fundo Combate Pobreza da Classificação Fiscal </source>
-        <translation>Variaciones Fondo Combate Pobreza de la Clasificación Fiscal </translation>
+        <translation>Variaciones Fondo de Combate a la Pobreza de la Clasificación Fiscal </translation>
     </message>
     <message>
         <source>Usuário sem permissão para incluir registros.</source>
@@ -616,6 +666,22 @@
     <message>
         <source>O valor %1 não cabe no campo %2: o maior valor aceito é %3.</source>
         <translation>El valor %1 no cabe en el campo %2: el mayor valor aceptado es %3.</translation>
+    </message>
+    <message>
+        <source>O campo &quot;%1&quot; deve ser menor que o campo &quot;%2&quot;.</source>
+        <translation>El campo &quot;%1&quot; debe ser menor que el campo &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Confirma a inserção da alíquota de FCP para o Estado de &quot;%1 - %2&quot; para todos os NCMs contidos no intervalo de classificação informado?</source>
+        <translation>¿Confirma la inclusión de la alícuota de FCP para el Estado de &quot;%1 - %2&quot; para todos los NCM del intervalo de clasificación informado?</translation>
+    </message>
+    <message>
+        <source>Registros incluídos com sucesso!</source>
+        <translation>¡Registros incluidos con éxito!</translation>
+    </message>
+    <message>
+        <source>Banco de dados &quot;%1&quot; não encontrado</source>
+        <translation>Base de datos &quot;%1&quot; no encontrada</translation>
     </message>
 </context>
 <context>
@@ -667,6 +733,22 @@
     <message>
         <source>Usuário sem permissão para incluir registros.</source>
         <translation>Usuario sin permiso para incluir registros.</translation>
+    </message>
+    <message>
+        <source>Por favor informe o código NCM da Classificação Fiscal!</source>
+        <translation>¡Por favor informe el código NCM de la Clasificación Fiscal!</translation>
+    </message>
+    <message>
+        <source>Código NCM inválido, é necessário informar 8 ou 2 dígitos!</source>
+        <translation>Código NCM no válido, ¡es necesario informar 8 o 2 dígitos!</translation>
+    </message>
+    <message>
+        <source>Código CEST inválido, é necessário informar 7 dígitos!</source>
+        <translation>Código CEST no válido, ¡es necesario informar 7 dígitos!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Data de vigência inicial maior que a data de vigência final. Por favor Verifique</source>
+        <translation>ATENCIÓN: Fecha de inicio de vigencia mayor que la fecha de fin de vigencia. Por favor verifique</translation>
     </message>
 </context>
 <context>
@@ -838,6 +920,34 @@
         <source>Registro alterado ou excluído por outro usuário. Nada foi excluído; o registro foi lido de novo.</source>
         <translation>Registro modificado o eliminado por otro usuario. No se eliminó nada; el registro se leyó de nuevo.</translation>
     </message>
+    <message>
+        <source>Situação Tributária não cadastrada!</source>
+        <translation>¡Situación Tributaria no registrada!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: CFOP já Cadastrado. Por favor Verifique</source>
+        <translation>ATENCIÓN: CFOP ya registrado. Por favor verifique</translation>
+    </message>
+    <message>
+        <source>Para Situação Tributária de PIS/Cofins de Saída &quot;Tributada com alíquota Zero&quot; ou &quot;Isenta&quot;  é obrigatório informar a Natureza Receita Não Tributada!</source>
+        <translation>¡Para Situación Tributaria de PIS/Cofins de Salida &quot;Tributada con alícuota Cero&quot; o &quot;Exenta&quot; es obligatorio informar la Naturaleza Ingreso No Tributado!</translation>
+    </message>
+    <message>
+        <source>Problema ao excluir o registro</source>
+        <translation>Problema al borrar el registro</translation>
+    </message>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>¿Desea borrar el registro?</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (%1) %2.</source>
+        <translation>ATENCIÓN: La UF informada ya fue registrada para la Clasificación Fiscal: (%1) %2.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação Tributária informada. Por favor Verifique</source>
+        <translation>ATENCIÓN: El código de Naturaleza Ingreso No Tributado no pertenece a la Situación Tributaria informada. Por favor verifique</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP</name>
@@ -856,6 +966,21 @@
     <message>
         <source>Outros</source>
         <translation>Otros</translation>
+    </message>
+    <message>
+        <source>Natureza de Operação não encontrada !</source>
+        <translation>¡Naturaleza de Operación no encontrada!</translation>
+    </message>
+    <message>
+        <source>Situação Tributária não cadastrada!</source>
+        <translation>¡Situación Tributaria no registrada!</translation>
+    </message>
+</context>
+<context>
+    <name>dataui::DBDateEdit</name>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida</source>
+        <translation>&apos;%1&apos; no es una fecha válida</translation>
     </message>
 </context>
 <context>
@@ -974,13 +1099,21 @@ No: seguir editando.</translation>
         <source>Fechar a tela</source>
         <translation>Cerrar la pantalla</translation>
     </message>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>¿Desea borrar el registro?</translation>
+    </message>
+    <message>
+        <source>Dados alterados. Deseja gravar o registro?</source>
+        <translation>Datos modificados. ¿Desea grabar el registro?</translation>
+    </message>
 </context>
 <context>
     <name>framework::TF_DetailGrid5</name>
     <message>
         <source>Deseja excluir registro?</source>
         <comment>IDS_0</comment>
-        <translation>Desea borrar el registro?</translation>
+        <translation>¿Desea borrar el registro?</translation>
     </message>
     <message>
         <source>Dados alterados. Deseja gravar o registro?</source>
@@ -1012,11 +1145,11 @@ No: seguir editando.</translation>
     </message>
     <message>
         <source>&amp;Altera</source>
-        <translation>&amp;Modificar</translation>
+        <translation>&amp;Modifica</translation>
     </message>
     <message>
         <source>&amp;Visualiza</source>
-        <translation>&amp;Visualizar</translation>
+        <translation>&amp;Visualiza</translation>
     </message>
     <message>
         <source>Altera o registro corrente</source>
@@ -1024,11 +1157,11 @@ No: seguir editando.</translation>
     </message>
     <message>
         <source>&amp;Exclui</source>
-        <translation>&amp;Eliminar</translation>
+        <translation>&amp;Borra</translation>
     </message>
     <message>
         <source>Exclui o registro corrente</source>
-        <translation>Elimina el registro actual</translation>
+        <translation>Borra el registro actual</translation>
     </message>
     <message>
         <source>&amp;Filtro</source>
@@ -1245,6 +1378,18 @@ Estilo válido : DD/MM/AAAA</translation>
         <source>&amp;Idêntico</source>
         <translation>&amp;Idéntico</translation>
     </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Conteniendo</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation>Iniciado</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Finalizado</translation>
+    </message>
 </context>
 <context>
     <name>framework::TF_PesquisaGlobal5</name>
@@ -1390,6 +1535,10 @@ Estilo válido : DD/MM/AAAA</translation>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
         <translation>La fecha/hora del servidor es muy diferente de la del equipo local.</translation>
+    </message>
+    <message>
+        <source>Sequence %1 não existe!</source>
+        <translation>¡La secuencia %1 no existe!</translation>
     </message>
 </context>
 <context>

@@ -58,6 +58,7 @@ struct Verb {
 const Verb kVerbs[] = {
     {"wait", 1, 2, "wait NOME [SEGUNDOS]"},
     {"click", 1, 1, "click NOME"},
+    {"double-click", 1, 2, "double-click NOME [LINHA]"},
     {"key", 1, 1, "key SEQUÊNCIA"},
     {"type", 2, 2, "type NOME \"TEXTO\""},
     {"focus", 1, 1, "focus NOME"},
@@ -166,7 +167,8 @@ QList<Step> parseScript(const QString &text) {
             if (!ok || s < 0)
                 throw ScriptError{
                     lineNo, QStringLiteral("\"%1\" não é um tempo em segundos").arg(step.args[1])};
-        } else if (step.verb == QLatin1String("row")) {
+        } else if (step.verb == QLatin1String("row") ||
+                   (step.verb == QLatin1String("double-click") && step.args.size() > 1)) {
             needCount(1, true);
         } else if (step.verb == QLatin1String("cell")) {
             // row 0: the column's title
@@ -576,8 +578,11 @@ const QCommandLineOption &quietOption() {
 // ---- ScriptRunner --------------------------------------------------------------
 
 void ScriptRunner::addOptions(QCommandLineParser &parser) {
-    parser.addOption(scriptOption());
-    parser.addOption(quietOption());
+    parser.addOptions(options());
+}
+
+QList<QCommandLineOption> ScriptRunner::options() {
+    return {scriptOption(), quietOption()};
 }
 
 std::unique_ptr<ScriptRunner> ScriptRunner::fromOptions(const QCommandLineParser &parser,
@@ -975,8 +980,8 @@ QWidget *activeWindowForShot() {
 
 ScriptRunner::Outcome ScriptRunner::runStep(const Step &s, qint64 elapsed) {
     const QStringList &a = s.args;
-    if (is(s, "click") || is(s, "key") || is(s, "type") || is(s, "focus") || is(s, "row") ||
-        is(s, "cell")) {
+    if (is(s, "click") || is(s, "double-click") || is(s, "key") || is(s, "type") ||
+        is(s, "focus") || is(s, "row") || is(s, "cell")) {
         act(s);
         return Outcome::Passed;
     }
@@ -1209,6 +1214,33 @@ void ScriptRunner::act(const Step &s) {
             return;
         }
         needWidget(a[0]);
+    }
+    if (is(s, "double-click")) {
+        QWidget *w = needWidget(a[0]);
+        needEnabled(a[0], w);
+        needNotBlocked(a[0], w);
+        QPointer<QWidget> target(w);
+        QPoint at = clickPoint(w);
+        auto *view = qobject_cast<QAbstractItemView *>(w);
+        if (a.size() > 1) {
+            if (!view)
+                failWith(QStringLiteral("uma grade %1").arg(a[0]),
+                         QString::fromLatin1(w->metaObject()->className()));
+            // a row: where `row` clicks it
+            const QModelIndex i = needRow(view, a[0], a[1].toInt(), rowClickColumn(view));
+            const QRect r = cellRect(view, i);
+            at = QPoint(r.left() + std::min(r.width() / 2, 24), r.center().y());
+            target = view->viewport();
+        } else if (view) {
+            target = view->viewport();
+            at = target->rect().center();
+        }
+        activate(w);
+        send([target, at] {
+            if (target)
+                QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+        });
+        return;
     }
     if (is(s, "key")) {
         const QKeySequence seq = QKeySequence::fromString(a[0], QKeySequence::PortableText);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QCommandLineOption;
 class QCommandLineParser;
 class QWidget;
 
@@ -59,6 +60,7 @@ class ScriptRunner : public QObject {
 public:
     // --script FILE and --quiet.
     static void addOptions(QCommandLineParser &parser);
+    static QList<QCommandLineOption> options();
     // The runner of the script named on the command line; null without
     // --script, or when the script cannot be read (then error says why).
     static std::unique_ptr<ScriptRunner> fromOptions(const QCommandLineParser &parser,

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -92,23 +93,88 @@ QString invalidOption(const QCommandLineParser &parser) {
     return {};
 }
 
+// The help of --help, in Portuguese: the options with their values and
+// defaults.
+QString helpText(const QList<QCommandLineOption> &options) {
+    QString text = QStringLiteral("Uso: braxo-host [opções]\n"
+                                  "Braxo - host de demonstração do módulo de classificação fiscal.\n"
+                                  "\nOpções:\n");
+    QList<QPair<QString, QString>> lines;
+    qsizetype width = 0;
+    for (const QCommandLineOption &o : options) {
+        QStringList names;
+        for (const QString &n : o.names())
+            names << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+        QString left = names.join(QLatin1String(", "));
+        if (!o.valueName().isEmpty())
+            left += u' ' + o.valueName();
+        QString right = o.description();
+        if (!o.defaultValues().isEmpty())
+            right += QStringLiteral(" (padrão: %1)").arg(o.defaultValues().join(u' '));
+        width = std::max(width, left.size());
+        lines.append({left, right});
+    }
+    for (const auto &[left, right] : lines)
+        text += QStringLiteral("  ") + left.leftJustified(width + 2) + right + u'\n';
+    return text;
+}
+
+// A command line that cannot be read, told in Portuguese.
+QString commandLineError(const QCommandLineParser &parser) {
+    QString option;
+    static const QRegularExpression quotedName(QStringLiteral("'([^']*)'"));
+    if (const auto m = quotedName.match(parser.errorText()); m.hasMatch())
+        option = m.captured(1);
+    QString sentence;
+    if (!parser.unknownOptionNames().isEmpty()) {
+        QStringList names;
+        for (const QString &n : parser.unknownOptionNames())
+            names << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+        sentence = QStringLiteral("Opção desconhecida: %1.").arg(names.join(QLatin1String(", ")));
+    } else if (parser.errorText().startsWith(QLatin1String("Missing value"))) {
+        sentence = QStringLiteral("Falta o valor da opção %1.").arg(option);
+    } else if (parser.errorText().startsWith(QLatin1String("Unexpected value"))) {
+        sentence = QStringLiteral("A opção %1 não aceita valor.").arg(option);
+    } else {
+        sentence = QStringLiteral("Linha de comando inválida: %1").arg(parser.errorText());
+    }
+    return sentence + QStringLiteral(" Use --help para ver as opções.");
+}
+
+// Whether Qt can open a window here; without one nothing may create the
+// application of widgets (it would abort).
+bool displayAvailable() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+        return false;
+    if (!platform.isEmpty())
+        return true;
+    return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+}
+
+// This program's file, known before the application starts.
+QString executableFile(const char *argv0) {
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    const QString file = self.exists() ? self.canonicalFilePath() : QString();
+    return file.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : file;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("braxo"));
-    QApplication::setApplicationName(QStringLiteral("braxo-host"));
-    QApplication::setQuitOnLastWindowClosed(false);
-
+    // The command line is read before the application starts, so --help and
+    // a wrong option are answered without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Braxo - host de demonstração do módulo "
-                                                    "de classificação fiscal"));
-    parser.addHelpOption();
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+                                  QStringLiteral("Mostrar esta ajuda e sair."));
     const QString defaultDb =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
         QStringLiteral("/braxo/demo.db");
     const QString defaultModule =
-        QDir(QCoreApplication::applicationDirPath())
+        QDir(QFileInfo(executableFile(argv[0])).absolutePath())
             .filePath(QStringLiteral("../lib/libclassificacao_fiscal.so"));
     QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Arquivo do banco de dados."),
                           QStringLiteral("FILE"), defaultDb);
@@ -129,11 +195,33 @@ int main(int argc, char **argv) {
     QCommandLineOption delay(QStringLiteral("delay"),
                              QStringLiteral("Espera antes da imagem, em milissegundos."),
                              QStringLiteral("MS"), QStringLiteral("2000"));
-    parser.addOptions({db, user, company, language, modal, module, screenshot, delay});
-    ScriptRunner::addOptions(parser);
-    parser.process(app);
-    if (const QString bad = invalidOption(parser); !bad.isEmpty())
-        return fail(bad, parser.value(screenshot).isEmpty() && !parser.isSet(QStringLiteral("script")));
+    const QList<QCommandLineOption> allOptions =
+        QList<QCommandLineOption>{db, user, company, language, modal, module, screenshot, delay} +
+        ScriptRunner::options() + QList<QCommandLineOption>{help};
+    parser.addOptions(allOptions);
+    QString bad;
+    if (!parser.parse(arguments)) {
+        bad = commandLineError(parser);
+    } else if (parser.isSet(help)) {
+        std::cout << helpText(allOptions).toStdString() << std::flush;
+        return 0;
+    } else {
+        bad = invalidOption(parser);
+    }
+    if (!bad.isEmpty()) {
+        const bool interactive = !parser.isSet(screenshot) && !parser.isSet(QStringLiteral("script"));
+        if (!interactive || !displayAvailable()) {
+            std::cerr << "braxo-host: " << bad.toStdString() << std::endl;
+            return 1;
+        }
+        QApplication app(argc, argv);
+        return fail(bad, true);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("braxo"));
+    QApplication::setApplicationName(QStringLiteral("braxo-host"));
+    QApplication::setQuitOnLastWindowClosed(false);
 
     HostOptions options;
     options.databaseFile = parser.value(db);

@@ -185,8 +185,9 @@ void registerSessionRoutines(sql::Routines &r) {
                   });
 
     // The host's national-language settings of a session (Brazilian
-    // Portuguese dates and numbers).  The embedded engine formats nothing by
-    // them; they are kept as package variables, as Oracle keeps the session's
+    // Portuguese dates and numbers, West European text order).  The embedded
+    // engine formats nothing by them but sorts text by NLS_SORT; they are
+    // kept as package variables, as Oracle keeps the session's
     // NLS parameters, and read back with BRAXO.GET_NLS_PARAMETER(name).
     r.addProcedure(
         QStringLiteral("BRAXO.SET_NLS_PARAMETERS"), {},
@@ -197,6 +198,9 @@ void registerSessionRoutines(sql::Routines &r) {
             ctx.setPackageValue(QStringLiteral("NLS.NLS_DATE_FORMAT"),
                                 QStringLiteral("DD/MM/YYYY"));
             ctx.setPackageValue(QStringLiteral("NLS.NLS_NUMERIC_CHARACTERS"), QStringLiteral(",."));
+            // A Brazilian session orders text linguistically.
+            ctx.setPackageValue(QStringLiteral("NLS.NLS_SORT"), QStringLiteral("WEST_EUROPEAN"));
+            sql::exec(ctx.session(), QStringLiteral("ALTER SESSION SET NLS_SORT = WEST_EUROPEAN"));
         });
     r.addFunction(QStringLiteral("BRAXO.GET_NLS_PARAMETER"), 1,
                   [](sql::CallContext &ctx, const QVariantList &args) {

@@ -346,14 +346,14 @@ void TF_Classificacao_Fiscal::Q_Classificacao_FiscalBeforePost() {
         field("ALIQUOTA_IPI").setValue(0);
     // 3, 4. The NCM: present, with 8 or 2 digits.
     if (field("CODIGO_NCM").isNull())
-        refuse(QStringLiteral("Por favor informe o código NCM da Classificação Fiscal!"));
+        refuse(tr("Por favor informe o código NCM da Classificação Fiscal!"));
     const qsizetype ncmDigits = digitCount(field("CODIGO_NCM").text());
     if (ncmDigits != 8 && ncmDigits != 2)
-        refuse(QStringLiteral("Código NCM inválido, é necessário informar 8 ou 2 digitos!"));
+        refuse(tr("Código NCM inválido, é necessário informar 8 ou 2 dígitos!"));
     // 5. The CEST: empty or 7 digits.
     const QString cest = field("CODIGO_CEST").text();
     if (!cest.isEmpty() && digitCount(cest) != 7)
-        refuse(QStringLiteral("Código CEST inválido, é necessário informar 7 digitos!"));
+        refuse(tr("Código CEST inválido, é necessário informar 7 dígitos!"));
     // 6, 7. A revenue nature where the situation requires one.
     if (d) {
         struct Required {
@@ -410,8 +410,8 @@ void TF_Classificacao_Fiscal::Q_Classificacao_FiscalBeforePost() {
     const data::Field &inicio = field("INICIO_VIGENCIA");
     const data::Field &fim = field("FIM_VIGENCIA");
     if (!inicio.isNull() && !fim.isNull() && fim.toDateTime() < inicio.toDateTime())
-        refuse(QStringLiteral("ATENÇÃO: Data de vigência inicial maior que a data de vigência final. Por favor "
-                              "Verifique"));
+        refuse(tr("ATENÇÃO: Data de vigência inicial maior que a data de vigência final. Por favor "
+                  "Verifique"));
 }
 
 void TF_Classificacao_Fiscal::Q_Classificacao_FiscalAfterOpen() {

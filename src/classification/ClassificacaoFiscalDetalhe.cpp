@@ -275,7 +275,7 @@ const char *kClientesLookup = R"(SELECT /*PRG #7424*/ CODIGO_CLIENTE "Código", 
 
 // %1 is the NCM as a quoted text literal.
 const char *kCestLookup = R"(select /*PRG #1501*/ c.codigo_cest "Código CEST",
-       substr(c.descricao, 1, 60) "Descririção CEST",
+       substr(c.descricao, 1, 60) "Descrição CEST",
        cnp.codigo_ncm "NCM"
   from braxo_fis.cest c
   join braxo_fis.cest_ncm_permitido cnp
@@ -423,7 +423,17 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     // The lists of the IPI page.
     grdVariacoes->addColumn(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QString(), 60);
     grdVariacoes->addColumn(QStringLiteral("CODIGO_SITUACAO_IPI"), QString(), 110);
-    grdVariacoes->addColumn(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI"), QString(), 110);
+    // The stored "(2) Isento" shows the type as the radio group names it.
+    grdVariacoes->addColumn(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI"), QString(), 110)
+        .setShownText([](const QString &stored) {
+            static const char *const types[] = {"Tributado", "Isento", "Outros"};
+            for (int i = 0; i < 3; ++i) {
+                const QString label = QStringLiteral("(%1) %2").arg(i + 1).arg(QLatin1String(types[i]));
+                if (stored == label)
+                    return QStringLiteral("(%1) %2").arg(i + 1).arg(tr(types[i]));
+            }
+            return stored;
+        });
     grdVariacoes->addColumn(QStringLiteral("ALIQUOTA_IPI"), QString(), 75);
     grdVariacoes->addColumn(QStringLiteral("OBSERVACAO"), QString(), 300);
     DBGrid1->addColumn(QStringLiteral("CODIGO_CLIENTE"), QString(), 70);
@@ -451,7 +461,7 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     situacaoIpi_ = new framework::CodeField(dbEdtSituacaoTrib, ui_->b_situacaoIpi, this);
     situacaoIpi_->refuseEmpty()
         .find(framework::CodeField::findRow(QString::fromUtf8(kSituacaoIpiSql)))
-        .whenNotFound(framework::CodeField::Message::Error, QStringLiteral("Situação Tributária não cadastrada!"))
+        .whenNotFound(framework::CodeField::Message::Error, tr("Situação Tributária não cadastrada!"))
         .whenFound([this](const framework::CodeField::Row &row) {
             data::Query *q = MainTable ? MainTable : source_->dataSet();
             const QVariant type = row.value(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"));
@@ -785,7 +795,7 @@ void TF_Classificacao_Fiscal_Detalhe::Q_IPI_CFOPBeforePost() {
         .setAsFloat(q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_CFOP")).toDouble());
     dup.open();
     if (!dup.isEmpty()) {
-        ui::showError(QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
+        ui::showError(tr("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
         throw data::Abort();
     }
 }
@@ -894,7 +904,7 @@ void TF_Classificacao_Fiscal_Detalhe::cxDBRadioGroup1PropertiesChange() {
 QString TF_Classificacao_Fiscal_Detalhe::obrigaNaturezaReceitaNTributada(const QString &codigoSituacaoPisCofins) {
     if (codigoSituacaoPisCofins.trimmed().isEmpty())
         return QStringLiteral("N");
-    MensagemErroNaturezaReceita = QStringLiteral(
+    MensagemErroNaturezaReceita = tr(
         "Para Situação Tributária de PIS/Cofins de Saída \"Tributada com alíquota Zero\" ou \"Isenta\"  é "
         "obrigatório informar a Natureza Receita Não Tributada!");
     const QString table = QStringLiteral("braxo_fis.SITUACAO_TRIBUTARIA_PIS_COFINS");
@@ -1000,7 +1010,7 @@ void TF_Classificacao_Fiscal_Detalhe::childDelete(framework::TF_DetailGrid2 *edi
     } catch (const data::Abort &) {
         throw;
     } catch (...) {
-        ui::showError(QStringLiteral("Problema ao excluir o registro"));
+        ui::showError(tr("Problema ao excluir o registro"));
     }
 }
 
@@ -1070,7 +1080,7 @@ void TF_Classificacao_Fiscal_Detalhe::B_ExcluiClienteClick() {
         throw data::Error(tr("Usuário sem permissão para alterar registros."));
     const QString caption = q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).text() + QStringLiteral(" – ") +
                             q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).text();
-    if (!ui::askYesNo(QStringLiteral("Deseja excluir registro?") + u'\n' + caption))
+    if (!ui::askYesNo(tr("Deseja excluir registro?") + u'\n' + caption))
         return;
     const int at = q.currentRow();
     try {
@@ -1146,9 +1156,8 @@ void TF_Classificacao_Fiscal_Detalhe::Q_FundoCombatePobrezaBeforePost() {
         return;
     const data::Query *record = MainTable ? MainTable : source_->dataSet();
     const data::Field *descricao = record ? record->findField(QStringLiteral("DESCRICAO")) : nullptr;
-    ui::showWarning(QStringLiteral("ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (") +
-                    module::keyText(id) + QStringLiteral(") ") + (descricao ? descricao->text() : QString()) +
-                    QStringLiteral("."));
+    ui::showWarning(tr("ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (%1) %2.")
+                        .arg(module::keyText(id), descricao ? descricao->text() : QString()));
     if (auto *editor = qobject_cast<TF_ClassificacaoFiscalDetalheFCP *>(F_ClassificacaoFiscalDetalheFCP.data());
         editor && canTakeFocus(editor->dbdtUF))
         editor->dbdtUF->setFocus(Qt::OtherFocusReason);
@@ -1247,8 +1256,8 @@ void TF_Classificacao_Fiscal_Detalhe::pisCofinsCfopBeforePost(data::Query &q, fr
         const QString ownSituation =
             owner.isEmpty() ? QString() : owner.fieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).text();
         if (ownSituation != situacao) {
-            ui::showError(QStringLiteral("ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a "
-                                         "Situação Tributária informada. Por favor Verifique"));
+            ui::showError(tr("ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a "
+                              "Situação Tributária informada. Por favor Verifique"));
             ui::focusIfPossible(natureza);
             throw data::Abort();
         }
@@ -1267,7 +1276,7 @@ void TF_Classificacao_Fiscal_Detalhe::pisCofinsCfopBeforePost(data::Query &q, fr
     dup.ParamByName(key).setAsFloat(q.fieldByName(key).toDouble());
     dup.open();
     if (!dup.isEmpty()) {
-        ui::showError(QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
+        ui::showError(tr("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
         throw data::Abort();
     }
 }

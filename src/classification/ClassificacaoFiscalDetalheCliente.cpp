@@ -98,7 +98,7 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
             return CodeField::rowOf(q);
         })
         .whenEmpty(semCliente)
-        .whenNotFound(CodeField::Message::Information, QStringLiteral("ATENÇÃO: O cliente informado é inválido!"),
+        .whenNotFound(CodeField::Message::Information, tr("ATENÇÃO: O cliente informado é inválido!"),
                       semCliente)
         .whenFound([this](const CodeField::Row &r) { setField("RAZAO_SOCIAL", r.value(QStringLiteral("RAZAO_SOCIAL"))); })
         .lookup([this] {
@@ -120,7 +120,7 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
             ui::setEditEnabled(dbeAliquotaCofins, true);
             naturezaPelaSituacao();
         })
-        .whenNotFound(CodeField::Message::Information, QStringLiteral("Situação Tributária não cadastrada!"),
+        .whenNotFound(CodeField::Message::Information, tr("Situação Tributária não cadastrada!"),
                       [this] { setField("DESC_SITUACAO_TRIBUTARIA", QVariant()); })
         .whenFound([this](const CodeField::Row &r) {
             setField("DESC_SITUACAO_TRIBUTARIA", r.value(QStringLiteral("DESCRICAO")));
@@ -155,7 +155,7 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
         })
         .whenEmpty(semNatureza)
         .whenNotFound(CodeField::Message::Information,
-                      QStringLiteral("ATENÇÃO: A Natureza Receita Não Tributada informada é inválida!"), semNatureza)
+                      tr("ATENÇÃO: A Natureza Receita Não Tributada informada é inválida!"), semNatureza)
         .whenFound([this](const CodeField::Row &r) {
             setField("ID_NATUREZA_RECEITA_PIS_COFINS", r.value(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")));
             setField("OBS_NATUREZA_RECEITA", leftText(r.value(QStringLiteral("OBSERVACAO"))));

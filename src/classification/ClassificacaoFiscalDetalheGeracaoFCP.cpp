@@ -16,8 +16,8 @@
 #include <ui/Prompts.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QProgressBar>
 
 namespace classification {
@@ -51,8 +51,18 @@ int codigoInteiro(const QString &text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw module::ModuleError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+        throw module::ModuleError(
+            QCoreApplication::translate("classification", "'%1' não é um valor inteiro válido").arg(text));
     return value;
+}
+
+// A label's text as the user reads it (no accelerator mark, no colon).
+QString shownLabel(const QLabel *label) {
+    QString text = label->text();
+    text.remove(QLatin1Char('&'));
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
 }
 
 } // namespace
@@ -183,8 +193,8 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
     const int fim = codigoInteiro(dbeClassificacaoFim->text());
     const int ini = codigoInteiro(dbeClassificacaoIni->text());
     if (fim < ini) {
-        ui::showWarning(QStringLiteral("O campo \"Código Classificação Inicial\" deve menor que o campo \"Código "
-                                       "Classificação Final\"."));
+        ui::showWarning(tr("O campo \"%1\" deve ser menor que o campo \"%2\".")
+                            .arg(shownLabel(ui_->lblClassificacaoIni), shownLabel(ui_->lblClassificacaoFim)));
         if (canTakeFocus(dbeClassificacaoIni))
             dbeClassificacaoIni->setFocus(Qt::OtherFocusReason);
         throw data::Abort();
@@ -214,16 +224,16 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
             throw data::Abort();
         }
     }
-    if (!ui::askYesNo(QStringLiteral("Confirma a inserção da aliquota de FCP para o Estado de ") + u'"' +
-                      dbdtUF->text() + QStringLiteral(" - ") + lb_NomeEstado->text() + u'"' +
-                      QStringLiteral(" para todos os NCMs contidos no intervalo de classificação informado?")))
+    if (!ui::askYesNo(tr("Confirma a inserção da alíquota de FCP para o Estado de \"%1 - %2\" para todos os "
+                         "NCMs contidos no intervalo de classificação informado?")
+                          .arg(dbdtUF->text(), lb_NomeEstado->text())))
         return;
 
     data::Database *database = listQuery_ ? listQuery_->database() : nullptr;
     if (!database)
         database = data::Database::find(module::kDataBase);
     if (!database)
-        throw module::ModuleError(QStringLiteral("Banco de dados \"%1\" não encontrado").arg(module::kDataBase));
+        throw module::ModuleError(tr("Banco de dados \"%1\" não encontrado").arg(module::kDataBase));
 
     const QString uf = dbdtUF->text();
     const double aliquotaFcp = dbeAliquotaFCP->value();
@@ -280,7 +290,7 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
         }
     }
     pbGeracao->setVisible(false);
-    ui::showInformation(QStringLiteral("Registros incluídos com sucesso!"));
+    ui::showInformation(tr("Registros incluídos com sucesso!"));
     close();
 }
 

@@ -61,7 +61,7 @@ TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::TF_Classificacao_Fiscal_Detalhe_IPI_CF
     cfop_->find(framework::CodeField::findColumn(QStringLiteral("BRAXO_MAT.NATUREZA_OPERACAO"), QStringLiteral("NOME"),
                                                  QStringLiteral("CODIGO_NATUREZA_OPERACAO")))
         .whenEmpty([setField] { setField("DESCRICAO_CFOP", QString()); })
-        .whenNotFound(framework::CodeField::Message::Warning, QStringLiteral("Natureza de Operação não encontrada !"))
+        .whenNotFound(framework::CodeField::Message::Warning, tr("Natureza de Operação não encontrada !"))
         .whenFound([setField](const framework::CodeField::Row &row) {
             setField("DESCRICAO_CFOP", row.value(QStringLiteral("NOME")));
         })
@@ -70,7 +70,7 @@ TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::TF_Classificacao_Fiscal_Detalhe_IPI_CF
     situacao_ = new framework::CodeField(dbEdtSituacaoTrib, b_situacaoIpi, this);
     situacao_->refuseEmpty()
         .find(framework::CodeField::findRow(QString::fromUtf8(kSituacaoSql)))
-        .whenNotFound(framework::CodeField::Message::Error, QStringLiteral("Situação Tributária não cadastrada!"))
+        .whenNotFound(framework::CodeField::Message::Error, tr("Situação Tributária não cadastrada!"))
         .whenFound([this, setField](const framework::CodeField::Row &row) {
             setField("DESCRICAO_SITUACAO_IPI", row.value(QStringLiteral("DESCRICAO")));
             const QVariant type = row.value(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"));

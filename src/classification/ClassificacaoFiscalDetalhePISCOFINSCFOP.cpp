@@ -107,7 +107,7 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
     cfop_->find(CodeField::findColumn(QStringLiteral("BRAXO_MAT.NATUREZA_OPERACAO"), QStringLiteral("NOME"),
                                     QStringLiteral("CODIGO_NATUREZA_OPERACAO")))
         .whenEmpty([this] { setField("NATUREZA_OPERACAO", QString()); })
-        .whenNotFound(CodeField::Message::Warning, QStringLiteral("Natureza de Operação não encontrada !"))
+        .whenNotFound(CodeField::Message::Warning, tr("Natureza de Operação não encontrada !"))
         .whenFound([this](const CodeField::Row &row) { setField("NATUREZA_OPERACAO", row.value(QStringLiteral("NOME"))); })
         .lookup([] { return pesquisa(QString::fromUtf8(kCfopLookup)); });
 
@@ -125,7 +125,7 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
             setRatesEnabled(true);
             afterSituation();
         })
-        .whenNotFound(CodeField::Message::Error, QStringLiteral("Situação Tributária não cadastrada!"))
+        .whenNotFound(CodeField::Message::Error, tr("Situação Tributária não cadastrada!"))
         .whenFound([this](const CodeField::Row &row) {
             setField("SITUACAO_TRIBUTARIA", row.value(QStringLiteral("DESCRICAO")));
             const QVariant type = row.value(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"));
@@ -159,7 +159,7 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
             setField("ID_NATUREZA_RECEITA_PIS_COFINS", QVariant());
             setField("DESC_NATUREZA_RECEITA_PC", QVariant());
         })
-        .whenNotFound(CodeField::Message::Error, QStringLiteral("Natureza Receita Não Tributada Não Cadastrada!"),
+        .whenNotFound(CodeField::Message::Error, tr("Natureza Receita Não Tributada Não Cadastrada!"),
                       [this] {
                           setField("ID_NATUREZA_RECEITA_PIS_COFINS", QVariant());
                           setField("DESC_NATUREZA_RECEITA_PC", QVariant());
@@ -192,7 +192,7 @@ void PisCofinsCfopEditor::retranslate() {
     ui_->retranslateUi(ui_->lblCFOP->parentWidget());
     setWindowTitle(pessoa_ == Pessoa::Juridica
                        ? tr("Variações PIS/COFINS por CFOP da Classificação Fiscal")
-                       : tr("Variações PIS/COFINS por CFOP da Classificação Fiscal - Consumidor Final/Pessoa Fisica"));
+                       : tr("Variações PIS/COFINS por CFOP da Classificação Fiscal - Consumidor Final/Pessoa Física"));
 }
 
 QVariant PisCofinsCfopEditor::value(const char *field) const { return campo(source_, field); }

@@ -8,6 +8,8 @@
 #include <data/DataSource.h>
 #include <data/Query.h>
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace classification {
@@ -43,7 +45,7 @@ framework::CodeField &observacaoPisCofins(framework::CodeField &field, const std
         .find(CodeField::findColumn(QStringLiteral("braxo_fis.observacao_pis_cofins"), QStringLiteral("observacao"),
                                     QStringLiteral("id_observacao_pis_cofins")))
         .whenEmpty(clear)
-        .whenNotFound(CodeField::Message::Information, QStringLiteral("ATENÇÃO: Observação PIS/COFINS inválida!"),
+        .whenNotFound(CodeField::Message::Information, QCoreApplication::translate("classification", "ATENÇÃO: Observação PIS/COFINS inválida!"),
                       clear)
         .whenFound([describe](const CodeField::Row &row) { describe(leftText(row.value(QStringLiteral("OBSERVACAO")))); })
         .lookup(std::move(lookup));

@@ -81,7 +81,7 @@ PisCofinsRegra::PisCofinsRegra(const Nomes &nomes, QWidget *body, Form form, QOb
             ui::focusIfPossible(aliquotaPis_);
             form_.desabilitaCampos(QString::fromLatin1(nomes_.tipo));
         })
-        .whenNotFound(framework::CodeField::Message::Error, QStringLiteral("Situação Tributária não cadastrada!"),
+        .whenNotFound(framework::CodeField::Message::Error, tr("Situação Tributária não cadastrada!"),
                       [this] { setField(nomes_.descricaoSituacao, QVariant()); })
         .whenFound([this](const framework::CodeField::Row &row) {
             setField(nomes_.descricaoSituacao, row.value(QStringLiteral("DESCRICAO")));
@@ -117,7 +117,7 @@ PisCofinsRegra::PisCofinsRegra(const Nomes &nomes, QWidget *body, Form form, QOb
                                             }))
         .whenEmpty(clearNatureza)
         .whenNotFound(framework::CodeField::Message::Error,
-                      QStringLiteral("Natureza Receita Não Tributada Não Cadastrada!"), clearNatureza)
+                      tr("Natureza Receita Não Tributada Não Cadastrada!"), clearNatureza)
         .whenFound([this](const framework::CodeField::Row &row) {
             setField(nomes_.idNatureza, row.value(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")));
             setField(nomes_.descNatureza, row.value(QStringLiteral("DESCRICAO")));
@@ -149,7 +149,7 @@ PisCofinsRegra::PisCofinsRegra(const Nomes &nomes, QWidget *body, Form form, QOb
         })
         .whenEmpty(clearObservacao)
         .whenNotFound(framework::CodeField::Message::Information,
-                      QStringLiteral("ATENÇÃO: Observação PIS/COFINS inválida!"), clearObservacao)
+                      tr("ATENÇÃO: Observação PIS/COFINS inválida!"), clearObservacao)
         .whenFound([this](const framework::CodeField::Row &row) {
             setField(nomes_.descObservacao, row.value(QStringLiteral("OBSERVACAO")).toString().left(250));
         })

@@ -36,7 +36,7 @@ void TF_DetailGrid2::NovoRegistro(data::Query &MTable) { runNew(MTable, false, [
 void TF_DetailGrid2::AlteraRegistro(data::Query &MTable) { runChange(MTable); }
 
 void TF_DetailGrid2::ExcluiRegistro(data::Query &MTable) {
-    if (!ui::askYesNo(deleteQuestion(QStringLiteral("Deseja excluir registro?"), MTable)))
+    if (!ui::askYesNo(deleteQuestion(tr("Deseja excluir registro?"), MTable)))
         return;
     MainTable = &MTable;
     deleteRecord();
@@ -71,7 +71,7 @@ void TF_DetailGrid2::FormShow(QObject *) {
 }
 
 bool TF_DetailGrid2::FormClose() {
-    return askToSave(QStringLiteral("Dados alterados. Deseja gravar o registro?"), [this] { Grava(); });
+    return askToSave(tr("Dados alterados. Deseja gravar o registro?"), [this] { Grava(); });
 }
 
 void TF_DetailGrid2::B_NovoClick() {

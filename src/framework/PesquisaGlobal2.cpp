@@ -74,7 +74,30 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     connect(DBGrid1, &dataui::Grid::rowDoubleClicked, this,
             ui::guardedSlot(this, [this] { DBGrid1DblClick(); }));
     TF_PesquisaGlobal2::retranslate();
-    ComboBox2->addItems(TF_PesquisaGlobal2::comparisons());
+    fillComparisons(ComboBox2, TF_PesquisaGlobal2::comparisons());
+}
+
+// The comparisons shown in the user's language; each item keeps its
+// comparison (the Portuguese word or the operator) as its data.
+void TF_PesquisaGlobal2::fillComparisons(QComboBox *box, const QStringList &comparisons) {
+    box->clear();
+    for (const QString &c : comparisons)
+        box->addItem(comparisonText(c), c);
+}
+
+QString TF_PesquisaGlobal2::comparisonText(const QString &comparison) {
+    if (comparison == QLatin1String("Contendo"))
+        return tr("Contendo");
+    if (comparison == QLatin1String("Iniciado"))
+        return tr("Iniciado");
+    if (comparison == QLatin1String("Finalizado"))
+        return tr("Finalizado");
+    return comparison;
+}
+
+QString TF_PesquisaGlobal2::currentComparison() const {
+    const QVariant key = ComboBox2->currentData();
+    return key.isValid() ? key.toString() : ComboBox2->currentText();
 }
 
 TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
@@ -91,6 +114,8 @@ void TF_PesquisaGlobal2::retranslate() {
     OK1->setText(tr("OK") + QStringLiteral("\tEnter"));
     Cancela1->setText(tr("Cancela"));
     Localizar1->setText(tr("&Localizar") + QStringLiteral("\tEnter"));
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        ComboBox2->setItemText(i, comparisonText(ComboBox2->itemData(i).toString()));
 }
 
 void TF_PesquisaGlobal2::changeEvent(QEvent *event) {
@@ -205,7 +230,7 @@ void TF_PesquisaGlobal2::insertSearchCondition() {
     } else {
         expression = quoted;
     }
-    const QString comparison = ComboBox2->currentText();
+    const QString comparison = currentComparison();
     lines.insert(whereLine, kClausulaWhere);
     lines.insert(whereLine + 1, QStringLiteral("WHERE ") + expression + u' ' + Predicado(comparison));
     Query->setSql(lines);
@@ -237,8 +262,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
     B_Localiza->setEnabled(false);
     searchButton_ = false;
     B_Pesquisa->hide();
-    ComboBox2->clear();
-    ComboBox2->addItems(TF_PesquisaGlobal5::comparisons());
+    fillComparisons(ComboBox2, TF_PesquisaGlobal5::comparisons());
     connect(Word_Search, &QLineEdit::textChanged, this,
             [this](const QString &text) { B_Localiza->setEnabled(!text.isEmpty()); });
     connect(B_Localiza, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_LocalizaClick(); }));

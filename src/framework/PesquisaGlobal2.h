@@ -61,6 +61,9 @@ public:
     virtual void DBGrid1DblClick();
 
 protected:
+    // The comparison chosen in ComboBox2 ("Contendo", "Iniciado",
+    // "Finalizado" or an operator), whatever the language shown.
+    QString currentComparison() const;
     // The comparisons of ComboBox2, in their order.
     virtual QStringList comparisons() const;
     // Puts the caller's statement into the query, opens it and fills the
@@ -82,6 +85,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     virtual void retranslate();
+    static void fillComparisons(QComboBox *box, const QStringList &comparisons);
+    static QString comparisonText(const QString &comparison);
 
     pgStyle style_ = pgWordSearch;
     bool searchButton_ = true; // B_Pesquisa belongs to the search panel

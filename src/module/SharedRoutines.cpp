@@ -8,6 +8,8 @@
 
 #include <Engine.h>
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace module {
@@ -56,7 +58,7 @@ double ProximoSequencial(const QString &sequenceName) {
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).toDouble();
     } catch (const std::exception &) {
-        throw ModuleError(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
+        throw ModuleError(QCoreApplication::translate("module", "Sequence %1 não existe!").arg(name));
     }
 }
 

@@ -88,6 +88,38 @@ private slots:
         }
     }
 
+    // Without any display, --help prints the options and a wrong option its
+    // message, both in Portuguese, and the host ends normally (no Qt abort).
+    void commandLineWithoutDisplay_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Uso: braxo-host";
+        QTest::newRow("short help") << QStringList{"-h"} << 0 << "--script FILE";
+        QTest::newRow("unknown option") << QStringList{"--nada"} << 1 << "Opção desconhecida: --nada";
+        QTest::newRow("missing value") << QStringList{"--db"} << 1 << "Falta o valor da opção --db";
+        QTest::newRow("invalid value") << QStringList{"--language", "7"} << 1 << "Valor inválido para --language";
+    }
+    void commandLineWithoutDisplay() {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        env.insert("BRAXO_SETTINGS_FILE", dir_.filePath("classificacao_fiscal.ini"));
+        host.setProcessEnvironment(env);
+        host.start(qEnvironmentVariable("FISCAL_BIN") + "/braxo-host",
+                   QStringList{"--db", dir_.filePath("semtela.db")} + args);
+        QVERIFY(host.waitForFinished(60000));
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), status);
+        const QString text = QString::fromUtf8(host.readAllStandardOutput() + host.readAllStandardError());
+        QVERIFY2(text.contains(output), qPrintable(text));
+        QVERIFY(!QFile::exists(dir_.filePath("semtela.db")));
+    }
+
     // A host killed at any moment of its first start leaves nothing that
     // stops the next start.
     void firstStartSurvivesAKill() {

@@ -421,7 +421,7 @@ private slots:
         classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
         ui::LanguageDispatcher *languages = module::DataModule_Library->siLangDispatcher_Main;
         languages->setActiveLanguage(3);
-        QCOMPARE(form.windowTitle(), QStringLiteral("Tax Classification - TIPI Table"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Fiscal Classification - TIPI Table"));
         QCOMPARE(form.B_Novo->text(), QStringLiteral("&New"));
         QCOMPARE(form.DBGrid1->column(3).title(), QStringLiteral("Description"));
         languages->setActiveLanguage(2);

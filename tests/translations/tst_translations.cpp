@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -62,6 +63,7 @@ class TestTranslations : public QObject {
 private slots:
     void complete_data();
     void complete();
+    void noHardCodedTexts();
 };
 
 void TestTranslations::complete_data()
@@ -106,6 +108,43 @@ void TestTranslations::complete()
                             .arg(QFileInfo(ts).fileName())
                             .arg(bad.size())
                             .arg(lines.join(u'\n'))));
+}
+
+// A text the user reads goes through tr(): a message box, a question, a
+// refusal, a lookup's message or a caption written as a plain literal is
+// listed with its file and line.
+void TestTranslations::noHardCodedTexts()
+{
+    QFile list(QStringLiteral(FISCAL_TR_SOURCE_LIST));
+    QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    static const QRegularExpression call(QStringLiteral(
+        R"re(\b(showWarning|showError|showInformation|askYesNo|askYesNoCancel|refuse|ModuleError|)re"
+        R"re(setWindowTitle|setToolTip|setTitle|setPlaceholderText|setText|setHint|)re"
+        R"re(whenNotFound\([^,()]*(?:::\w+)*,)\s*\(?\s*QStringLiteral\("([^"]*)")re"));
+    static const QRegularExpression words(QStringLiteral(R"re(\p{L}{2,})re"));
+    QStringList found;
+    const QStringList files = QString::fromUtf8(list.readAll()).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                      Qt::SkipEmptyParts);
+    int scanned = 0;
+    for (const QString &name : files) {
+        // The engine words its errors as Oracle does, in English.
+        if (!name.endsWith(QLatin1String(".cpp")) || name.contains(QLatin1String("/platform/sql/")))
+            continue;
+        QFile file(name);
+        QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(name));
+        ++scanned;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            auto it = call.globalMatch(lines[i]);
+            while (it.hasNext()) {
+                const QString text = it.next().captured(2);
+                if (words.match(text).hasMatch())
+                    found << QStringLiteral("  %1:%2: \"%3\"").arg(QFileInfo(name).fileName()).arg(i + 1).arg(text);
+            }
+        }
+    }
+    QVERIFY(scanned > 10);
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("texts shown without tr():\n") + found.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)

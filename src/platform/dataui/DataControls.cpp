@@ -3,29 +3,55 @@
 #include "Grid.h"
 
 #include <data/Errors.h>
+#include <ui/ExitChecks.h>
 #include <ui/Guarded.h>
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 
 namespace dataui {
 
 namespace {
-// Leaving a widget writes what was typed; a text that is no valid value
-// shows the field again and is reported.
-template <class W> void writeOnExit(W *w, FieldLink &link) {
+bool leavesForOtherWindow(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+           reason == Qt::MenuBarFocusReason;
+}
+
+// Leaving a widget writes what was typed.  A text that is no valid value is
+// reported and kept, and the widget keeps the focus (ui::refuseOwnValue);
+// when the focus only goes to another window (a message box, a lookup) the
+// text waits, unreported, for the user to leave the widget.  A widget whose
+// window is closing shows its field again.
+template <class W> void writeOnExit(W *w, FieldLink &link, Qt::FocusReason reason) {
+    std::exception_ptr error;
+    QString message;
     try {
         w->updateRecord();
+        ui::acceptOwnValue(w);
+        return;
     } catch (const data::Error &e) {
-        link.reload();
-        emit w->writeFailed(e.message());
-        ui::reportError(w, std::current_exception());
+        message = e.message();
+        error = std::current_exception();
     } catch (...) {
-        link.reload();
-        ui::reportError(w, std::current_exception());
+        error = std::current_exception();
     }
+    if (!w->isVisible()) {
+        link.reload();
+        ui::acceptOwnValue(w);
+        return;
+    }
+    if (leavesForOtherWindow(reason))
+        return;
+    if (!message.isEmpty())
+        emit w->writeFailed(message);
+    const QPointer<W> widget(w);
+    ui::refuseOwnValue(w, [widget, error] {
+        if (widget)
+            ui::reportError(widget, error);
+    });
 }
 
 // The user started changing a widget: the dataset goes into edit state.
@@ -52,7 +78,8 @@ DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), link_([this] { showField();
         }
         startEdit(this, link_);
     });
-    connect(this, &QLineEdit::returnPressed, this, [this] { writeOnExit(this, link_); });
+    connect(this, &QLineEdit::returnPressed, this,
+            [this] { writeOnExit(this, link_, Qt::OtherFocusReason); });
 }
 
 void DBEdit::showField() {
@@ -79,7 +106,7 @@ void DBEdit::focusInEvent(QFocusEvent *event) {
 
 void DBEdit::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    writeOnExit(this, link_);
+    writeOnExit(this, link_, event->reason());
     if (!link_.isModified())
         showField();
 }
@@ -144,6 +171,80 @@ DBRadioGroup::DBRadioGroup(QWidget *parent)
         writeNow(this, link_, values_.value(id));
         emit itemClicked(id);
     });
+    connect(group_, &QButtonGroup::idToggled, this, [this] { updateTabStop(); });
+    connect(this, &QObject::objectNameChanged, this, [this] { nameItems(); });
+}
+
+void DBRadioGroup::nameItems() {
+    for (QAbstractButton *b : group_->buttons())
+        b->setObjectName(QStringLiteral("%1_%2").arg(objectName()).arg(group_->id(b)));
+}
+
+// The buttons are created after the form's other widgets, so they would come
+// last in the tab order: they go where the group stands, after the last
+// widget before it that Tab reaches.
+void DBRadioGroup::placeInTabOrder() {
+    const QList<QAbstractButton *> buttons = group_->buttons();
+    if (buttons.isEmpty())
+        return;
+    QWidget *before = nullptr;
+    for (QWidget *w = previousInFocusChain(); w && w != this; w = w->previousInFocusChain()) {
+        if (isAncestorOf(w))
+            continue;
+        if (w == window())
+            break;
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            before = w;
+            break;
+        }
+    }
+    if (!before)
+        return;
+    QWidget *previous = before;
+    for (int i = 0; i < buttons.size(); ++i) {
+        QWidget *b = group_->button(i);
+        QWidget::setTabOrder(previous, b);
+        previous = b;
+    }
+}
+
+// Only the chosen item (or the first one) is a Tab stop; the others are
+// reached by the arrow keys.
+void DBRadioGroup::updateTabStop() {
+    const QList<QAbstractButton *> buttons = group_->buttons();
+    const int stop = std::max(0, group_->checkedId());
+    for (QAbstractButton *b : buttons)
+        b->setFocusPolicy(group_->id(b) == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void DBRadioGroup::showEvent(QShowEvent *event) {
+    placeInTabOrder();
+    QGroupBox::showEvent(event);
+}
+
+bool DBRadioGroup::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress)
+        return QGroupBox::eventFilter(watched, event);
+    auto *button = qobject_cast<QAbstractButton *>(watched);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    int step = 0;
+    if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Up)
+        step = -1;
+    else if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Down)
+        step = 1;
+    if (!button || step == 0 || (key->modifiers() & ~Qt::KeypadModifier))
+        return QGroupBox::eventFilter(watched, event);
+    // The arrow keys choose the item before or after, skipping disabled ones.
+    const int count = int(group_->buttons().size());
+    for (int i = group_->id(button) + step; i >= 0 && i < count; i += step) {
+        QAbstractButton *next = group_->button(i);
+        if (next->isEnabled() && next->isVisible()) {
+            next->setFocus(Qt::TabFocusReason);
+            next->click();
+            break;
+        }
+    }
+    return true;
 }
 
 void DBRadioGroup::setItems(const QStringList &captions, const QStringList &values) {
@@ -184,9 +285,13 @@ void DBRadioGroup::rebuild() {
     for (int i = 0; i < captions_.size(); ++i) {
         auto *b = new QRadioButton(captions_[i], this);
         group_->addButton(b, i);
+        b->installEventFilter(this);
         grid->addWidget(b, i % std::max(rows, 1), i / std::max(rows, 1));
     }
+    nameItems();
+    placeInTabOrder();
     showField();
+    updateTabStop();
 }
 
 QAbstractButton *DBRadioGroup::button(int index) const { return group_->button(index); }
@@ -198,6 +303,7 @@ void DBRadioGroup::setItemIndex(int index) {
     for (QAbstractButton *b : group_->buttons())
         b->setChecked(group_->id(b) == index);
     group_->setExclusive(true);
+    updateTabStop();
 }
 
 void DBRadioGroup::showField() {
@@ -234,13 +340,22 @@ void DBDateEdit::updateRecord() {
     }
     const QDate d = date();
     if (!d.isValid())
-        throw data::Error(QStringLiteral("'%1' não é uma data válida").arg(text()));
+        throw data::Error(tr("'%1' não é uma data válida").arg(text()));
     link_.write(QDateTime(d, QTime(0, 0)));
+}
+
+void DBDateEdit::mouseReleaseEvent(QMouseEvent *event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (hasSelectedText())
+        return;
+    const int firstEmpty = int(displayText().indexOf(QLatin1Char('_')));
+    if (firstEmpty >= 0 && cursorPosition() > firstEmpty)
+        setCursorPosition(firstEmpty);
 }
 
 void DBDateEdit::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    writeOnExit(this, link_);
+    writeOnExit(this, link_, event->reason());
 }
 
 // ---- DBLookupComboBox --------------------------------------------------------

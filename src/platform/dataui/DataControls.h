@@ -126,7 +126,11 @@ private:
 
 // A group of radio buttons, one per item, each storing its value (the
 // caption when no values are given).  A click writes at once; a field value
-// that no item has checks none.
+// that no item has checks none.  The items are named after the group and
+// their index from 0 (cxDBRadioGroup1_0, cxDBRadioGroup1_1, ...).  From the
+// keyboard the group is one stop of the tab order, where the group stands:
+// Tab enters it at the chosen item (the first when none is), the arrow keys
+// choose another item, Tab leaves it.
 class DBRadioGroup : public QGroupBox, public DataAware {
     Q_OBJECT
     Q_PROPERTY(QStringList items READ items WRITE setItemCaptions)
@@ -161,9 +165,16 @@ public:
 signals:
     void itemClicked(int index);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     void rebuild();
     void showField();
+    void nameItems();
+    void placeInTabOrder();
+    void updateTabStop();
     QStringList captions_, values_;
     int columns_ = 1;
     QButtonGroup *group_;
@@ -187,6 +198,8 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    // A click puts the caret no further than the first empty position.
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void showField();

@@ -50,6 +50,8 @@ public:
         case Qt::DisplayRole:
             if (c.kind() == ColumnKind::CheckBox)
                 return {};
+            if (c.shownText())
+                return c.shownText()(f->displayTextOf(value(index, f)));
             return f->displayTextOf(value(index, f));
         case Qt::EditRole:
             return f->textOf(value(index, f));
@@ -277,6 +279,11 @@ void GridColumn::setCheckValues(const QString &checked, const QString &unchecked
     changed();
 }
 
+void GridColumn::setShownText(TextFunction f) {
+    shownText_ = std::move(f);
+    changed();
+}
+
 data::Query *GridColumn::dataSet() const { return grid_.dataSet(); }
 
 data::Field *GridColumn::field() const {
@@ -296,6 +303,8 @@ Grid::Grid(QWidget *parent) : QTableView(parent), model_(new GridModel(*this)) {
     setTabKeyNavigation(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->hide();
+    // However small its window, a grid keeps its titles and a few rows.
+    setMinimumSize(120, verticalHeader()->defaultSectionSize() * 4 + 4);
     horizontalHeader()->setHighlightSections(false);
     // A width the user sets by dragging a title's edge is the column's width
     // from then on: reopening the dataset (a sort, a search) keeps it.

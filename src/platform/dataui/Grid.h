@@ -58,6 +58,11 @@ public:
     QString checkedValue() const { return checked_; }
     QString uncheckedValue() const { return unchecked_; }
     void setCheckValues(const QString &checked, const QString &unchecked);
+    // What the cells show, made from the field's display text (a stored
+    // label shown in the user's language); none: the display text.
+    using TextFunction = std::function<QString(const QString &)>;
+    void setShownText(TextFunction f);
+    const TextFunction &shownText() const { return shownText_; }
 
     // The column's field and dataset (none while the dataset is closed).
     data::Field *field() const;
@@ -70,6 +75,7 @@ private:
     Grid &grid_;
     QString fieldName_, title_;
     int width_ = -1;
+    TextFunction shownText_;
     Qt::Alignment titleAlignment_ = Qt::AlignCenter;
     Qt::Alignment alignment_;
     bool visible_ = true;

@@ -439,6 +439,7 @@ public:
             run("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1))");
             run("INSERT INTO temp.DUAL VALUES ('X')");
             registerOracleFunctions(db_, this);
+            registerLinguisticSort(db_, &textSort_);
             registerRoutines();
             loadCatalog();
         } catch (...) {
@@ -617,6 +618,16 @@ public:
             else
                 throw Error(12705, QStringLiteral("Cannot access NLS data files or invalid "
                                                   "environment specified"));
+            // The language names its default sort, as in Oracle.
+            if (name == QLatin1String("NLS_LANGUAGE"))
+                textSort_ = dateLanguage_ == QLatin1String("ENGLISH") ? kSortBinary
+                                                                      : sortOfName(dateLanguage_);
+        } else if (name == QLatin1String("NLS_SORT")) {
+            const int sort = sortOfName(v);
+            if (sort < 0)
+                throw Error(12705, QStringLiteral("Cannot access NLS data files or invalid "
+                                                  "environment specified"));
+            textSort_ = sort;
         } else if (name == QLatin1String("NLS_NUMERIC_CHARACTERS")) {
             if (value.size() != 2 || value[0] == value[1] || value[0].isDigit() ||
                 value[1].isDigit() || value[0] == u'+' || value[0] == u'-')
@@ -858,6 +869,7 @@ private:
     bool inBlockExpression_ = false;
     QString dateLanguage_ = QStringLiteral("ENGLISH");
     QString numericCharacters_ = QStringLiteral(".,");
+    int textSort_ = kSortBinary; // NLS_SORT
     std::vector<std::unique_ptr<FunctionBinding>> functionBindings_;
     std::vector<std::unique_ptr<TableFunctionBinding>> tableBindings_;
 };

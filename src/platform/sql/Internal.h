@@ -41,6 +41,16 @@ public:
 
 void registerOracleFunctions(sqlite3 *db, SessionCore *core);
 
+// The session's text order (NLS_SORT), read by the collation at each
+// comparison: ORDER BY terms are translated with COLLATE "ORA_NLS".
+inline constexpr int kSortBinary = 0;
+inline constexpr int kSortWestEuropean = 1;
+inline constexpr int kSortSpanish = 2;
+inline constexpr const char *kLinguisticCollation = "ORA_NLS";
+// The sort an NLS_SORT or NLS_LANGUAGE value names; -1 for none known.
+int sortOfName(const QString &name);
+void registerLinguisticSort(sqlite3 *db, const int *sort);
+
 // Dates travel as 'YYYY-MM-DD HH:MM:SS' text.
 extern const QString kDateFormat;
 bool looksLikeDate(const QString &text);

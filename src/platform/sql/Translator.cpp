@@ -1,6 +1,7 @@
 #include "Translator.h"
 
 #include "Engine.h"
+#include "Internal.h"
 #include "Numbers.h"
 
 #include <QHash>
@@ -305,8 +306,8 @@ private:
             }
         }
         level = std::move(out);
-        rewriteConcat(level);
         rewriteArithmetic(level, exactArgs);
+        rewriteConcat(level);
         rewriteComparisons(level);
         rewriteOrderBy(level);
     }
@@ -458,6 +459,35 @@ private:
         return out;
     }
 
+    // "__ora_concat"(a, b, c ...), nested in pieces of at most kChainOperands
+    // arguments (SQLite's limit).
+    static std::vector<Node> concatCall(std::vector<std::vector<Node>> operands) {
+        while (operands.size() > 1) {
+            std::vector<std::vector<Node>> next;
+            for (size_t from = 0; from < operands.size(); from += kChainOperands) {
+                const size_t to = std::min(operands.size(), from + kChainOperands);
+                if (to - from == 1) {
+                    next.push_back(std::move(operands[from]));
+                    continue;
+                }
+                Node g;
+                g.type = Node::Group;
+                for (size_t k = from; k < to; ++k) {
+                    if (k > from)
+                        g.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+                    for (Node &x : operands[k])
+                        g.kids.push_back(std::move(x));
+                }
+                std::vector<Node> piece;
+                piece.push_back(rawNode(QStringLiteral("\"__ora_concat\""), true));
+                piece.push_back(std::move(g));
+                next.push_back(std::move(piece));
+            }
+            operands = std::move(next);
+        }
+        return std::move(operands[0]);
+    }
+
     // A signed operand: "-x" becomes a negation that refuses dates; a sign
     // before a number literal stays as written.
     static std::vector<Node> signedOperand(std::vector<Node> nodes) {
@@ -494,10 +524,16 @@ private:
 
     // a + b * c  ->  "__ora_add"(a, "__ora_mul"(b, c)): Oracle's decimal
     // arithmetic, date arithmetic and number conversions of text.
+    //
+    // || is an operator of the level of binary + and -, from left to right:
+    // 'a' || 2 * 3 is "a6", 1 + 2 || 'x' is "3x"; consecutive ones make one
+    // "__ora_concat"(a, b, c) (null counts as empty text).
+    static bool isChainOp(const Node &n) { return isArithOp(n) || n.isOp("||"); }
+
     static void rewriteArithmetic(std::vector<Node> &level, bool exactArgs) {
         bool any = false;
         for (const Node &n : level)
-            any = any || isArithOp(n);
+            any = any || isChainOp(n);
         if (!any)
             return;
         std::vector<Node> out;
@@ -515,11 +551,11 @@ private:
             operands.emplace_back(std::make_move_iterator(level.begin() + long(i)),
                                   std::make_move_iterator(level.begin() + long(i + len)));
             size_t j = i + len;
-            while (j + 1 < level.size() && isArithOp(level[j])) {
+            while (j + 1 < level.size() && isChainOp(level[j])) {
                 const size_t next = arithOperandLength(level, j + 1);
                 if (next == 0)
                     break;
-                ops += level[j].tok.text[0];
+                ops += level[j].isOp("||") ? QChar(u'|') : level[j].tok.text[0];
                 operands.emplace_back(std::make_move_iterator(level.begin() + long(j + 1)),
                                       std::make_move_iterator(level.begin() + long(j + 1 + next)));
                 j += 1 + next;
@@ -545,16 +581,40 @@ private:
             }
             // Products inside a sum hand their exact value on; so does an
             // expression that is a whole argument of a function that reads it.
+            // A product that || reads gives an ordinary value.
             const auto isComma = [](const Node &n) { return n.type == Node::Atom && n.tok.type == Tok::Comma; };
             const bool wholeArgument = exactArgs && (out.empty() || isComma(out.back())) &&
                                        (j >= level.size() || isComma(level[j]));
-            const bool inner = terms.size() > 1 || wholeArgument;
+            const auto additive = [](QChar op) { return op == u'+' || op == u'-'; };
             std::vector<std::vector<Node>> sums;
-            for (Term &t : terms)
-                sums.push_back(t.ops.isEmpty() ? std::move(t.operands[0])
-                                               : arithCall(std::move(t.operands), t.ops, inner));
-            std::vector<Node> expr = sums.size() == 1 ? std::move(sums[0])
-                                                      : arithCall(std::move(sums), termOps, wholeArgument);
+            for (size_t t = 0; t < terms.size(); ++t) {
+                Term &term = terms[t];
+                // The operator that takes this term: the one on its left, or
+                // for the first term the one on its right.
+                const bool inner = termOps.isEmpty() ? wholeArgument
+                                                     : additive(termOps[qsizetype(t == 0 ? 0 : t - 1)]);
+                sums.push_back(term.ops.isEmpty() ? std::move(term.operands[0])
+                                                  : arithCall(std::move(term.operands), term.ops, inner));
+            }
+            // Sums and concatenations from left to right.
+            std::vector<Node> expr = std::move(sums[0]);
+            for (qsizetype k = 0; k < termOps.size();) {
+                qsizetype end = k;
+                const bool concat = termOps[k] == u'|';
+                while (end < termOps.size() && (termOps[end] == u'|') == concat)
+                    ++end;
+                std::vector<std::vector<Node>> run;
+                run.push_back(std::move(expr));
+                for (qsizetype m = k; m < end; ++m)
+                    run.push_back(std::move(sums[size_t(m) + 1]));
+                if (concat) {
+                    expr = concatCall(std::move(run));
+                } else {
+                    const bool last = end == termOps.size();
+                    expr = arithCall(std::move(run), termOps.mid(k, end - k), last ? wholeArgument : false);
+                }
+                k = end;
+            }
             for (Node &x : expr)
                 out.push_back(std::move(x));
             i = j;
@@ -730,6 +790,24 @@ private:
         level = std::move(out);
     }
 
+    // Text is ordered by the session's sort (NLS_SORT), through the
+    // collation that reads it: COLLATE goes before ASC/DESC and NULLS.
+    // Returns the number of nodes inserted.
+    static size_t collateTerm(std::vector<Node> &level, size_t termStart, size_t termEnd) {
+        size_t at = termEnd;
+        for (size_t k = termStart; k < termEnd; ++k) {
+            if (level[k].isWord("COLLATE"))
+                return 0;
+            if (k > termStart && at == termEnd &&
+                (level[k].isWord("ASC") || level[k].isWord("DESC") || level[k].isWord("NULLS")))
+                at = k;
+        }
+        level.insert(level.begin() + long(at),
+                     {rawNode(QStringLiteral("COLLATE")),
+                      rawNode(QStringLiteral("\"%1\"").arg(QLatin1String(detail::kLinguisticCollation)))});
+        return 2;
+    }
+
     // Oracle sorts nulls last ascending and first descending.
     static void rewriteOrderBy(std::vector<Node> &level) {
         static const char *enders[] = {"LIMIT", "OFFSET", "FETCH", "FOR", "ROWS", "RANGE",
@@ -742,14 +820,16 @@ private:
             auto finishTerm = [&](size_t termEnd) {
                 if (termEnd == termStart)
                     return size_t(0);
+                const size_t collated = collateTerm(level, termStart, termEnd);
+                termEnd += collated;
                 const Node &last = level[termEnd - 1];
                 if (termEnd - termStart >= 2 && level[termEnd - 2].isWord("NULLS"))
-                    return size_t(0);
+                    return collated;
                 const bool desc = last.isWord("DESC");
                 level.insert(level.begin() + long(termEnd),
                              {rawNode(QStringLiteral("NULLS")),
                               rawNode(desc ? QStringLiteral("FIRST") : QStringLiteral("LAST"))});
-                return size_t(2);
+                return collated + 2;
             };
             while (j < level.size()) {
                 const Node &n = level[j];

@@ -61,6 +61,19 @@ void focusBack(QWidget *w)
         w->setFocus(Qt::OtherFocusReason);
 }
 
+// The widget that Tab (forward) or Shift+Tab reaches from w now.
+QWidget *nextTabStop(QWidget *w, bool forward)
+{
+    for (QWidget *p = forward ? w->nextInFocusChain() : w->previousInFocusChain(); p && p != w;
+         p = forward ? p->nextInFocusChain() : p->previousInFocusChain()) {
+        if (p->window() != w->window() || w->isAncestorOf(p))
+            continue;
+        if (p->isVisible() && p->isEnabled() && (p->focusPolicy() & Qt::TabFocus) && !p->focusProxy())
+            return p;
+    }
+    return nullptr;
+}
+
 class ExitCheck : public QObject {
 public:
     ExitCheck(QWidget *widget, ExitHandler handler)
@@ -106,8 +119,16 @@ protected:
             watched->installEventFilter(this);
         if (!widget_)
             return true;
+        if (ownValueRefused(widget_)) {
+            // The widget refused its own text and took the focus back.
+            markRefused(widget_, true);
+            return true;
+        }
 
         const QPointer<QWidget> widget = widget_;
+        // A control the user clicked keeps the focus that the check's
+        // effects might move elsewhere; Tab and Enter follow the check.
+        const QPointer<QWidget> clicked = reason == Qt::MouseFocusReason ? next : nullptr;
         std::exception_ptr error;
         bool refused = false;
         try {
@@ -120,6 +141,17 @@ protected:
             error = std::current_exception();
         }
         markRefused(widget, refused);
+        if (!refused && clicked && widget && clicked->window() == widget->window() &&
+            QApplication::focusWidget() != clicked && canTakeFocus(clicked))
+            clicked->setFocus(Qt::MouseFocusReason);
+        // Tab goes to what comes next once the check is done: a field it
+        // enabled (a choice the situation leaves open) is not skipped.
+        if (!refused && widget && next && QApplication::focusWidget() == next &&
+            (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+            QWidget *after = nextTabStop(widget, reason == Qt::TabFocusReason);
+            if (after && after != next && !after->isAncestorOf(next))
+                after->setFocus(reason);
+        }
         if (refused) {
             if (canTakeFocus(widget)) {
                 widget->setFocus(Qt::OtherFocusReason);
@@ -194,6 +226,38 @@ bool exitCheckRunning()
     return running;
 }
 
+namespace {
+const char *const ownRefusalProperty = "ui_ownValueRefused";
+}
+
+void refuseOwnValue(QWidget *widget, const std::function<void()> &report)
+{
+    if (!widget)
+        return;
+    const QPointer<QWidget> w = widget;
+    RunningScope scope;
+    w->setProperty(ownRefusalProperty, true);
+    if (report)
+        report();
+    if (!w)
+        return;
+    if (canTakeFocus(w))
+        w->setFocus(Qt::OtherFocusReason);
+    else
+        QTimer::singleShot(0, w, [w] { focusBack(w); });
+}
+
+void acceptOwnValue(QWidget *widget)
+{
+    if (widget && widget->property(ownRefusalProperty).toBool())
+        widget->setProperty(ownRefusalProperty, false);
+}
+
+bool ownValueRefused(const QWidget *widget)
+{
+    return widget && widget->property(ownRefusalProperty).toBool();
+}
+
 bool runExitCheck(QWidget *widget)
 {
     const ExitHandler handler = exitHandler(widget);
@@ -266,7 +330,9 @@ bool leaveFocused(QWidget *form, const std::function<bool(QWidget *)> &eligible,
     std::exception_ptr error;
     bool accepted = true;
     try {
-        if (handler && target)
+        if (ownValueRefused(target) || ownValueRefused(focused))
+            accepted = false;
+        else if (handler && target)
             handler(target);
     } catch (const SilentAbort &) {
         accepted = false;

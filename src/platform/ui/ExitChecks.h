@@ -72,4 +72,14 @@ void showPageOf(QWidget *widget);
 // True while an exit check is running.
 bool exitCheckRunning();
 
+// Called by a widget that could not take what was typed into it as it lost
+// the focus (a date that does not exist, letters in a number): report shows
+// why, then the widget gets the focus back with the typed text kept, and no
+// other check runs meanwhile.  The widget stays marked until
+// acceptOwnValue(): its exit check does not run on the old value, and a
+// save (runExitCheckOfFocused, leaveFocused) stops there.
+void refuseOwnValue(QWidget *widget, const std::function<void()> &report);
+void acceptOwnValue(QWidget *widget);
+bool ownValueRefused(const QWidget *widget);
+
 } // namespace ui

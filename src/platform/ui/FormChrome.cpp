@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPointer>
+#include <QLayout>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -217,11 +218,35 @@ QFont formFont()
 
 void centreOnScreen(QWidget *form)
 {
-    QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    // The owner: the window the form belongs to, when it is on screen.
+    QWidget *owner = form->parentWidget() ? form->parentWidget()->window() : nullptr;
+    if (owner && (owner == form || !owner->isVisible()))
+        owner = nullptr;
+    QScreen *screen = owner ? owner->screen() : form->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    QRect frame = form->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
+    const QRect available = screen->availableGeometry();
+    // The size the form will have once its layout has set its minimum, kept
+    // within the screen's available area.
+    if (QLayout *layout = form->layout())
+        layout->activate();
+    const QSize frameExtra = (form->frameGeometry().size() - form->geometry().size()).expandedTo(QSize(0, 0));
+    QSize size = form->size().expandedTo(form->minimumSize());
+    size = size.boundedTo(available.size() - frameExtra).expandedTo(form->minimumSize());
+    if (size != form->size())
+        form->resize(size);
+    QRect frame(QPoint(), size + frameExtra);
+    frame.moveCenter(owner ? owner->frameGeometry().center() : available.center());
+    if (frame.right() > available.right())
+        frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom())
+        frame.moveBottom(available.bottom());
+    if (frame.left() < available.left())
+        frame.moveLeft(available.left());
+    if (frame.top() < available.top())
+        frame.moveTop(available.top());
     form->move(frame.topLeft());
 }
 
@@ -298,6 +323,9 @@ int runModal(QWidget *form)
         if (form->isVisible())
             form->hide();
         form->setWindowModality(Qt::ApplicationModal);
+        // A form that placed itself stays there; any other opens over its owner.
+        if (!form->testAttribute(Qt::WA_Moved))
+            centreOnScreen(form);
         QEventLoop loop;
         auto *watch = new ModalWatch(form, loop);
         QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);

@@ -101,7 +101,10 @@ private:
 // The type of the module's forms: "MS Sans Serif", 11 pixels (the system's
 // sans-serif face stands in where that face is missing).
 QFont formFont();
-// Centres a top-level form on its screen (the primary screen when it has none yet).
+// Centres a top-level form on its owner (the window of its parent, when
+// shown) or else on its screen, within the screen's available area and no
+// larger than it (its layout's minimum size kept).  runModal() places a form
+// this way unless the form was moved already.
 void centreOnScreen(QWidget *form);
 
 // Edit colours: an enabled edit box has the window colour, a disabled one

@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QValidator>
 
 namespace ui {
 
@@ -107,17 +109,63 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
 
 namespace {
 
+bool isDigitOrDot(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
+}
+
+// What reaches the box by other ways than typing (its context menu's
+// paste, a drop) keeps only digits and dots too.
+class DigitsDotValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        QString kept;
+        int keptPos = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            if (!isDigitOrDot(input.at(i)))
+                continue;
+            kept += input.at(i);
+            if (i < pos)
+                ++keptPos;
+        }
+        if (kept.size() != input.size()) {
+            input = kept;
+            pos = keptPos;
+        }
+        return Acceptable;
+    }
+};
+
 class DigitsDotFilter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Backspace || isEnterKey(key))
+            return false;
+        if (key->matches(QKeySequence::Paste)) {
+            // The clipboard's text, without what cannot be typed (the box's
+            // validator drops it): the length limit applies to what is kept.
+            if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+                if (!edit->isReadOnly()) {
+                    const int limit = edit->maxLength();
+                    edit->setMaxLength(32767);
+                    edit->paste();
+                    edit->setMaxLength(limit);
+                }
+                return true;
+            }
+            return false;
+        }
+        // Shortcuts (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+Z...) keep their meaning.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
         const QString text = key->text();
         if (text.isEmpty() || !text.at(0).isPrint())
@@ -166,6 +214,10 @@ void installOnFocusChain(QWidget *w, QObject *filter)
 void installDigitsDotFilter(QWidget *edit)
 {
     installOnFocusChain(edit, new DigitsDotFilter(edit));
+    for (QWidget *p = edit; p; p = p->focusProxy()) {
+        if (auto *line = qobject_cast<QLineEdit *>(p))
+            line->setValidator(new DigitsDotValidator(line));
+    }
 }
 
 void bindLookupKey(QWidget *codeBox, std::function<void()> action)

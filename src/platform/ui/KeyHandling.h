@@ -57,7 +57,9 @@ bool keepsEnter(const QWidget *w);
 
 // Lets only digits, the full stop, Backspace and Enter be typed into edit
 // (the NCM and CEST boxes); editing keys without a character (arrows,
-// Delete, Tab, Esc) pass.  The filter is a child of edit.
+// Delete, Tab, Esc) and shortcuts (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+Z) pass.
+// What is pasted keeps its digits and dots only.  The filter is a child of
+// edit.
 void installDigitsDotFilter(QWidget *edit);
 
 // F3 in codeBox clicks button.  When the button is disabled the click's

@@ -1,10 +1,12 @@
 #include "NumEdit.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLocale>
 #include <QRegularExpressionValidator>
 
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -102,9 +104,18 @@ void NumEdit::updateValidator()
 
 void NumEdit::focusInEvent(QFocusEvent *event)
 {
-    // Plain number while editing; the base class then selects it on Tab.
+    // Plain number while editing; the base class then selects it on Tab,
+    // and a click selects it once the button is released.
     reformat();
     QLineEdit::focusInEvent(event);
+    selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void NumEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (std::exchange(selectOnRelease_, false) && !hasSelectedText())
+        selectAll();
 }
 
 void NumEdit::focusOutEvent(QFocusEvent *event)

@@ -3,7 +3,8 @@
 // decimals places are shown and at most that many accepted; with
 // showSeparator the thousands are grouped while the box lacks the focus.
 // While focused the text is the plain number ("1234,50").  A full stop typed
-// is taken as the decimal comma.  value() is the number the text holds, 0
+// is taken as the decimal comma.  Entering the box, by Tab or by a click,
+// selects its value, so what is typed replaces it.  value() is the number the text holds, 0
 // when empty; an empty box stays empty (isEmpty()) until a value is set.
 #pragma once
 
@@ -43,6 +44,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void reformat();
@@ -50,6 +52,7 @@ private:
 
     int decimals_ = 2;
     bool showSeparator_ = true;
+    bool selectOnRelease_ = false;
 };
 
 } // namespace ui

@@ -26,7 +26,8 @@ QtPrompts &defaultPrompts()
 }
 
 // Qt's own text for a standard button when a Qt translation covers it,
-// else ours.
+// else ours (a translation equal to Qt's source, as Spanish "&No", is not
+// told apart from none: ours carry the same keys).
 QString buttonText(const char *qtSource, const QString &ours)
 {
     const QString qt = QCoreApplication::translate("QPlatformTheme", qtSource);
@@ -36,9 +37,9 @@ QString buttonText(const char *qtSource, const QString &ours)
 void labelButtons(QMessageBox &box)
 {
     if (auto *b = box.button(QMessageBox::Yes))
-        b->setText(buttonText("&Yes", QtPrompts::tr("Sim")));
+        b->setText(buttonText("&Yes", QtPrompts::tr("&Sim")));
     if (auto *b = box.button(QMessageBox::No))
-        b->setText(buttonText("&No", QtPrompts::tr("Não")));
+        b->setText(buttonText("&No", QtPrompts::tr("&Não")));
     if (auto *b = box.button(QMessageBox::Cancel))
         b->setText(buttonText("Cancel", QtPrompts::tr("Cancelar")));
     if (auto *b = box.button(QMessageBox::Ok))

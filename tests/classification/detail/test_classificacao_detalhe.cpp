@@ -128,8 +128,8 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: accepted
 
         const QString ncmMissing = QStringLiteral("Por favor informe o código NCM da Classificação Fiscal!");
-        const QString ncmLength = QStringLiteral("Código NCM inválido, é necessário informar 8 ou 2 digitos!");
-        const QString cestLength = QStringLiteral("Código CEST inválido, é necessário informar 7 digitos!");
+        const QString ncmLength = QStringLiteral("Código NCM inválido, é necessário informar 8 ou 2 dígitos!");
+        const QString cestLength = QStringLiteral("Código CEST inválido, é necessário informar 7 dígitos!");
         QTest::newRow("ncm 8 with dots") << "CODIGO_NCM" << QVariant("2204.21.00") << QString();
         QTest::newRow("ncm 8 plain") << "CODIGO_NCM" << QVariant("22042100") << QString();
         QTest::newRow("ncm chapter") << "CODIGO_NCM" << QVariant("22") << QString();

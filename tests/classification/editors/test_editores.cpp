@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(F_ClassificacaoFiscalDetalheGeracaoFCP.data(), g);
         const int before = count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp"));
         const QString question = QStringLiteral(
-            "Confirma a inserção da aliquota de FCP para o Estado de \"RJ - Rio de Janeiro\" para todos os NCMs "
+            "Confirma a inserção da alíquota de FCP para o Estado de \"RJ - Rio de Janeiro\" para todos os NCMs "
             "contidos no intervalo de classificação informado?");
         for (int run = 0; run < 2; ++run) {
             ui::ScriptedPrompts boxes;
@@ -226,7 +226,7 @@ private slots:
                                  << "O campo \"Alíquota FCP\" deve ser preenchido." << "dbeAliquotaFCP";
         QTest::newRow("final below initial")
             << "290" << "250" << "SP" << "2"
-            << "O campo \"Código Classificação Inicial\" deve menor que o campo \"Código Classificação Final\"."
+            << "O campo \"Código Classificação Inicial\" deve ser menor que o campo \"Código Classificação Final\"."
             << "dbeClassificacaoIni";
         QTest::newRow("not an integer") << "29x" << "290" << "SP" << "2" << "" << "";
     }
@@ -517,9 +517,14 @@ private slots:
             answerLookup(e, QVariant(), &offered);
             f3(e->dbEdtSituacaoTrib);
             QCOMPARE(offered, 0);
-            // leaving the situation box, even empty, sends the focus to the PIS rate
-            e->dbEdtCFOP->setFocus(Qt::MouseFocusReason);
+            // leaving the situation box, even empty, by the keyboard sends the
+            // focus to the PIS rate; a click on another box wins
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
+            QTest::keyClick(e->dbEdtSituacaoTrib, Qt::Key_Backtab);
             QCOMPARE(QApplication::focusWidget(), e->dbEdtAliquota);
+            e->dbEdtSituacaoTrib->setFocus(Qt::MouseFocusReason);
+            e->dbEdtCFOP->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(QApplication::focusWidget(), e->dbEdtCFOP);
             typeAndLeave(e->dbEdtCFOP, QStringLiteral("5102"));
             QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
             QCOMPARE(e->dbtCFOP->text(), QStringLiteral("Venda de mercadoria adquirida ou recebida de terceiros"));

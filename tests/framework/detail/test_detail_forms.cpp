@@ -882,7 +882,7 @@ private slots:
                                                  QStringLiteral("ORDER BY \"NOME\"")}));
     }
 
-    // The captions follow the language; TF_DetailGrid2 asks in Portuguese always.
+    // The captions and the questions follow the language.
     void languages() {
         ui::LanguageDispatcher *dispatcher = module::DataModule_Library->siLangDispatcher_Main;
         Lista lista;
@@ -893,14 +893,14 @@ private slots:
         QCOMPARE(form5.B_Sair->hint(), QStringLiteral("Cerrar la ventana"));
         QCOMPARE(form2.B_Sair->hint(), QStringLiteral("Cerrar la pantalla"));
         ui::ScriptedPrompts boxes;
-        boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Desea borrar el registro?"), ui::Answer::No)
-            .expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"), ui::Answer::No);
+        boxes.expect(ui::PromptKind::YesNo, QStringLiteral("¿Desea borrar el registro?"), ui::Answer::No)
+            .expect(ui::PromptKind::YesNo, QStringLiteral("¿Desea borrar el registro?"), ui::Answer::No);
         form5.ExcluiRegistro(lista.query);
         form2.ExcluiRegistro(lista.query);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         dispatcher->setActiveLanguage(ui::LanguageDispatcher::English);
-        QCOMPARE(framework::TF_DetailGrid5::IDS_0(), QStringLiteral("Do you delete record?"));
-        QCOMPARE(framework::TF_DetailGrid5::IDS_1(), QStringLiteral("Do you save record?"));
+        QCOMPARE(framework::TF_DetailGrid5::IDS_0(), QStringLiteral("Delete the record?"));
+        QCOMPARE(framework::TF_DetailGrid5::IDS_1(), QStringLiteral("Data changed. Save the record?"));
         QCOMPARE(form2.Sair1->text(), QStringLiteral("E&xit"));
         dispatcher->setActiveLanguage(ui::LanguageDispatcher::Portuguese);
         QCOMPARE(form5.B_Grava->text(), QStringLiteral("&Grava"));

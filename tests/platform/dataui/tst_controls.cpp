@@ -33,6 +33,10 @@ private slots:
     void numEditBinding();
     void errorsGoToTheHandler();
     void exitCheckSeesTheWrittenField();
+    void refusedValueKeepsFocusAndText_data();
+    void refusedValueKeepsFocusAndText();
+    void radioGroupByKeyboard();
+    void dateEditClickGoesToFirstEmpty();
 
 private:
     // Makes w the focused widget of the shown form.
@@ -123,12 +127,12 @@ void TestControls::editShowsDisplayTextOnlyWhileUnfocused() {
     e->selectAll();
     QTest::keyClicks(e, "abc");
     QSignalSpy failed(e, &dataui::DBEdit::writeFailed);
-    focus(other_);
+    other_->setFocus(Qt::TabFocusReason);
     QCOMPARE(failed.count(), 1); // no number: refused, the field keeps its value
     QCOMPARE(reported_.size(), 1);
     QCOMPARE(fx_->q.fieldByName("VALOR").toDouble(), 1234.5);
-    QCOMPARE(e->text(), "1234,50");
-    focus(e);
+    QCOMPARE(e->text(), "abc"); // and the box the text and the focus
+    QCOMPARE(QApplication::focusWidget(), e);
     e->selectAll();
     QTest::keyClicks(e, "7,25");
     focus(other_);
@@ -217,6 +221,146 @@ void TestControls::dateEdit_data() {
                                  << true;
 }
 
+// A value its box cannot take is reported, and the box keeps the focus and
+// the typed text; a save (runExitCheckOfFocused) stops there, the box's own
+// exit check does not run on the old value, and a corrected value goes on.
+void TestControls::refusedValueKeepsFocusAndText_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("corrected");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("date") << "date" << "31022026" << "31/02/2026" << "28022026"
+                          << "2026-02-28T00:00:00.000";
+    QTest::newRow("number") << "number" << "abc" << "abc" << "1,5" << "1.5";
+}
+
+void TestControls::refusedValueKeepsFocusAndText() {
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, corrected);
+    QFETCH(QString, stored);
+    QLineEdit *box = nullptr;
+    QString field;
+    if (kind == QLatin1String("date")) {
+        auto *d = new dataui::DBDateEdit(form_.get());
+        d->setDataSource(&fx_->ds);
+        d->setDataField(field = QStringLiteral("DATA"));
+        box = d;
+    } else {
+        auto *e = new dataui::DBEdit(form_.get());
+        e->setDataSource(&fx_->ds);
+        e->setDataField(field = QStringLiteral("VALOR"));
+        box = e;
+    }
+    form_->layout()->addWidget(box);
+    int checks = 0;
+    ui::setExitHandler(box, [&](QWidget *) { ++checks; });
+    const QVariant before = fx_->q.fieldByName(field).value();
+    focus(box);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClicks(box, typed);
+
+    QTest::keyClick(box, Qt::Key_Tab); // leaving by Tab
+    QCOMPARE(reported_.size(), 1);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(fx_->q.fieldByName(field).value(), before);
+    QCOMPARE(checks, 0);
+    QVERIFY(ui::ownValueRefused(box));
+
+    other_->setFocus(Qt::MouseFocusReason); // leaving by a click
+    QCOMPARE(reported_.size(), 2);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->text(), shown);
+
+    QVERIFY(!ui::runExitCheckOfFocused(form_.get())); // a save stops
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(checks, 0);
+
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClicks(box, corrected);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), other_);
+    QCOMPARE(reported_.size(), 3); // Tab, click, save: nothing after the correction
+    QCOMPARE(checks, 1);
+    QVERIFY(!ui::ownValueRefused(box));
+    const QVariant now = fx_->q.fieldByName(field).value();
+    QCOMPARE(now.typeId() == QMetaType::QDateTime ? now.toDateTime().toString(Qt::ISODateWithMs)
+                                                  : now.toString(),
+             stored);
+}
+
+// Tab reaches the group where it stands, at its chosen item; the arrow keys
+// choose; the next Tab leaves it.  Items are named after the group.
+void TestControls::radioGroupByKeyboard() {
+    auto *before = new QLineEdit(form_.get());
+    before->setObjectName(QStringLiteral("before"));
+    form_->layout()->addWidget(before);
+    auto *g = new dataui::DBRadioGroup(form_.get());
+    g->setObjectName(QStringLiteral("grupo"));
+    form_->layout()->addWidget(g);
+    auto *after = new QLineEdit(form_.get());
+    form_->layout()->addWidget(after);
+    // items made after the widgets around the group, as a form sets them
+    g->setItems({QStringLiteral("Tributado"), QStringLiteral("Isento"), QStringLiteral("Outros")},
+                {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    g->setDataSource(&fx_->ds);
+    g->setDataField(QStringLiteral("ATIVO")); // "1": the first item
+    QCOMPARE(g->button(2)->objectName(), QStringLiteral("grupo_2"));
+    fx_->q.next(); // "0": none chosen
+    QCOMPARE(g->itemIndex(), -1);
+
+    focus(before);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), g->button(0));
+    QTest::keyClick(g->button(0), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), g->button(1));
+    QCOMPARE(g->itemIndex(), 1);
+    QCOMPARE(fx_->q.fieldByName("ATIVO").text(), "2");
+    QTest::keyClick(g->button(1), Qt::Key_Down);
+    QCOMPARE(g->itemIndex(), 2);
+    QTest::keyClick(g->button(2), Qt::Key_Down); // the last one stays
+    QCOMPARE(g->itemIndex(), 2);
+    QTest::keyClick(g->button(2), Qt::Key_Up);
+    QCOMPARE(g->itemIndex(), 1);
+    QTest::keyClick(g->button(1), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), g->button(1)); // back at the chosen item
+    QTest::keyClick(g->button(1), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), before);
+
+    g->setEnabled(false); // a situation that fixes the type: Tab passes by
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+}
+
+// A click in an empty date box (or past what was typed) puts the caret at
+// the first empty position, so typed digits are not lost.
+void TestControls::dateEditClickGoesToFirstEmpty() {
+    auto *d = new dataui::DBDateEdit(form_.get());
+    form_->layout()->addWidget(d);
+    d->setDataSource(&fx_->ds);
+    d->setDataField(QStringLiteral("DATA"));
+    fx_->q.next(); // null date
+    focus(other_);
+    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(d->width() - 4, d->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), d);
+    QCOMPARE(d->cursorPosition(), 0);
+    QTest::keyClicks(d, "0503");
+    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(d->width() - 4, d->height() / 2));
+    QCOMPARE(d->cursorPosition(), 6); // after "05/03/"
+    QTest::keyClicks(d, "2026");
+    focus(other_);
+    QCOMPARE(fx_->q.fieldByName("DATA").toDateTime(), QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+}
+
 void TestControls::dateEdit() {
     QFETCH(QString, typed);
     QFETCH(QVariant, stored);
@@ -232,9 +376,10 @@ void TestControls::dateEdit() {
     QTest::keyClick(d, Qt::Key_Delete);
     QTest::keyClick(d, Qt::Key_Home);
     QTest::keyClicks(d, typed);
-    focus(other_);
+    other_->setFocus(Qt::TabFocusReason);
     QCOMPARE(failed.count(), refused ? 1 : 0);
     QCOMPARE(fx_->q.fieldByName("DATA").value(), stored);
+    QCOMPARE(QApplication::focusWidget(), refused ? static_cast<QWidget *>(d) : other_);
 }
 
 void TestControls::lookupComboStoresTheKey() {

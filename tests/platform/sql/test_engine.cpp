@@ -140,6 +140,9 @@ private slots:
         row("concat null", "select 'a' || null || 'b', null || null from dual", "ab|");
         row("concat number", "select 'v=' || 0.5 || '/' || 18 from dual", "v=.5/18");
         row("concat function operand", "select upper('a') || substr('xyz', 2) from dual", "Ayz");
+        row("concat after product", "select 'a' || 2 * 3 from dual", "a6");
+        row("concat after sum", "select 1 + 2 || 'x' from dual", "3x");
+        row("concat chain with product", "select 'a' || 2 * 3 || 'b' || -1 from dual", "a6b-1");
         row("division is decimal", "select 7/2, 1/4*2 from dual", "3.5|0.5");
         row("trunc number", "select trunc(5102.99), trunc(-1.5), trunc(1.239, 2) from dual", "5102|-1|1.23");
         row("to_date", "select to_date('05-03-2024', 'DD-MM-YYYY') from dual", "2024-03-05 00:00:00");
@@ -266,6 +269,7 @@ private slots:
         row("day the month lacks", "select to_date('31-02-2024', 'DD-MM-YYYY') from dual", 1839);
         row("day past 31", "select to_date('32-01-2024', 'DD-MM-YYYY') from dual", 1847);
         row("text plus number", "select 'abc' + 1 from dual", 1722);
+        row("concat then sum", "select 'x' || 1 + 2 from dual", 1722);
         row("to_number nan", "select to_number('nan') from dual", 1722);
         row("to_number inf", "select to_number('inf') from dual", 1722);
         row("to_number decimal comma", "select to_number('1,5') from dual", 1722);
@@ -526,6 +530,57 @@ private slots:
         QCOMPARE(query(*a_, names), QStringLiteral("Martes, 5 de marzo"));
         sql::exec(*a_, QStringLiteral("ALTER SESSION SET NLS_DATE_LANGUAGE = AMERICAN"));
         QCOMPARE(query(*a_, names), QStringLiteral("Tuesday, 5 de march"));
+    }
+
+    // NLS_SORT orders text: linguistic for Portuguese and Spanish (accents
+    // and case beside their base letter, ñ after n in Spanish), binary for
+    // English; equality stays binary.
+    void linguisticSort_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("binary by default") << QString() << QStringLiteral("Paraná;Paraíba;Pará;Wafer;arroz;Água;Óleo");
+        QTest::newRow("brazilian language") << QStringLiteral("NLS_LANGUAGE = 'BRAZILIAN PORTUGUESE'")
+                                            << QStringLiteral("Água;arroz;Óleo;Pará;Paraíba;Paraná;Wafer");
+        QTest::newRow("west european") << QStringLiteral("NLS_SORT = WEST_EUROPEAN")
+                                       << QStringLiteral("Água;arroz;Óleo;Pará;Paraíba;Paraná;Wafer");
+        QTest::newRow("binary sort") << QStringLiteral("NLS_SORT = BINARY")
+                                     << QStringLiteral("Paraná;Paraíba;Pará;Wafer;arroz;Água;Óleo");
+    }
+    void linguisticSort() {
+        QFETCH(QString, setting);
+        QFETCH(QString, expected);
+        auto s = open();
+        sql::exec(*s, QStringLiteral("CREATE TABLE braxo_fis.palavra (p VARCHAR2(20))"));
+        for (const char *w : {"Paraná", "Wafer", "Óleo", "Pará", "arroz", "Paraíba", "Água"})
+            sql::exec(*s, QStringLiteral("insert into braxo_fis.palavra values (:p)"),
+                      {{QStringLiteral("p"), QString::fromUtf8(w)}});
+        if (!setting.isEmpty())
+            sql::exec(*s, QStringLiteral("ALTER SESSION SET ") + setting);
+        const QString sorted = query(*s, QStringLiteral("select p from braxo_fis.palavra order by p"));
+        sql::exec(*s, QStringLiteral("DROP TABLE braxo_fis.palavra"));
+        QCOMPARE(sorted, expected);
+    }
+    void linguisticSortLevels() {
+        auto s = open();
+        sql::exec(*s, QStringLiteral("ALTER SESSION SET NLS_SORT = WEST_EUROPEAN"));
+        const QString words = QStringLiteral(
+            "select w from (select 'e' w from dual union all select 'É' from dual union all "
+            "select 'E' from dual union all select 'é' from dual union all select 'ez' from dual "
+            "union all select 'ñu' from dual union all select 'nz' from dual union all "
+            "select 'o' from dual union all select '10' from dual union all select 'a b' from dual) ");
+        QCOMPARE(query(*s, words + QStringLiteral("order by 1")),
+                 QStringLiteral("10;a b;e;E;é;É;ez;ñu;nz;o"));
+        QCOMPARE(query(*s, words + QStringLiteral("order by w desc")),
+                 QStringLiteral("o;nz;ñu;ez;É;é;E;e;a b;10"));
+        sql::exec(*s, QStringLiteral("ALTER SESSION SET NLS_SORT = SPANISH"));
+        QCOMPARE(query(*s, words + QStringLiteral("order by 1")),
+                 QStringLiteral("10;a b;e;E;é;É;ez;nz;ñu;o"));
+        // Equality and keys stay binary.
+        QCOMPARE(query(*s, QStringLiteral("select count(*) from dual where 'e' = 'É' or 'e' = 'E'")),
+                 QStringLiteral("0"));
+        QCOMPARE(query(*s, words + QStringLiteral("where w > 'e' and w < 'f' order by 1")),
+                 QStringLiteral("ez"));
+        QVERIFY_THROWS_EXCEPTION(sql::Error, sql::exec(*s, QStringLiteral("ALTER SESSION SET NLS_SORT = KLINGON")));
     }
 
     void sequenceMaximum() {

@@ -87,6 +87,8 @@ private slots:
     void leavingRunsCheckOnce();
     void errorOtherThanAbortIsReported();
     void otherWindowIsNotAnExit();
+    void clickWinsOverTheCheckFocusMove_data();
+    void clickWinsOverTheCheckFocusMove();
     void compoundWidget();
     void runExitCheckOfFocused_data();
     void runExitCheckOfFocused();
@@ -163,6 +165,33 @@ void TestExitChecks::errorOtherThanAbortIsReported()
     QCOMPARE(reported, QStringList({"ORA-00942: tabela inexistente"}));
     QVERIFY(f.a->hasFocus());
     setErrorHandler(previous);
+}
+
+// A check that moves the focus on (to the next field to fill) does so when
+// the field is left by Tab, but not when the user clicked another control.
+void TestExitChecks::clickWinsOverTheCheckFocusMove_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::newRow("Tab") << int(Qt::TabFocusReason) << "b";
+    QTest::newRow("click") << int(Qt::MouseFocusReason) << "c";
+}
+
+void TestExitChecks::clickWinsOverTheCheckFocusMove()
+{
+    QFETCH(int, reason);
+    QFETCH(QString, focusAfter);
+    Form f;
+    f.c->setObjectName("c");
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.a->setFocus();
+    QTRY_VERIFY(f.a->hasFocus());
+    int bRuns = 0;
+    setExitHandler(f.a, [&](QWidget *) { focusIfPossible(f.b); });
+    setExitHandler(f.b, [&](QWidget *) { ++bRuns; });
+    f.c->setFocus(Qt::FocusReason(reason));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    QCOMPARE(bRuns, 0); // b only passed the focus on
 }
 
 void TestExitChecks::otherWindowIsNotAnExit()

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace ui;
 
@@ -147,6 +148,30 @@ void TestFormChrome::formFontAndPlace()
     centreOnScreen(&form);
     const QPoint offset = form.frameGeometry().center() - form.screen()->availableGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+
+    // A form opened over its owner is centred on it, inside the screen's
+    // available area, and no larger than that area (its minimum kept).
+    const QRect available = form.screen()->availableGeometry();
+    form.move(available.topLeft() + QPoint(10, 10));
+    auto *small = new QWidget(&form, Qt::Window);
+    small->resize(200, 100);
+    centreOnScreen(small);
+    const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 4; };
+    QVERIFY(near(small->frameGeometry().center(), form.frameGeometry().center()));
+    auto *huge = new QWidget(&form, Qt::Window);
+    auto *layout = new QVBoxLayout(huge);
+    auto *field = new QLineEdit(huge);
+    field->setMinimumWidth(300);
+    layout->addWidget(field);
+    huge->resize(available.width() * 2, available.height() * 2);
+    centreOnScreen(huge);
+    QVERIFY(available.contains(huge->geometry()));
+    QVERIFY(huge->width() >= 300);
+    auto *placed = new QWidget(&form, Qt::Window);
+    placed->resize(100, 100);
+    QTimer::singleShot(0, placed, [placed] { setModalResult(placed, mrOk); });
+    runModal(placed); // placed over its owner when it opens
+    QVERIFY(near(placed->frameGeometry().center(), form.frameGeometry().center()));
 }
 
 void TestFormChrome::waitCursorRestoredInEveryCase()

@@ -4,6 +4,8 @@
 #include "ui/Guarded.h"
 #include "ui/KeyHandling.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -76,6 +78,7 @@ private slots:
     void formShortcutsAnywhere();
     void digitsDotFilter_data();
     void digitsDotFilter();
+    void digitsDotShortcutsAndPaste();
     void lookupKey_data();
     void lookupKey();
 };
@@ -225,6 +228,49 @@ void TestKeyHandling::digitsDotFilter()
     QCOMPARE(edit.text(), text.chopped(1).mid(1));
     QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(enter.count(), 1);
+}
+
+// Ctrl+A/C/X/V/Z keep their meaning in a digits-and-dot box; what is
+// pasted (by key or by the box's menu) keeps its digits and dots.
+void TestKeyHandling::digitsDotShortcutsAndPaste()
+{
+    QLineEdit edit;
+    installDigitsDotFilter(&edit);
+    edit.show();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QTest::keyClicks(&edit, "8471");
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QCOMPARE(edit.text(), QString());
+
+    clipboard->setText(QStringLiteral("NCM: 1905.90.90 (biscoitos)"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit.text(), QStringLiteral("1905.90.90"));
+    edit.clear();
+    QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(edit.text(), QStringLiteral("1905.90.90"));
+
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("1905.90.90"));
+    QTest::keyClick(&edit, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(edit.text(), QString());
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit.text(), QStringLiteral("1905.90.90"));
+    edit.clear();
+
+    clipboard->setText(QStringLiteral("21.064.00-0"));
+    edit.paste(); // the box's own menu
+    QCOMPARE(edit.text(), QStringLiteral("21.064.000"));
+    QCOMPARE(edit.cursorPosition(), 10);
+
+    // A limit counts what is kept of the pasted text.
+    edit.clear();
+    edit.setMaxLength(10);
+    clipboard->setText(QStringLiteral("NCM: 1905.90.90 (biscoitos)"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit.text(), QStringLiteral("1905.90.90"));
+    QCOMPARE(edit.maxLength(), 10);
 }
 
 void TestKeyHandling::lookupKey_data()

@@ -16,6 +16,7 @@ private slots:
     void parse_data();
     void parse();
     void focusShowsPlainNumber();
+    void clickThenTypeReplaces();
     void typing_data();
     void typing();
     void emptyBox();
@@ -181,4 +182,32 @@ void TestNumEdit::emptyBox()
 }
 
 QTEST_MAIN(TestNumEdit)
+// A click into a box selects its value, so typing replaces it; a second
+// click (the box already focused) places the caret as usual.
+void TestNumEdit::clickThenTypeReplaces()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *elsewhere = new QLineEdit(&window);
+    auto *edit = new NumEdit(&window);
+    edit->setDecimals(4);
+    layout->addWidget(elsewhere);
+    layout->addWidget(edit);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setValue(0);
+    QCOMPARE(edit->text(), QString("0,0000"));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectedText(), QString("0,0000"));
+    QTest::keyClicks(edit, "1,65");
+    QCOMPARE(edit->value(), 1.65);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    QVERIFY(!edit->hasSelectedText());
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QString("1,6"));
+}
+
 #include "tst_numedit.moc"

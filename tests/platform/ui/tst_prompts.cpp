@@ -143,11 +143,12 @@ void TestPrompts::qtBoxButtonTexts_data()
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("no translation") << 0 << "Sim" << "Não" << "Cancelar" << "Confirmação";
+    QTest::newRow("no translation") << 0 << "&Sim" << "&Não" << "Cancelar" << "Confirmação";
     QTest::newRow("Portuguese") << 1 << "&Sim" << "&Não" << "Cancelar" << "Confirmação";
-    // Qt's Spanish "&No" equals its source text, so ours is used.
-    QTest::newRow("Spanish") << 2 << "&Sí" << "No" << "Cancelar" << "Confirmación";
-    QTest::newRow("English") << 3 << "Yes" << "No" << "Cancel" << "Confirmation";
+    // Qt's Spanish "&No" equals its source text, so ours is used: every
+    // language answers Yes and No by a key.
+    QTest::newRow("Spanish") << 2 << "&Sí" << "&No" << "Cancelar" << "Confirmación";
+    QTest::newRow("English") << 3 << "&Yes" << "&No" << "Cancel" << "Confirmation";
 }
 
 void TestPrompts::qtBoxButtonTexts()
