@@ -9,6 +9,128 @@
     </message>
 </context>
 <context>
+    <name>FiscalNcm</name>
+    <message>
+        <source>Não foi possível ler o arquivo %1: %2</source>
+        <translation>Could not read the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Atualiza a cópia da tabela NCM (BRAXO_FIS.NCM_WS) do banco de dados indicado, com a mesma importação da tela de atualização da tabela NCM. Informe uma origem: --service, --file ou --official. Ao final mostra o resumo (lidos, novos, alterados, inalterados, ignorados); em caso de falha mostra a mensagem e termina com código 1.</source>
+        <translation>Refreshes the copy of the NCM table (BRAXO_FIS.NCM_WS) in the given database, with the same import as the NCM table update window. Give one source: --service, --file or --official. At the end it prints the summary (read, new, changed, unchanged, skipped); on a failure it prints the message and ends with status 1.</translation>
+    </message>
+    <message>
+        <source>Consulta o serviço fiscal configurado (endereço em BRAXO.CONFIG_BRAXO; usuário, senha e tempo limite nas configurações do módulo).</source>
+        <translation>Asks the configured fiscal service (address in BRAXO.CONFIG_BRAXO; user, password and time limit in the module's settings).</translation>
+    </message>
+    <message>
+        <source>Importa uma resposta do serviço gravada em arquivo.</source>
+        <translation>Imports an answer of the service saved in a file.</translation>
+    </message>
+    <message>
+        <source>Importa a tabela NCM no formato publicado pela Receita Federal (Nomenclaturas, Data_Ultima_Atualizacao_NCM).</source>
+        <translation>Imports the NCM table in the format published by the Federal Revenue (Nomenclaturas, Data_Ultima_Atualizacao_NCM).</translation>
+    </message>
+    <message>
+        <source>Não mostra o progresso.</source>
+        <translation>Does not show the progress.</translation>
+    </message>
+    <message>
+        <source>Banco de dados.</source>
+        <translation>Database.</translation>
+    </message>
+    <message>
+        <source>Uso: fiscal-ncm DBFILE (--service | --file RESPOSTA.json | --official ARQUIVO.json). Veja --help.</source>
+        <translation>Usage: fiscal-ncm DBFILE (--service | --file ANSWER.json | --official FILE.json). See --help.</translation>
+    </message>
+    <message>
+        <source>O banco de dados %1 não existe.</source>
+        <translation>The database %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>Lidos: %1, novos: %2, alterados: %3, inalterados: %4, ignorados: %5</source>
+        <translation>Read: %1, new: %2, changed: %3, unchanged: %4, skipped: %5</translation>
+    </message>
+</context>
+<context>
+    <name>ImportacaoNCM</name>
+    <message>
+        <source>O membro &quot;%1&quot; deveria ser um número ou um texto.</source>
+        <translation>The member &quot;%1&quot; should be a number or a text.</translation>
+    </message>
+    <message>
+        <source>O membro &quot;%1&quot; não é um número válido: &quot;%2&quot;.</source>
+        <translation>The member &quot;%1&quot; is not a valid number: &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>O membro &quot;%1&quot; deveria ser um texto.</source>
+        <translation>The member &quot;%1&quot; should be a text.</translation>
+    </message>
+    <message>
+        <source>Data inválida do serviço: &quot;%1&quot;.</source>
+        <translation>Invalid date from the service: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Erro ao ler o arquivo json.</source>
+        <translation>Error reading the json file.</translation>
+    </message>
+    <message>
+        <source>A resposta do serviço não é um JSON válido: %1 (posição %2).</source>
+        <translation>The service's answer is not valid JSON: %1 (position %2).</translation>
+    </message>
+    <message>
+        <source>A resposta do serviço não tem a lista &quot;result&quot;.</source>
+        <translation>The service's answer has no &quot;result&quot; list.</translation>
+    </message>
+    <message>
+        <source>O lote %1 da resposta não é uma lista.</source>
+        <translation>Batch %1 of the answer is not a list.</translation>
+    </message>
+    <message>
+        <source>não é um objeto.</source>
+        <translation>is not an object.</translation>
+    </message>
+    <message>
+        <source>falta o membro &quot;%1&quot;.</source>
+        <translation>the member &quot;%1&quot; is missing.</translation>
+    </message>
+    <message>
+        <source>o NCM está vazio.</source>
+        <translation>the NCM is empty.</translation>
+    </message>
+    <message>
+        <source>Objeto %1 do lote %2</source>
+        <translation>Object %1 of batch %2</translation>
+    </message>
+    <message>
+        <source>NCM %1 (objeto %2 do lote %3)</source>
+        <translation>NCM %1 (object %2 of batch %3)</translation>
+    </message>
+    <message>
+        <source>O membro &quot;%1&quot; não é uma data dd/mm/aaaa: &quot;%2&quot;.</source>
+        <translation>The member &quot;%1&quot; is not a dd/mm/yyyy date: &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>O arquivo não é um JSON válido: %1 (posição %2).</source>
+        <translation>The file is not valid JSON: %1 (position %2).</translation>
+    </message>
+    <message>
+        <source>O arquivo não tem a lista &quot;Nomenclaturas&quot;.</source>
+        <translation>The file has no &quot;Nomenclaturas&quot; list.</translation>
+    </message>
+    <message>
+        <source>O arquivo não informa a data da sua última atualização em &quot;Data_Ultima_Atualizacao_NCM&quot;; nada foi importado.</source>
+        <translation>The file does not give the date of its last update in &quot;Data_Ultima_Atualizacao_NCM&quot;; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>O item %1 de &quot;Nomenclaturas&quot; não é um objeto.</source>
+        <translation>Item %1 of &quot;Nomenclaturas&quot; is not an object.</translation>
+    </message>
+    <message>
+        <source>NCM %1: %2</source>
+        <translation>NCM %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>QtPrompts</name>
     <message>
         <source>Sim</source>
@@ -41,6 +163,49 @@
     <message>
         <source>Confirmação</source>
         <translation>Confirmation</translation>
+    </message>
+</context>
+<context>
+    <name>ServicoNCM</name>
+    <message>
+        <source>É necessário parametrizar a URL Base no Config.</source>
+        <translation>The base URL must be set in the Config.</translation>
+    </message>
+    <message>
+        <source>O endereço do serviço fiscal no Config não é válido: %1</source>
+        <translation>The fiscal service's address in the Config is not valid: %1</translation>
+    </message>
+    <message>
+        <source>O endereço do serviço fiscal deve usar HTTPS (ou ser um endereço desta máquina): %1</source>
+        <translation>The fiscal service's address must use HTTPS (or be an address of this machine): %1</translation>
+    </message>
+    <message>
+        <source>É necessário configurar o usuário e a senha do serviço fiscal nas configurações do módulo.</source>
+        <translation>The fiscal service's user and password must be set in the module's settings.</translation>
+    </message>
+    <message>
+        <source>O serviço fiscal não respondeu em %1 segundos. Nada foi importado.</source>
+        <translation>The fiscal service did not answer within %1 seconds. Nothing was imported.</translation>
+    </message>
+    <message>
+        <source>O serviço fiscal redirecionou a consulta para um endereço sem HTTPS: %1</source>
+        <translation>The fiscal service redirected the request to an address without HTTPS: %1</translation>
+    </message>
+    <message>
+        <source>403 : Permissão negada</source>
+        <translation>403 : Permission denied</translation>
+    </message>
+    <message>
+        <source>O serviço fiscal recusou a consulta (HTTP %1).</source>
+        <translation>The fiscal service refused the request (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Não foi possível consultar o serviço fiscal: %1</source>
+        <translation>Could not reach the fiscal service: %1</translation>
+    </message>
+    <message>
+        <source>Falha na consulta ao serviço fiscal.</source>
+        <translation>The request to the fiscal service failed.</translation>
     </message>
 </context>
 <context>

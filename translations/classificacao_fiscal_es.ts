@@ -9,6 +9,128 @@
     </message>
 </context>
 <context>
+    <name>FiscalNcm</name>
+    <message>
+        <source>Não foi possível ler o arquivo %1: %2</source>
+        <translation>No fue posible leer el archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>Atualiza a cópia da tabela NCM (BRAXO_FIS.NCM_WS) do banco de dados indicado, com a mesma importação da tela de atualização da tabela NCM. Informe uma origem: --service, --file ou --official. Ao final mostra o resumo (lidos, novos, alterados, inalterados, ignorados); em caso de falha mostra a mensagem e termina com código 1.</source>
+        <translation>Actualiza la copia de la tabla NCM (BRAXO_FIS.NCM_WS) de la base de datos indicada, con la misma importación de la pantalla de actualización de la tabla NCM. Indique un origen: --service, --file o --official. Al final muestra el resumen (leídos, nuevos, modificados, sin cambios, omitidos); en caso de fallo muestra el mensaje y termina con código 1.</translation>
+    </message>
+    <message>
+        <source>Consulta o serviço fiscal configurado (endereço em BRAXO.CONFIG_BRAXO; usuário, senha e tempo limite nas configurações do módulo).</source>
+        <translation>Consulta el servicio fiscal configurado (dirección en BRAXO.CONFIG_BRAXO; usuario, contraseña y tiempo límite en la configuración del módulo).</translation>
+    </message>
+    <message>
+        <source>Importa uma resposta do serviço gravada em arquivo.</source>
+        <translation>Importa una respuesta del servicio guardada en un archivo.</translation>
+    </message>
+    <message>
+        <source>Importa a tabela NCM no formato publicado pela Receita Federal (Nomenclaturas, Data_Ultima_Atualizacao_NCM).</source>
+        <translation>Importa la tabla NCM en el formato publicado por la Receita Federal (Nomenclaturas, Data_Ultima_Atualizacao_NCM).</translation>
+    </message>
+    <message>
+        <source>Não mostra o progresso.</source>
+        <translation>No muestra el progreso.</translation>
+    </message>
+    <message>
+        <source>Banco de dados.</source>
+        <translation>Base de datos.</translation>
+    </message>
+    <message>
+        <source>Uso: fiscal-ncm DBFILE (--service | --file RESPOSTA.json | --official ARQUIVO.json). Veja --help.</source>
+        <translation>Uso: fiscal-ncm DBFILE (--service | --file RESPUESTA.json | --official ARCHIVO.json). Vea --help.</translation>
+    </message>
+    <message>
+        <source>O banco de dados %1 não existe.</source>
+        <translation>La base de datos %1 no existe.</translation>
+    </message>
+    <message>
+        <source>Lidos: %1, novos: %2, alterados: %3, inalterados: %4, ignorados: %5</source>
+        <translation>Leídos: %1, nuevos: %2, modificados: %3, sin cambios: %4, omitidos: %5</translation>
+    </message>
+</context>
+<context>
+    <name>ImportacaoNCM</name>
+    <message>
+        <source>O membro &quot;%1&quot; deveria ser um número ou um texto.</source>
+        <translation>El miembro &quot;%1&quot; debería ser un número o un texto.</translation>
+    </message>
+    <message>
+        <source>O membro &quot;%1&quot; não é um número válido: &quot;%2&quot;.</source>
+        <translation>El miembro &quot;%1&quot; no es un número válido: &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>O membro &quot;%1&quot; deveria ser um texto.</source>
+        <translation>El miembro &quot;%1&quot; debería ser un texto.</translation>
+    </message>
+    <message>
+        <source>Data inválida do serviço: &quot;%1&quot;.</source>
+        <translation>Fecha inválida del servicio: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Erro ao ler o arquivo json.</source>
+        <translation>Error al leer el archivo json.</translation>
+    </message>
+    <message>
+        <source>A resposta do serviço não é um JSON válido: %1 (posição %2).</source>
+        <translation>La respuesta del servicio no es un JSON válido: %1 (posición %2).</translation>
+    </message>
+    <message>
+        <source>A resposta do serviço não tem a lista &quot;result&quot;.</source>
+        <translation>La respuesta del servicio no tiene la lista &quot;result&quot;.</translation>
+    </message>
+    <message>
+        <source>O lote %1 da resposta não é uma lista.</source>
+        <translation>El lote %1 de la respuesta no es una lista.</translation>
+    </message>
+    <message>
+        <source>não é um objeto.</source>
+        <translation>no es un objeto.</translation>
+    </message>
+    <message>
+        <source>falta o membro &quot;%1&quot;.</source>
+        <translation>falta el miembro &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>o NCM está vazio.</source>
+        <translation>el NCM está vacío.</translation>
+    </message>
+    <message>
+        <source>Objeto %1 do lote %2</source>
+        <translation>Objeto %1 del lote %2</translation>
+    </message>
+    <message>
+        <source>NCM %1 (objeto %2 do lote %3)</source>
+        <translation>NCM %1 (objeto %2 del lote %3)</translation>
+    </message>
+    <message>
+        <source>O membro &quot;%1&quot; não é uma data dd/mm/aaaa: &quot;%2&quot;.</source>
+        <translation>El miembro &quot;%1&quot; no es una fecha dd/mm/aaaa: &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>O arquivo não é um JSON válido: %1 (posição %2).</source>
+        <translation>El archivo no es un JSON válido: %1 (posición %2).</translation>
+    </message>
+    <message>
+        <source>O arquivo não tem a lista &quot;Nomenclaturas&quot;.</source>
+        <translation>El archivo no tiene la lista &quot;Nomenclaturas&quot;.</translation>
+    </message>
+    <message>
+        <source>O arquivo não informa a data da sua última atualização em &quot;Data_Ultima_Atualizacao_NCM&quot;; nada foi importado.</source>
+        <translation>El archivo no informa la fecha de su última actualización en &quot;Data_Ultima_Atualizacao_NCM&quot;; no se importó nada.</translation>
+    </message>
+    <message>
+        <source>O item %1 de &quot;Nomenclaturas&quot; não é um objeto.</source>
+        <translation>El ítem %1 de &quot;Nomenclaturas&quot; no es un objeto.</translation>
+    </message>
+    <message>
+        <source>NCM %1: %2</source>
+        <translation>NCM %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>QtPrompts</name>
     <message>
         <source>Sim</source>
@@ -41,6 +163,49 @@
     <message>
         <source>Confirmação</source>
         <translation>Confirmación</translation>
+    </message>
+</context>
+<context>
+    <name>ServicoNCM</name>
+    <message>
+        <source>É necessário parametrizar a URL Base no Config.</source>
+        <translation>Es necesario configurar la URL base en el Config.</translation>
+    </message>
+    <message>
+        <source>O endereço do serviço fiscal no Config não é válido: %1</source>
+        <translation>La dirección del servicio fiscal en el Config no es válida: %1</translation>
+    </message>
+    <message>
+        <source>O endereço do serviço fiscal deve usar HTTPS (ou ser um endereço desta máquina): %1</source>
+        <translation>La dirección del servicio fiscal debe usar HTTPS (o ser una dirección de esta máquina): %1</translation>
+    </message>
+    <message>
+        <source>É necessário configurar o usuário e a senha do serviço fiscal nas configurações do módulo.</source>
+        <translation>Es necesario configurar el usuario y la contraseña del servicio fiscal en la configuración del módulo.</translation>
+    </message>
+    <message>
+        <source>O serviço fiscal não respondeu em %1 segundos. Nada foi importado.</source>
+        <translation>El servicio fiscal no respondió en %1 segundos. No se importó nada.</translation>
+    </message>
+    <message>
+        <source>O serviço fiscal redirecionou a consulta para um endereço sem HTTPS: %1</source>
+        <translation>El servicio fiscal redirigió la consulta a una dirección sin HTTPS: %1</translation>
+    </message>
+    <message>
+        <source>403 : Permissão negada</source>
+        <translation>403 : Permiso denegado</translation>
+    </message>
+    <message>
+        <source>O serviço fiscal recusou a consulta (HTTP %1).</source>
+        <translation>El servicio fiscal rechazó la consulta (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Não foi possível consultar o serviço fiscal: %1</source>
+        <translation>No fue posible consultar el servicio fiscal: %1</translation>
+    </message>
+    <message>
+        <source>Falha na consulta ao serviço fiscal.</source>
+        <translation>Falló la consulta al servicio fiscal.</translation>
     </message>
 </context>
 <context>

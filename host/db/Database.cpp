@@ -248,6 +248,7 @@ startHostSession(const QString &fileName, std::shared_ptr<const sql::Routines> r
     for (int attempt = 0;; ++attempt) {
         try {
             session = openSession(fileName, routines, login, company, attempt == 0 ? 300 : 15000);
+            upgradeSchema(*session);
             break;
         } catch (const sql::Error &e) {
             if (e.code() == 942) {
