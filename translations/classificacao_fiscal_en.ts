@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>CestCorrectionWriter</name>
+    <message>
+        <source>A classificação fiscal %1 foi excluída por outro usuário; o CEST dela não foi corrigido.</source>
+        <translation>Fiscal classification %1 was deleted by another user; its CEST was not corrected.</translation>
+    </message>
+    <message>
+        <source>O CEST da classificação fiscal %1 foi alterado por outro usuário para &quot;%2&quot;; a correção dela não foi aplicada.</source>
+        <translation>The CEST of fiscal classification %1 was changed by another user to &quot;%2&quot;; its correction was not applied.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorHandler</name>
     <message>
         <source>Erro desconhecido</source>
@@ -301,6 +312,25 @@
     </message>
 </context>
 <context>
+    <name>TF_Classificacao_Fiscal_CEST</name>
+    <message>
+        <source>Marcar todas</source>
+        <translation>Mark all</translation>
+    </message>
+    <message>
+        <source>Desmarcar todas</source>
+        <translation>Unmark all</translation>
+    </message>
+    <message>
+        <source>Inverter</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>Aguarde!! </source>
+        <translation>Please wait!! </translation>
+    </message>
+</context>
+<context>
     <name>TF_Classificacao_Fiscal_Detalhe</name>
     <message>
         <source>Detalhes Classificação Fiscal - Tabela TIPI</source>
@@ -578,6 +608,39 @@
     </message>
 </context>
 <context>
+    <name>TF_Global_Form5</name>
+    <message>
+        <source>&lt;Inserir um Título&gt;</source>
+        <translation>&lt;Insert a Title&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Single_Form5</name>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Close the screen</translation>
+    </message>
+</context>
+<context>
+    <name>TFilter5</name>
+    <message>
+        <source>Filter5</source>
+        <translation>Filter5</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>classification::PisCofinsCfopEditor</name>
     <message>
         <source>Variações PIS/COFINS por CFOP da Classificação Fiscal</source>
@@ -654,6 +717,69 @@
     <message>
         <source>Atualizar tabela de NCM</source>
         <translation>Update the NCM table</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_Classificacao_Fiscal_CEST</name>
+    <message>
+        <source>Código CEST Divergente</source>
+        <translation>Divergent CEST Code</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Aplicar Correção</source>
+        <translation>&amp;Apply Correction</translation>
+    </message>
+    <message>
+        <source>Substituir CEST incorreto pelo CEST Sugerido</source>
+        <translation>Replace the incorrect CEST with the suggested CEST</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Classification</translation>
+    </message>
+    <message>
+        <source>NCM</source>
+        <translation>NCM</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Código CEST</source>
+        <translation>CEST Code</translation>
+    </message>
+    <message>
+        <source>CEST Sugerido</source>
+        <translation>Suggested CEST</translation>
+    </message>
+    <message>
+        <source>Aplicar</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Não encontrado NCM com CEST divergente!</source>
+        <translation>No NCM with a divergent CEST was found!</translation>
+    </message>
+    <message>
+        <source>Deseja Aplicar as Correções dos registros?</source>
+        <translation>Do you want to apply the corrections to the records?</translation>
+    </message>
+    <message>
+        <source>Processo Concluido! Aguarde uns Minutos para Atualização dos Dados</source>
+        <translation>Process completed! Wait a few minutes for the data to be updated</translation>
+    </message>
+    <message>
+        <source>Erro ao efetuaar correções! Aguarde uns Minutos para Atualização dos Dados</source>
+        <translation>Error while applying corrections! Wait a few minutes for the data to be updated</translation>
     </message>
 </context>
 <context>

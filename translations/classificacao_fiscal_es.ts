@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="pt_BR">
 <context>
+    <name>CestCorrectionWriter</name>
+    <message>
+        <source>A classificação fiscal %1 foi excluída por outro usuário; o CEST dela não foi corrigido.</source>
+        <translation>La clasificación fiscal %1 fue eliminada por otro usuario; su CEST no fue corregido.</translation>
+    </message>
+    <message>
+        <source>O CEST da classificação fiscal %1 foi alterado por outro usuário para &quot;%2&quot;; a correção dela não foi aplicada.</source>
+        <translation>El CEST de la clasificación fiscal %1 fue modificado por otro usuario a &quot;%2&quot;; su corrección no fue aplicada.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorHandler</name>
     <message>
         <source>Erro desconhecido</source>
@@ -301,6 +312,25 @@
     </message>
 </context>
 <context>
+    <name>TF_Classificacao_Fiscal_CEST</name>
+    <message>
+        <source>Marcar todas</source>
+        <translation>Marcar todas</translation>
+    </message>
+    <message>
+        <source>Desmarcar todas</source>
+        <translation>Desmarcar todas</translation>
+    </message>
+    <message>
+        <source>Inverter</source>
+        <translation>Invertir</translation>
+    </message>
+    <message>
+        <source>Aguarde!! </source>
+        <translation>¡¡Espere!! </translation>
+    </message>
+</context>
+<context>
     <name>TF_Classificacao_Fiscal_Detalhe</name>
     <message>
         <source>Detalhes Classificação Fiscal - Tabela TIPI</source>
@@ -578,6 +608,39 @@
     </message>
 </context>
 <context>
+    <name>TF_Global_Form5</name>
+    <message>
+        <source>&lt;Inserir um Título&gt;</source>
+        <translation>&lt;Insertar un Título&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Single_Form5</name>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Cerrar la pantalla</translation>
+    </message>
+</context>
+<context>
+    <name>TFilter5</name>
+    <message>
+        <source>Filter5</source>
+        <translation>Filter5</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+</context>
+<context>
     <name>classification::PisCofinsCfopEditor</name>
     <message>
         <source>Variações PIS/COFINS por CFOP da Classificação Fiscal</source>
@@ -654,6 +717,69 @@
     <message>
         <source>Atualizar tabela de NCM</source>
         <translation>Actualizar la tabla de NCM</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_Classificacao_Fiscal_CEST</name>
+    <message>
+        <source>Código CEST Divergente</source>
+        <translation>Código CEST Divergente</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>&amp;Aplicar Correção</source>
+        <translation>&amp;Aplicar Corrección</translation>
+    </message>
+    <message>
+        <source>Substituir CEST incorreto pelo CEST Sugerido</source>
+        <translation>Sustituir el CEST incorrecto por el CEST Sugerido</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Clasificación</translation>
+    </message>
+    <message>
+        <source>NCM</source>
+        <translation>NCM</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Código CEST</source>
+        <translation>Código CEST</translation>
+    </message>
+    <message>
+        <source>CEST Sugerido</source>
+        <translation>CEST Sugerido</translation>
+    </message>
+    <message>
+        <source>Aplicar</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Não encontrado NCM com CEST divergente!</source>
+        <translation>¡No se encontró NCM con CEST divergente!</translation>
+    </message>
+    <message>
+        <source>Deseja Aplicar as Correções dos registros?</source>
+        <translation>¿Desea aplicar las correcciones de los registros?</translation>
+    </message>
+    <message>
+        <source>Processo Concluido! Aguarde uns Minutos para Atualização dos Dados</source>
+        <translation>¡Proceso concluido! Espere unos minutos para la actualización de los datos</translation>
+    </message>
+    <message>
+        <source>Erro ao efetuaar correções! Aguarde uns Minutos para Atualização dos Dados</source>
+        <translation>¡Error al efectuar las correcciones! Espere unos minutos para la actualización de los datos</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "ClassificacaoFiscal.h"
 
+#include "ClassificacaoFiscalCEST.h"
 #include "ClassificacaoFiscalDetalhe.h"
 #include "ClassificacaoFiscalDetalheGeracaoFCP.h"
 
@@ -272,8 +273,8 @@ void TF_Classificacao_Fiscal::B_FundoCombatePobrezaClick() {
         Q_Classificacao_Fiscal->cancel();
 }
 
-// The CEST correction and the NCM update are opened from here once they exist.
-void TF_Classificacao_Fiscal::btnCESTClick() {}
+// The NCM update is opened from here once it exists.
+void TF_Classificacao_Fiscal::btnCESTClick() { corrigeCest(this); }
 void TF_Classificacao_Fiscal::btnNCMClick() {}
 
 void TF_Classificacao_Fiscal::Q_Classificacao_FiscalAfterInsert() {
