@@ -31,7 +31,7 @@
     </message>
     <message>
         <source>Consulta o serviço fiscal configurado (endereço em BRAXO.CONFIG_BRAXO; usuário, senha e tempo limite nas configurações do módulo).</source>
-        <translation>Asks the configured fiscal service (address in BRAXO.CONFIG_BRAXO; user, password and time limit in the module's settings).</translation>
+        <translation>Asks the configured fiscal service (address in BRAXO.CONFIG_BRAXO; user, password and time limit in the module&apos;s settings).</translation>
     </message>
     <message>
         <source>Importa uma resposta do serviço gravada em arquivo.</source>
@@ -86,11 +86,11 @@
     </message>
     <message>
         <source>A resposta do serviço não é um JSON válido: %1 (posição %2).</source>
-        <translation>The service's answer is not valid JSON: %1 (position %2).</translation>
+        <translation>The service&apos;s answer is not valid JSON: %1 (position %2).</translation>
     </message>
     <message>
         <source>A resposta do serviço não tem a lista &quot;result&quot;.</source>
-        <translation>The service's answer has no &quot;result&quot; list.</translation>
+        <translation>The service&apos;s answer has no &quot;result&quot; list.</translation>
     </message>
     <message>
         <source>O lote %1 da resposta não é uma lista.</source>
@@ -184,15 +184,15 @@
     </message>
     <message>
         <source>O endereço do serviço fiscal no Config não é válido: %1</source>
-        <translation>The fiscal service's address in the Config is not valid: %1</translation>
+        <translation>The fiscal service&apos;s address in the Config is not valid: %1</translation>
     </message>
     <message>
         <source>O endereço do serviço fiscal deve usar HTTPS (ou ser um endereço desta máquina): %1</source>
-        <translation>The fiscal service's address must use HTTPS (or be an address of this machine): %1</translation>
+        <translation>The fiscal service&apos;s address must use HTTPS (or be an address of this machine): %1</translation>
     </message>
     <message>
         <source>É necessário configurar o usuário e a senha do serviço fiscal nas configurações do módulo.</source>
-        <translation>The fiscal service's user and password must be set in the module's settings.</translation>
+        <translation>The fiscal service&apos;s user and password must be set in the module&apos;s settings.</translation>
     </message>
     <message>
         <source>O serviço fiscal não respondeu em %1 segundos. Nada foi importado.</source>
@@ -309,6 +309,33 @@
     <message>
         <source>Observação PIS/COFINS</source>
         <translation>PIS/COFINS Note</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Classificacao_Fiscal_Atualiza_NCM</name>
+    <message>
+        <source>Códigos NCM Divergentes</source>
+        <translation>Divergent NCM Codes</translation>
+    </message>
+    <message>
+        <source>Materiais e Produtos com a vigência do NCM expirada</source>
+        <translation>Materials and Products whose NCM validity has expired</translation>
+    </message>
+    <message>
+        <source>Marcar todas</source>
+        <translation>Mark all</translation>
+    </message>
+    <message>
+        <source>Desmarcar todas</source>
+        <translation>Unmark all</translation>
+    </message>
+    <message>
+        <source>Inverter</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>Aguarde!! </source>
+        <translation>Please wait!! </translation>
     </message>
 </context>
 <context>
@@ -717,6 +744,109 @@
     <message>
         <source>Atualizar tabela de NCM</source>
         <translation>Update the NCM table</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_Classificacao_Fiscal_Atualiza_NCM</name>
+    <message>
+        <source>Códigos NCM Divergentes</source>
+        <translation>Divergent NCM Codes</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Aplicar Correção</source>
+        <translation>&amp;Apply Correction</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Classification</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>NCM</source>
+        <translation>NCM</translation>
+    </message>
+    <message>
+        <source>Ínicio</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Fim</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Operação</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source> Aplicar </source>
+        <translation> Apply </translation>
+    </message>
+    <message>
+        <source>Vigência</source>
+        <translation>Validity</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Data Fim Vigência</source>
+        <translation>Validity End Date</translation>
+    </message>
+    <message>
+        <source>Classificação Fiscal</source>
+        <translation>Fiscal Classification</translation>
+    </message>
+    <message>
+        <source>Material/ Produto ou Serviço</source>
+        <translation>Material/ Product or Service</translation>
+    </message>
+    <message>
+        <source>NCM Atual</source>
+        <translation>Current NCM</translation>
+    </message>
+    <message>
+        <source>NCM Surgerido</source>
+        <translation>Suggested NCM</translation>
+    </message>
+    <message>
+        <source>Nenhum Registro Selecionado para fazer a Correção!</source>
+        <translation>No Record Selected for the Correction!</translation>
+    </message>
+    <message>
+        <source>Deseja aplicar a correção do NCM no Cadastro de Classificação Fiscal para todos os Códigos selecionados?</source>
+        <translation>Apply the NCM correction to the Fiscal Classification register for every selected Code?</translation>
+    </message>
+    <message>
+        <source>Deseja aplicar a correção do NCM dos Materiais, Serviços e Produtos selecionados?</source>
+        <translation>Apply the NCM correction to the selected Materials, Services and Products?</translation>
+    </message>
+    <message>
+        <source>Processo de atualização concluído com sucesso!</source>
+        <translation>Update process completed successfully!</translation>
+    </message>
+    <message>
+        <source>Erro ao efetuar correções! Aguarde uns Minutos para Atualização dos Dados</source>
+        <translation>Error making the corrections! Wait a few Minutes for the Data to be Updated</translation>
+    </message>
+    <message>
+        <source>Não é possível gravar porque a Classificação Fiscal escolhida possui  NCM com vigência expirada! Por favor, efetue a correção para prosseguir.</source>
+        <translation>Cannot save because the chosen Fiscal Classification has an NCM whose validity has expired! Please correct it to go on.</translation>
+    </message>
+    <message>
+        <source>Ainda existem registros pra serem corrigidos! Deseja sair mesmo assim?</source>
+        <translation>There are still records to be corrected! Leave anyway?</translation>
     </message>
 </context>
 <context>

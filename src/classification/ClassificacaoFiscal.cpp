@@ -1,6 +1,7 @@
 #include "ClassificacaoFiscal.h"
 
 #include "ClassificacaoFiscalCEST.h"
+#include "ClassificacaoFiscalAtualizaNCM.h"
 #include "ClassificacaoFiscalDetalhe.h"
 #include "ClassificacaoFiscalDetalheGeracaoFCP.h"
 
@@ -275,7 +276,7 @@ void TF_Classificacao_Fiscal::B_FundoCombatePobrezaClick() {
 
 // The NCM update is opened from here once it exists.
 void TF_Classificacao_Fiscal::btnCESTClick() { corrigeCest(this); }
-void TF_Classificacao_Fiscal::btnNCMClick() {}
+void TF_Classificacao_Fiscal::btnNCMClick() { atualizaTabelaNcm(this); }
 
 void TF_Classificacao_Fiscal::Q_Classificacao_FiscalAfterInsert() {
     data::Query &q = *Q_Classificacao_Fiscal;
