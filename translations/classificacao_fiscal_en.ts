@@ -745,6 +745,14 @@
         <source>Atualizar tabela de NCM</source>
         <translation>Update the NCM table</translation>
     </message>
+    <message>
+        <source>NCM expirado em %1</source>
+        <translation>NCM expired on %1</translation>
+    </message>
+    <message>
+        <source>NCM não consta da tabela oficial</source>
+        <translation>NCM not in the official table</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal_Atualiza_NCM</name>

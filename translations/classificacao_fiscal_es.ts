@@ -745,6 +745,14 @@
         <source>Atualizar tabela de NCM</source>
         <translation>Actualizar la tabla de NCM</translation>
     </message>
+    <message>
+        <source>NCM expirado em %1</source>
+        <translation>NCM vencido el %1</translation>
+    </message>
+    <message>
+        <source>NCM não consta da tabela oficial</source>
+        <translation>El NCM no consta en la tabla oficial</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal_Atualiza_NCM</name>

@@ -6,6 +6,7 @@
 #include "FormDriving.h"
 #include "TestHost.h"
 
+#include <classification/ClassificacaoFiscal.h>
 #include <classification/ClassificacaoFiscalAtualizaNCM.h>
 #include <framework/Lookups.h>
 #include <module/Module.h>
@@ -318,6 +319,34 @@ private slots:
             p.dialog.hide();
         });
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+    }
+
+    // The list paints the rows whose NCM expired or is not in the official
+    // list, with a tooltip saying which; in force and chapters stay plain;
+    // nothing is painted while the copy of the list is empty.
+    void coresDaLista() {
+        exec(QStringLiteral("update braxo_fis.classificacao_fiscal set codigo_ncm = '99999999' "
+                            "where id_classificacao_fiscal = 10"));
+        classification::TF_Classificacao_Fiscal list;
+        const auto dica = [&](int id) {
+            data::Query &q = *list.Q_Classificacao_Fiscal;
+            if (!q.locate(QStringLiteral("ID_CLASSIFICACAO_FISCAL"), id))
+                return QStringLiteral("(no row)");
+            const QModelIndex i = list.DBGrid1->model()->index(q.currentRow(), 2);
+            return i.data(Qt::ToolTipRole).toString() + u'|' +
+                   i.data(Qt::BackgroundRole).value<QColor>().name();
+        };
+        list.Q_Classificacao_Fiscal->open();
+        QCOMPARE(dica(29), QStringLiteral("NCM expirado em 31/03/2025|#ffd6d6")); // 7214.20.00
+        QCOMPARE(dica(36), QStringLiteral("NCM expirado em 31/12/2016|#ffd6d6")); // 22029000
+        QCOMPARE(dica(10), QStringLiteral("NCM não consta da tabela oficial|#ffecbe"));
+        QCOMPARE(dica(4), QStringLiteral("|#000000"));  // in force
+        QCOMPARE(dica(37), QStringLiteral("|#000000")); // chapter 22
+        exec(QStringLiteral("delete from braxo_fis.ncm_ws"));
+        list.Q_Classificacao_Fiscal->close();
+        list.Q_Classificacao_Fiscal->open();
+        QCOMPARE(dica(29), QStringLiteral("|#000000"));
+        QCOMPARE(dica(10), QStringLiteral("|#000000"));
     }
 
     // Closing with rows left asks; No keeps the dialog open with its marks.
