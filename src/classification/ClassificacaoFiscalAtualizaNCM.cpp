@@ -360,6 +360,8 @@ void TF_Classificacao_Fiscal_Atualiza_NCM::FormActivate() {
     if (activated_)
         return;
     activated_ = true;
+    // Applying writes the register: only with the right to change it.
+    noUpdate_ = framework::readUserRights().noUpdate;
     ui::processPendingEvents();
     atualizaTabelaNCM(); // the lists are read at its end
     ui::processPendingEvents();
@@ -413,7 +415,7 @@ data::Query &TF_Classificacao_Fiscal_Atualiza_NCM::listaAtiva() const {
 
 void TF_Classificacao_Fiscal_Atualiza_NCM::pgnAtualizaNCMChange() {
     const data::Query &q = listaAtiva();
-    btnAtualizar->setEnabled(!q.isActive() || !q.isEmpty());
+    btnAtualizar->setEnabled((!q.isActive() || !q.isEmpty()) && !noUpdate_);
 }
 
 // ---- applying ----------------------------------------------------------------------

@@ -79,6 +79,7 @@ private:
     ImportacaoNCM *importacao_;
     ui::SpeedButton *btnAtualizar;
     bool activated_ = false;
+    bool noUpdate_ = false;
 };
 
 // The list's "NCM" button: creates the dialog, runs it modally and releases

@@ -349,6 +349,19 @@ private slots:
         QCOMPARE(dica(10), QStringLiteral("|#000000"));
     }
 
+    // Without the right to change the register nothing can be applied.
+    void consultaNaoAplica() {
+        exec(QStringLiteral("BEGIN BRAXO.PKG_BRAXO.SET_USUARIO('CONSULTA'); END;"));
+        ui::ScriptedPrompts boxes;
+        boxes.expect(ui::PromptKind::Warning, kSemUrl);
+        comDialogo([&](Partes &p) {
+            QVERIFY(!p.lista1->isEmpty());
+            QVERIFY(!p.dialog.findChild<QToolButton *>(QStringLiteral("btnAtualizar"))->isEnabled());
+            p.dialog.hide();
+        });
+        QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
+    }
+
     // Closing with rows left asks; No keeps the dialog open with its marks.
     void fecharPergunta() {
         ui::ScriptedPrompts boxes;
