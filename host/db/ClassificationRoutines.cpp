@@ -112,7 +112,7 @@ VALUES (
   0, 0, 0,
   :inicio, :fim, 0, 'U'))"),
               {{QStringLiteral("id"), id},
-               {QStringLiteral("descricao"), descricao.left(2000)},
+               {QStringLiteral("descricao"), descricao.left(4000)},
                {QStringLiteral("codigo"), codigo},
                {QStringLiteral("ncm"), codigoNcm},
                {QStringLiteral("cst"), cst},

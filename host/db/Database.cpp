@@ -248,6 +248,7 @@ startHostSession(const QString &fileName, std::shared_ptr<const sql::Routines> r
     for (int attempt = 0;; ++attempt) {
         try {
             session = openSession(fileName, routines, login, company, attempt == 0 ? 300 : 15000);
+            upgradeSchema(*session);
             // The short and the long waits are for the start only: the
             // session's writes wait the engine's lock timeout, as every
             // other session's do.

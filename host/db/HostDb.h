@@ -45,6 +45,10 @@ QString shellText(const QVariant &value);
 // Creates every table, index, view and sequence of the host (empty tables).
 // Fails with the engine's error when an object already exists.
 void createSchema(sql::Session &session);
+// Brings a database created by an earlier version to the current schema
+// (longer text columns); nothing to do on a current one.  The host runs it
+// whenever it opens its database.
+void upgradeSchema(sql::Session &session);
 
 // Fills the reference tables and the demo register (companies, users, CSTs,
 // CFOPs, states, natures of revenue, clients, NCMs, CESTs, classifications,

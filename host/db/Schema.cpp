@@ -175,7 +175,7 @@ const char *const kSchema[] = {
     // ---- The fiscal classification register ----------------------------------
     R"(CREATE TABLE BRAXO_FIS.CLASSIFICACAO_FISCAL (
   ID_CLASSIFICACAO_FISCAL         NUMBER(10) NOT NULL,
-  DESCRICAO                       VARCHAR2(2000) NOT NULL,
+  DESCRICAO                       VARCHAR2(4000) NOT NULL,
   CODIGO_CLASSIFICACAO            NUMBER(10),
   DESCRICAO_SIF                   VARCHAR2(200),
   CODIGO_NCM                      VARCHAR2(10) NOT NULL,
@@ -323,7 +323,7 @@ const char *const kSchema[] = {
     R"(CREATE TABLE BRAXO_FIS.NCM_WS (
   NCM                        VARCHAR2(10) NOT NULL,
   NCM_FORMATADO              VARCHAR2(12),
-  DESCRICAO                  VARCHAR2(1000),
+  DESCRICAO                  VARCHAR2(4000),
   INICIO_VIGENCIA            DATE,
   FIM_VIGENCIA               DATE,
   CODIGO_SITUACAO_PC_FISICA  NUMBER(2),
@@ -405,6 +405,46 @@ const char *const kSchema[] = {
 void createSchema(sql::Session &session) {
     for (const char *ddl : kSchema)
         sql::exec(session, QString::fromUtf8(ddl));
+}
+
+namespace {
+
+// Columns that files created by earlier versions declare shorter: the NCM
+// texts of the official list (up to about 1,500 bytes), as long as the host's
+// own columns.
+struct Widened {
+    const char *table;
+    const char *column;
+    int size;
+};
+const Widened kWidened[] = {
+    {"BRAXO_FIS.NCM_WS", "DESCRICAO", 4000},
+    {"BRAXO_FIS.CLASSIFICACAO_FISCAL", "DESCRICAO", 4000},
+};
+
+} // namespace
+
+void upgradeSchema(sql::Session &session) {
+    QStringList pending;
+    for (const Widened &w : kWidened) {
+        auto st = session.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0")
+                                      .arg(QLatin1String(w.column), QLatin1String(w.table)));
+        if (st->columnCount() == 1 && st->column(0).size < w.size)
+            pending << QStringLiteral("ALTER TABLE %1 MODIFY (%2 VARCHAR2(%3))")
+                           .arg(QLatin1String(w.table), QLatin1String(w.column))
+                           .arg(w.size);
+    }
+    if (pending.isEmpty())
+        return;
+    session.begin();
+    try {
+        for (const QString &ddl : pending)
+            sql::exec(session, ddl);
+        session.commit();
+    } catch (...) {
+        session.rollback();
+        throw;
+    }
 }
 
 } // namespace hostdb

@@ -1,8 +1,10 @@
 #include "ClassificacaoFiscal.h"
 
 #include "ClassificacaoFiscalCEST.h"
+#include "ClassificacaoFiscalAtualizaNCM.h"
 #include "ClassificacaoFiscalDetalhe.h"
 #include "ClassificacaoFiscalDetalheGeracaoFCP.h"
+#include "SituacaoNcm.h"
 
 #include <framework/UserRights.h>
 #include <module/Module.h>
@@ -139,6 +141,8 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
     DBGrid1->setDataSource(DS_Classificacao_Fiscal);
     DBGrid1->setReadOnly(true);
     DBGrid1->setIndicator(true);
+    situacaoNcm_ = std::make_unique<SituacaoNcm>();
+    DBGrid1->setRowStyle([this](int row) { return estiloNcm(row); });
     DBGrid1->addColumn(QStringLiteral("ID_CLASSIFICACAO_FISCAL"), QString());
     DBGrid1->addColumn(QStringLiteral("CODIGO_CLASSIFICACAO"), QString(), 69);
     DBGrid1->addColumn(QStringLiteral("CODIGO_NCM"), QString(), 80);
@@ -285,7 +289,7 @@ void TF_Classificacao_Fiscal::B_FundoCombatePobrezaClick() {
 
 // The NCM update is opened from here once it exists.
 void TF_Classificacao_Fiscal::btnCESTClick() { corrigeCest(this); }
-void TF_Classificacao_Fiscal::btnNCMClick() {}
+void TF_Classificacao_Fiscal::btnNCMClick() { atualizaTabelaNcm(this); }
 
 void TF_Classificacao_Fiscal::Q_Classificacao_FiscalAfterInsert() {
     data::Query &q = *Q_Classificacao_Fiscal;
@@ -414,7 +418,28 @@ void TF_Classificacao_Fiscal::Q_Classificacao_FiscalBeforePost() {
                   "Verifique"));
 }
 
+dataui::RowStyle TF_Classificacao_Fiscal::estiloNcm(int row) const {
+    dataui::RowStyle style;
+    if (situacaoNcm_->vazia() || !Q_Classificacao_Fiscal->isActive())
+        return style;
+    const data::Field *ncm = Q_Classificacao_Fiscal->findField(QStringLiteral("CODIGO_NCM"));
+    if (!ncm)
+        return style;
+    const SituacaoNcm::Resultado r =
+        situacaoNcm_->situacao(Q_Classificacao_Fiscal->value(row, ncm->index()).toString());
+    if (r.estado == SituacaoNcm::Estado::Expirado) {
+        style.background = QColor(255, 214, 214);
+        style.toolTip = tr("NCM expirado em %1").arg(r.fim.toString(QStringLiteral("dd/MM/yyyy")));
+    } else if (r.estado == SituacaoNcm::Estado::Desconhecido) {
+        style.background = QColor(255, 236, 190);
+        style.toolTip = tr("NCM não consta da tabela oficial");
+    }
+    return style;
+}
+
 void TF_Classificacao_Fiscal::Q_Classificacao_FiscalAfterOpen() {
+    // One read of the official list's copy per opening, for the colours.
+    situacaoNcm_->carrega(module::DataHoraServidor().date());
     for (const char *rate : {"ALIQUOTA_PIS", "ALIQUOTA_COFINS", "ALIQUOTA_PIS_FISICA",
                              "ALIQUOTA_COFINS_FISICA"})
         Q_Classificacao_Fiscal->fieldByName(QString::fromLatin1(rate))

@@ -3,14 +3,21 @@
 
 #include <framework/EntryGrid2.h>
 
+#include <memory>
+
 namespace data {
 class DataSource;
 class Query;
 class UpdateSql;
 }
 
+namespace dataui {
+struct RowStyle;
+}
+
 namespace classification {
 
+class SituacaoNcm;
 class TF_Classificacao_Fiscal_Detalhe;
 class TF_ClassificacaoFiscalDetalheGeracaoFCP;
 
@@ -57,9 +64,12 @@ private:
     // Widths of the list's columns: each at least as wide as its title and
     // its design width, the description taking what the grid has left.
     void fitColumns();
+    // Colours the rows whose NCM expired or is not in the official list.
+    dataui::RowStyle estiloNcm(int row) const;
 
     TF_Classificacao_Fiscal_Detalhe *detalhe_;
     QPointer<TF_ClassificacaoFiscalDetalheGeracaoFCP> geracaoFcp_;
+    std::unique_ptr<SituacaoNcm> situacaoNcm_;
 };
 
 // The current list form (null when none is alive).

@@ -393,6 +393,47 @@ private slots:
         qunsetenv("BRAXO_SETTINGS_FILE");
     }
 
+    // A file of an earlier version, whose NCM texts were shorter, is widened
+    // when the host opens it: its rows stay, and the longest descriptions of
+    // the official list fit.
+    void olderFileWidenedOnOpen() {
+        const QString file = dir_.filePath(QStringLiteral("antigo.db"));
+        hostdb::createDatabase(file, routines_, {.rolePassword = QStringLiteral("SENHA123")});
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        const char *narrow =
+            "PRAGMA writable_schema = ON;"
+            "UPDATE sqlite_master SET sql = replace(sql, '4000', '1000') "
+            "WHERE name = 'BRAXO_FIS.NCM_WS';"
+            "UPDATE sqlite_master SET sql = replace(sql, '4000', '2000') "
+            "WHERE name = 'BRAXO_FIS.CLASSIFICACAO_FISCAL';"
+            "PRAGMA writable_schema = OFF;";
+        QCOMPARE(sqlite3_exec(db, narrow, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const auto size = [](sql::Session &s, const char *what) {
+            return s.prepare(QString::fromLatin1(what))->column(0).size;
+        };
+        const QString longText(1453, u'ç');
+        qlonglong rows = 0;
+        {
+            auto old = hostdb::openHostSession(file, routines_, QStringLiteral("ADMIN"), 1);
+            QCOMPARE(size(*old, "SELECT DESCRICAO FROM BRAXO_FIS.NCM_WS"), 1000);
+            QVERIFY_THROWS_EXCEPTION(sql::Error, sql::exec(*old, QStringLiteral("UPDATE BRAXO_FIS.NCM_WS SET DESCRICAO = :d"),
+                                                           {{QStringLiteral("d"), longText}}));
+            rows = sql::scalar(*old, QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIS.NCM_WS")).toLongLong();
+        }
+        QVERIFY(rows > 0);
+        auto s = hostdb::startHostSession(file, routines_, QStringLiteral("ADMIN"), 1);
+        QCOMPARE(size(*s, "SELECT DESCRICAO FROM BRAXO_FIS.NCM_WS"), 4000);
+        QCOMPARE(size(*s, "SELECT DESCRICAO FROM BRAXO_FIS.CLASSIFICACAO_FISCAL"), 4000);
+        QCOMPARE(sql::scalar(*s, QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIS.NCM_WS")).toLongLong(), rows);
+        sql::exec(*s, QStringLiteral("UPDATE BRAXO_FIS.NCM_WS SET DESCRICAO = :d WHERE NCM = '18063110'"),
+                  {{QStringLiteral("d"), longText}});
+        QCOMPARE(sql::scalar(*s, QStringLiteral("SELECT DESCRICAO FROM BRAXO_FIS.NCM_WS WHERE NCM = '18063110'")).toString(),
+                 longText);
+        hostdb::upgradeSchema(*s); // a current file: nothing to do
+    }
+
     // A role password that cannot be stored creates no database; a settings
     // path that names a folder is refused and the folder keeps its mode.
     void passwordNotStorableMeansNoDatabase() {

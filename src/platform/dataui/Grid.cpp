@@ -75,6 +75,13 @@ public:
             if (role == Qt::BackgroundRole && c.background().isValid())
                 return c.background();
             return {};
+        case Qt::ToolTipRole:
+            if (grid_.rowStyle_) {
+                const QString tip = grid_.rowStyle_(index.row()).toolTip;
+                if (!tip.isEmpty())
+                    return tip;
+            }
+            return {};
         default:
             return {};
         }

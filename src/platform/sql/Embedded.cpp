@@ -751,7 +751,14 @@ public:
         for (const QString &s : routines_->schemas())
             schemas_.insert(s);
         sqlite3_stmt *st = nullptr;
-        check(sqlite3_prepare_v2(db_, "SELECT NAME FROM \"ORA$SCHEMAS\"", -1, &st, nullptr));
+        // The schemas noted by DDL, and those of existing objects (a schema
+        // that a routine catalogue named when the object was created is not
+        // noted, and a session without that catalogue must still find it).
+        check(sqlite3_prepare_v2(
+            db_,
+            "SELECT NAME FROM \"ORA$SCHEMAS\" UNION SELECT substr(name, 1, instr(name, '.') - 1) "
+            "FROM sqlite_master WHERE type IN ('table', 'view') AND instr(name, '.') > 1",
+            -1, &st, nullptr));
         while (sqlite3_step(st) == SQLITE_ROW)
             schemas_.insert(QString::fromUtf8(
                 reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
@@ -827,6 +834,7 @@ public:
 
     int catalogWrite(const char *sqlText, const QVariantList &values);
     void runDdl(const Translation &tr);
+    void widenColumns(const Translation &tr);
     void runBlock(const Translation &tr, const QHash<QString, QVariant> &params);
 
 private:
@@ -1242,6 +1250,9 @@ void SessionImpl::runDdl(const Translation &tr) {
             tempTables_.insert(tr.target);
         }
         return;
+    case Kind::AlterModify:
+        widenColumns(tr);
+        return;
     case Kind::DropTable:
         check(catalogWrite("DELETE FROM \"ORA$TEMP_TABLES\" WHERE NAME = ?1", {tr.target}));
         if (sqlite3_changes(db_) > 0 || tempTables_.contains(tr.target)) {
@@ -1258,6 +1269,63 @@ void SessionImpl::runDdl(const Translation &tr) {
         runText(tr.sql, &tr);
         return;
     }
+}
+
+// A longer text column: the declared type and the length rule of the table's
+// definition change in the schema; no row is rewritten, since SQLite keeps
+// text of any length (the change SQLite documents as safe for writable_schema).
+void SessionImpl::widenColumns(const Translation &tr) {
+    sqlite3_stmt *st = nullptr;
+    check(sqlite3_prepare_v2(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1",
+                             -1, &st, nullptr));
+    const QByteArray name = tr.target.toUtf8();
+    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    QString ddl;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        ddl = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (ddl.isEmpty())
+        throw Error(942, QStringLiteral("table or view does not exist"));
+    for (const auto &[col, type] : tr.modifyColumns) {
+        static const QRegularExpression typeRx(QStringLiteral("^(N?VARCHAR2?|N?CHAR)\\((\\d+)\\)$"));
+        const auto wanted = typeRx.match(type);
+        const QRegularExpression declRx(u'"' + QRegularExpression::escape(col) +
+                                        QStringLiteral("\" (N?VARCHAR2?|N?CHAR)\\((\\d+)\\)"));
+        const auto current = declRx.match(ddl);
+        if (!current.hasMatch())
+            throw Error(904, QStringLiteral("\"%1\": invalid identifier").arg(col));
+        if (!wanted.hasMatch() || wanted.captured(1) != current.captured(1))
+            throw Error(1439, QStringLiteral("column to be modified must be empty to change "
+                                             "datatype"));
+        const int from = current.captured(2).toInt();
+        const int to = wanted.captured(2).toInt();
+        if (to < from)
+            throw Error(1441, QStringLiteral("cannot decrease column length because some value "
+                                             "is too big"));
+        ddl.replace(current.capturedStart(), current.capturedLength(),
+                    QStringLiteral("\"%1\" %2").arg(col, type));
+        const QString rule = QStringLiteral("ORA12899:%1.%2:").arg(tr.target, col);
+        ddl.replace(u'"' + rule + QString::number(from) + u'"',
+                    u'"' + rule + QString::number(to) + u'"');
+        ddl.replace(QStringLiteral("length(\"%1\") <= %2").arg(col).arg(from),
+                    QStringLiteral("length(\"%1\") <= %2").arg(col).arg(to));
+    }
+    int version = 0;
+    check(sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &st, nullptr));
+    if (sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    run("PRAGMA writable_schema = ON");
+    try {
+        check(catalogWrite("UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2",
+                           {ddl, tr.target}));
+        runText(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
+    } catch (...) {
+        run("PRAGMA writable_schema = RESET");
+        throw;
+    }
+    // RESET also reloads this connection's copy of the schema.
+    run("PRAGMA writable_schema = RESET");
 }
 
 // ---- anonymous blocks ------------------------------------------------------------

@@ -1638,6 +1638,36 @@ Translation translate(const QString &text, const NameCatalog &names) {
         }
         return tr;
     }
+    // ALTER TABLE t MODIFY (column VARCHAR2(n), ...): only the length of text
+    // columns changes, so rows stay as they are.
+    if (first.isWord("ALTER") && end >= 2 && toks[1].isWord("TABLE")) {
+        size_t k = 2;
+        tr.target = readObjectName(toks, k, end);
+        if (k >= end || !toks[k].isWord("MODIFY"))
+            syntaxError(1735, "invalid ALTER TABLE option");
+        ++k;
+        const bool paren = k < end && toks[k].type == Tok::LParen;
+        if (paren)
+            ++k;
+        while (k < end && toks[k].type == Tok::Ident) {
+            const QString col = toks[k].text.toUpper();
+            if (k + 4 >= end || toks[k + 1].type != Tok::Ident ||
+                toks[k + 2].type != Tok::LParen || toks[k + 3].type != Tok::Number ||
+                toks[k + 4].type != Tok::RParen)
+                syntaxError(902, "invalid datatype");
+            tr.modifyColumns.emplace_back(col, toks[k + 1].text.toUpper() + u'(' +
+                                                   toks[k + 3].text + u')');
+            k += 5;
+            if (k < end && toks[k].type == Tok::Comma)
+                ++k;
+        }
+        if (paren && (k >= end || toks[k].type != Tok::RParen))
+            syntaxError(907, "missing right parenthesis");
+        if (tr.modifyColumns.empty() || k + (paren ? 1 : 0) != end)
+            syntaxError(1735, "invalid ALTER TABLE option");
+        tr.kind = Kind::AlterModify;
+        return tr;
+    }
     if (first.isWord("GRANT") || first.isWord("REVOKE") || first.isWord("COMMENT")) {
         tr.kind = Kind::NoOp;
         return tr;

@@ -41,6 +41,7 @@ enum class Kind {
     Rollback,
     SetRole,
     SetSession,     // ALTER SESSION SET name = value
+    AlterModify,    // ALTER TABLE t MODIFY (column type, ...): widening text columns
     NoOp,           // accepted and ignored (other ALTER SESSION, GRANT, COMMENT)
 };
 
@@ -99,6 +100,8 @@ struct Translation {
     QString role;
     QString password;
     BlockBody block;
+    // AlterModify: (column, declared type) pairs, upper case.
+    std::vector<std::pair<QString, QString>> modifyColumns;
 };
 
 Translation translate(const QString &text, const NameCatalog &names);

@@ -852,6 +852,56 @@ private slots:
         QVERIFY(qAbs(QDateTime::currentDateTime().secsTo(server) - 3 * 3600) < 5);
     }
 
+    // ALTER TABLE ... MODIFY widens a text column in place: rows kept, the
+    // longer text accepted, the new length still enforced, seen by another
+    // session too; a narrower length or another type is refused.
+    void widenTextColumn() {
+        sql::exec(*a_, QStringLiteral("CREATE TABLE braxo_fis.largura (id NUMBER(4) PRIMARY KEY, "
+                                      "texto VARCHAR2(5), outro VARCHAR2(3))"));
+        sql::exec(*a_, QStringLiteral("INSERT INTO braxo_fis.largura VALUES (1, 'cinco', 'abc')"));
+        const QString longer = QStringLiteral("é mais longo");
+        auto insertLonger = [&](sql::Session &s) {
+            sql::exec(s, QStringLiteral("INSERT INTO braxo_fis.largura (id, texto) VALUES (2, :t)"),
+                      {{QStringLiteral("t"), longer}});
+        };
+        try {
+            insertLonger(*a_);
+            QFAIL("the old length was not enforced");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.code(), 12899);
+        }
+        auto other = open();
+        sql::exec(*a_, QStringLiteral("ALTER TABLE braxo_fis.largura MODIFY (texto VARCHAR2(20))"));
+        insertLonger(*other);
+        QCOMPARE(query(*a_, QStringLiteral("select texto from braxo_fis.largura order by id")),
+                 QStringLiteral("cinco;") + longer);
+        auto st = a_->prepare(QStringLiteral("select texto, outro from braxo_fis.largura"));
+        QCOMPARE(st->column(0).size, 20);
+        QCOMPARE(st->column(1).size, 3);
+        const auto code = [&](const char *text) {
+            try {
+                sql::exec(*a_, QString::fromUtf8(text));
+            } catch (const sql::Error &e) {
+                return e.code();
+            }
+            return 0;
+        };
+        QCOMPARE(code("UPDATE braxo_fis.largura SET texto = 'xxxxxxxxxxxxxxxxxxxxx' WHERE id = 1"), 12899);
+        QCOMPARE(code("UPDATE braxo_fis.largura SET outro = 'abcd' WHERE id = 1"), 12899);
+        QCOMPARE(code("ALTER TABLE braxo_fis.largura MODIFY (texto VARCHAR2(4))"), 1441);
+        QCOMPARE(code("ALTER TABLE braxo_fis.largura MODIFY (id VARCHAR2(40))"), 904);
+        QCOMPARE(code("ALTER TABLE braxo_fis.largura MODIFY (texto DATE)"), 902);
+        QCOMPARE(code("ALTER TABLE braxo_fis.nada MODIFY (texto VARCHAR2(40))"), 942);
+    }
+
+    // A session without the stored code that named the schemas (a program
+    // that opens the file by itself) still finds the schemas' tables.
+    void schemasWithoutTheirRoutines() {
+        auto bare = sql::openEmbedded(file(), std::make_shared<sql::Routines>());
+        QCOMPARE(query(*bare, QStringLiteral("select count(*) from braxo_fis.pai where id = 1")),
+                 QStringLiteral("1"));
+    }
+
     void cleanupTestCase() { a_.reset(); }
 };
 
