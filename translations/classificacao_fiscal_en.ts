@@ -8,8 +8,8 @@
         <translation>Fiscal classification %1 was deleted by another user; its CEST was not corrected.</translation>
     </message>
     <message>
-        <source>O CEST da classificação fiscal %1 foi alterado por outro usuário para "%2"; a correção dela não foi aplicada.</source>
-        <translation>The CEST of fiscal classification %1 was changed by another user to "%2"; its correction was not applied.</translation>
+        <source>O CEST da classificação fiscal %1 foi alterado por outro usuário para &quot;%2&quot;; a correção dela não foi aplicada.</source>
+        <translation>The CEST of fiscal classification %1 was changed by another user to &quot;%2&quot;; its correction was not applied.</translation>
     </message>
 </context>
 <context>
@@ -17,6 +17,128 @@
     <message>
         <source>Erro desconhecido</source>
         <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>FiscalNcm</name>
+    <message>
+        <source>Não foi possível ler o arquivo %1: %2</source>
+        <translation>Could not read the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Atualiza a cópia da tabela NCM (BRAXO_FIS.NCM_WS) do banco de dados indicado, com a mesma importação da tela de atualização da tabela NCM. Informe uma origem: --service, --file ou --official. Ao final mostra o resumo (lidos, novos, alterados, inalterados, ignorados); em caso de falha mostra a mensagem e termina com código 1.</source>
+        <translation>Refreshes the copy of the NCM table (BRAXO_FIS.NCM_WS) in the given database, with the same import as the NCM table update window. Give one source: --service, --file or --official. At the end it prints the summary (read, new, changed, unchanged, skipped); on a failure it prints the message and ends with status 1.</translation>
+    </message>
+    <message>
+        <source>Consulta o serviço fiscal configurado (endereço em BRAXO.CONFIG_BRAXO; usuário, senha e tempo limite nas configurações do módulo).</source>
+        <translation>Asks the configured fiscal service (address in BRAXO.CONFIG_BRAXO; user, password and time limit in the module&apos;s settings).</translation>
+    </message>
+    <message>
+        <source>Importa uma resposta do serviço gravada em arquivo.</source>
+        <translation>Imports an answer of the service saved in a file.</translation>
+    </message>
+    <message>
+        <source>Importa a tabela NCM no formato publicado pela Receita Federal (Nomenclaturas, Data_Ultima_Atualizacao_NCM).</source>
+        <translation>Imports the NCM table in the format published by the Federal Revenue (Nomenclaturas, Data_Ultima_Atualizacao_NCM).</translation>
+    </message>
+    <message>
+        <source>Não mostra o progresso.</source>
+        <translation>Does not show the progress.</translation>
+    </message>
+    <message>
+        <source>Banco de dados.</source>
+        <translation>Database.</translation>
+    </message>
+    <message>
+        <source>Uso: fiscal-ncm DBFILE (--service | --file RESPOSTA.json | --official ARQUIVO.json). Veja --help.</source>
+        <translation>Usage: fiscal-ncm DBFILE (--service | --file ANSWER.json | --official FILE.json). See --help.</translation>
+    </message>
+    <message>
+        <source>O banco de dados %1 não existe.</source>
+        <translation>The database %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>Lidos: %1, novos: %2, alterados: %3, inalterados: %4, ignorados: %5</source>
+        <translation>Read: %1, new: %2, changed: %3, unchanged: %4, skipped: %5</translation>
+    </message>
+</context>
+<context>
+    <name>ImportacaoNCM</name>
+    <message>
+        <source>O membro &quot;%1&quot; deveria ser um número ou um texto.</source>
+        <translation>The member &quot;%1&quot; should be a number or a text.</translation>
+    </message>
+    <message>
+        <source>O membro &quot;%1&quot; não é um número válido: &quot;%2&quot;.</source>
+        <translation>The member &quot;%1&quot; is not a valid number: &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>O membro &quot;%1&quot; deveria ser um texto.</source>
+        <translation>The member &quot;%1&quot; should be a text.</translation>
+    </message>
+    <message>
+        <source>Data inválida do serviço: &quot;%1&quot;.</source>
+        <translation>Invalid date from the service: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Erro ao ler o arquivo json.</source>
+        <translation>Error reading the json file.</translation>
+    </message>
+    <message>
+        <source>A resposta do serviço não é um JSON válido: %1 (posição %2).</source>
+        <translation>The service&apos;s answer is not valid JSON: %1 (position %2).</translation>
+    </message>
+    <message>
+        <source>A resposta do serviço não tem a lista &quot;result&quot;.</source>
+        <translation>The service&apos;s answer has no &quot;result&quot; list.</translation>
+    </message>
+    <message>
+        <source>O lote %1 da resposta não é uma lista.</source>
+        <translation>Batch %1 of the answer is not a list.</translation>
+    </message>
+    <message>
+        <source>não é um objeto.</source>
+        <translation>is not an object.</translation>
+    </message>
+    <message>
+        <source>falta o membro &quot;%1&quot;.</source>
+        <translation>the member &quot;%1&quot; is missing.</translation>
+    </message>
+    <message>
+        <source>o NCM está vazio.</source>
+        <translation>the NCM is empty.</translation>
+    </message>
+    <message>
+        <source>Objeto %1 do lote %2</source>
+        <translation>Object %1 of batch %2</translation>
+    </message>
+    <message>
+        <source>NCM %1 (objeto %2 do lote %3)</source>
+        <translation>NCM %1 (object %2 of batch %3)</translation>
+    </message>
+    <message>
+        <source>O membro &quot;%1&quot; não é uma data dd/mm/aaaa: &quot;%2&quot;.</source>
+        <translation>The member &quot;%1&quot; is not a dd/mm/yyyy date: &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>O arquivo não é um JSON válido: %1 (posição %2).</source>
+        <translation>The file is not valid JSON: %1 (position %2).</translation>
+    </message>
+    <message>
+        <source>O arquivo não tem a lista &quot;Nomenclaturas&quot;.</source>
+        <translation>The file has no &quot;Nomenclaturas&quot; list.</translation>
+    </message>
+    <message>
+        <source>O arquivo não informa a data da sua última atualização em &quot;Data_Ultima_Atualizacao_NCM&quot;; nada foi importado.</source>
+        <translation>The file does not give the date of its last update in &quot;Data_Ultima_Atualizacao_NCM&quot;; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>O item %1 de &quot;Nomenclaturas&quot; não é um objeto.</source>
+        <translation>Item %1 of &quot;Nomenclaturas&quot; is not an object.</translation>
+    </message>
+    <message>
+        <source>NCM %1: %2</source>
+        <translation>NCM %1: %2</translation>
     </message>
 </context>
 <context>
@@ -52,6 +174,49 @@
     <message>
         <source>&amp;Não</source>
         <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>ServicoNCM</name>
+    <message>
+        <source>É necessário parametrizar a URL Base no Config.</source>
+        <translation>The base URL must be set in the Config.</translation>
+    </message>
+    <message>
+        <source>O endereço do serviço fiscal no Config não é válido: %1</source>
+        <translation>The fiscal service&apos;s address in the Config is not valid: %1</translation>
+    </message>
+    <message>
+        <source>O endereço do serviço fiscal deve usar HTTPS (ou ser um endereço desta máquina): %1</source>
+        <translation>The fiscal service&apos;s address must use HTTPS (or be an address of this machine): %1</translation>
+    </message>
+    <message>
+        <source>É necessário configurar o usuário e a senha do serviço fiscal nas configurações do módulo.</source>
+        <translation>The fiscal service&apos;s user and password must be set in the module&apos;s settings.</translation>
+    </message>
+    <message>
+        <source>O serviço fiscal não respondeu em %1 segundos. Nada foi importado.</source>
+        <translation>The fiscal service did not answer within %1 seconds. Nothing was imported.</translation>
+    </message>
+    <message>
+        <source>O serviço fiscal redirecionou a consulta para um endereço sem HTTPS: %1</source>
+        <translation>The fiscal service redirected the request to an address without HTTPS: %1</translation>
+    </message>
+    <message>
+        <source>403 : Permissão negada</source>
+        <translation>403 : Permission denied</translation>
+    </message>
+    <message>
+        <source>O serviço fiscal recusou a consulta (HTTP %1).</source>
+        <translation>The fiscal service refused the request (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Não foi possível consultar o serviço fiscal: %1</source>
+        <translation>Could not reach the fiscal service: %1</translation>
+    </message>
+    <message>
+        <source>Falha na consulta ao serviço fiscal.</source>
+        <translation>The request to the fiscal service failed.</translation>
     </message>
 </context>
 <context>
@@ -144,6 +309,33 @@
     <message>
         <source>Observação PIS/COFINS</source>
         <translation>PIS/COFINS Note</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Classificacao_Fiscal_Atualiza_NCM</name>
+    <message>
+        <source>Códigos NCM Divergentes</source>
+        <translation>Divergent NCM Codes</translation>
+    </message>
+    <message>
+        <source>Materiais e Produtos com a vigência do NCM expirada</source>
+        <translation>Materials and Products whose NCM validity has expired</translation>
+    </message>
+    <message>
+        <source>Marcar todas</source>
+        <translation>Mark all</translation>
+    </message>
+    <message>
+        <source>Desmarcar todas</source>
+        <translation>Unmark all</translation>
+    </message>
+    <message>
+        <source>Inverter</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>Aguarde!! </source>
+        <translation>Please wait!! </translation>
     </message>
 </context>
 <context>
@@ -581,8 +773,8 @@
 <context>
     <name>classification</name>
     <message>
-        <source>'%1' não é um valor inteiro válido</source>
-        <translation>'%1' is not a valid whole number</translation>
+        <source>&apos;%1&apos; não é um valor inteiro válido</source>
+        <translation>&apos;%1&apos; is not a valid whole number</translation>
     </message>
     <message>
         <source>ATENÇÃO: Observação PIS/COFINS inválida!</source>
@@ -668,20 +860,20 @@
         <translation>The value %1 does not fit the field %2: the largest value accepted is %3.</translation>
     </message>
     <message>
-        <source>O campo "%1" deve ser menor que o campo "%2".</source>
-        <translation>The field "%1" must be less than the field "%2".</translation>
+        <source>O campo &quot;%1&quot; deve ser menor que o campo &quot;%2&quot;.</source>
+        <translation>The field &quot;%1&quot; must be less than the field &quot;%2&quot;.</translation>
     </message>
     <message>
-        <source>Confirma a inserção da alíquota de FCP para o Estado de "%1 - %2" para todos os NCMs contidos no intervalo de classificação informado?</source>
-        <translation>Add the FCP rate for the state "%1 - %2" to every NCM in the classification range entered?</translation>
+        <source>Confirma a inserção da alíquota de FCP para o Estado de &quot;%1 - %2&quot; para todos os NCMs contidos no intervalo de classificação informado?</source>
+        <translation>Add the FCP rate for the state &quot;%1 - %2&quot; to every NCM in the classification range entered?</translation>
     </message>
     <message>
         <source>Registros incluídos com sucesso!</source>
         <translation>Records added successfully!</translation>
     </message>
     <message>
-        <source>Banco de dados "%1" não encontrado</source>
-        <translation>Database "%1" not found</translation>
+        <source>Banco de dados &quot;%1&quot; não encontrado</source>
+        <translation>Database &quot;%1&quot; not found</translation>
     </message>
 </context>
 <context>
@@ -750,7 +942,118 @@
         <source>ATENÇÃO: Data de vigência inicial maior que a data de vigência final. Por favor Verifique</source>
         <translation>ATTENTION: The validity start date is after the validity end date. Please check</translation>
     </message>
-<message><source>NCM expirado em %1</source><translation>NCM expired on %1</translation></message><message><source>NCM não consta da tabela oficial</source><translation>NCM not in the official table</translation></message></context>
+    <message>
+        <source>NCM expirado em %1</source>
+        <translation>NCM expired on %1</translation>
+    </message>
+    <message>
+        <source>NCM não consta da tabela oficial</source>
+        <translation>NCM not in the official table</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_Classificacao_Fiscal_Atualiza_NCM</name>
+    <message>
+        <source>Códigos NCM Divergentes</source>
+        <translation>Divergent NCM Codes</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Aplicar Correção</source>
+        <translation>&amp;Apply Correction</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Classification</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>NCM</source>
+        <translation>NCM</translation>
+    </message>
+    <message>
+        <source>Ínicio</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Fim</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Operação</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source> Aplicar </source>
+        <translation> Apply </translation>
+    </message>
+    <message>
+        <source>Vigência</source>
+        <translation>Validity</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Data Fim Vigência</source>
+        <translation>Validity End Date</translation>
+    </message>
+    <message>
+        <source>Classificação Fiscal</source>
+        <translation>Fiscal Classification</translation>
+    </message>
+    <message>
+        <source>Material/ Produto ou Serviço</source>
+        <translation>Material/ Product or Service</translation>
+    </message>
+    <message>
+        <source>NCM Atual</source>
+        <translation>Current NCM</translation>
+    </message>
+    <message>
+        <source>NCM Surgerido</source>
+        <translation>Suggested NCM</translation>
+    </message>
+    <message>
+        <source>Nenhum Registro Selecionado para fazer a Correção!</source>
+        <translation>No Record Selected for the Correction!</translation>
+    </message>
+    <message>
+        <source>Deseja aplicar a correção do NCM no Cadastro de Classificação Fiscal para todos os Códigos selecionados?</source>
+        <translation>Apply the NCM correction to the Fiscal Classification register for every selected Code?</translation>
+    </message>
+    <message>
+        <source>Deseja aplicar a correção do NCM dos Materiais, Serviços e Produtos selecionados?</source>
+        <translation>Apply the NCM correction to the selected Materials, Services and Products?</translation>
+    </message>
+    <message>
+        <source>Processo de atualização concluído com sucesso!</source>
+        <translation>Update process completed successfully!</translation>
+    </message>
+    <message>
+        <source>Erro ao efetuar correções! Aguarde uns Minutos para Atualização dos Dados</source>
+        <translation>Error making the corrections! Wait a few Minutes for the Data to be Updated</translation>
+    </message>
+    <message>
+        <source>Não é possível gravar porque a Classificação Fiscal escolhida possui  NCM com vigência expirada! Por favor, efetue a correção para prosseguir.</source>
+        <translation>Cannot save because the chosen Fiscal Classification has an NCM whose validity has expired! Please correct it to go on.</translation>
+    </message>
+    <message>
+        <source>Ainda existem registros pra serem corrigidos! Deseja sair mesmo assim?</source>
+        <translation>There are still records to be corrected! Leave anyway?</translation>
+    </message>
+</context>
 <context>
     <name>classification::TF_Classificacao_Fiscal_CEST</name>
     <message>
@@ -929,8 +1232,8 @@
         <translation>ATTENTION: CFOP already registered. Please check</translation>
     </message>
     <message>
-        <source>Para Situação Tributária de PIS/Cofins de Saída "Tributada com alíquota Zero" ou "Isenta"  é obrigatório informar a Natureza Receita Não Tributada!</source>
-        <translation>For an outgoing PIS/Cofins tax situation "Taxed at zero rate" or "Exempt" the non-taxed revenue nature is required!</translation>
+        <source>Para Situação Tributária de PIS/Cofins de Saída &quot;Tributada com alíquota Zero&quot; ou &quot;Isenta&quot;  é obrigatório informar a Natureza Receita Não Tributada!</source>
+        <translation>For an outgoing PIS/Cofins tax situation &quot;Taxed at zero rate&quot; or &quot;Exempt&quot; the non-taxed revenue nature is required!</translation>
     </message>
     <message>
         <source>Problema ao excluir o registro</source>
@@ -979,8 +1282,8 @@
 <context>
     <name>dataui::DBDateEdit</name>
     <message>
-        <source>'%1' não é uma data válida</source>
-        <translation>'%1' is not a valid date</translation>
+        <source>&apos;%1&apos; não é uma data válida</source>
+        <translation>&apos;%1&apos; is not a valid date</translation>
     </message>
 </context>
 <context>
@@ -1425,8 +1728,8 @@ Valid style : DD/MM/YYYY</translation>
         <translation>Invert Selection</translation>
     </message>
     <message>
-        <source>Informe uma das situações, "Ativo" ou "Inativo" !</source>
-        <translation>Choose one of the states, "Active" or "Inactive"!</translation>
+        <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
+        <translation>Choose one of the states, &quot;Active&quot; or &quot;Inactive&quot;!</translation>
     </message>
 </context>
 <context>
@@ -1534,7 +1837,7 @@ Valid style : DD/MM/YYYY</translation>
     <name>module</name>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
-        <translation>The server's date/time is very different from the local computer's.</translation>
+        <translation>The server&apos;s date/time is very different from the local computer&apos;s.</translation>
     </message>
     <message>
         <source>Sequence %1 não existe!</source>
@@ -1548,4 +1851,4 @@ Valid style : DD/MM/YYYY</translation>
         <translation>The password of the BRAXO_USER role is not configured correctly.</translation>
     </message>
 </context>
-<context><name>FiscalNcm</name><message><source>Não foi possível ler o arquivo %1: %2</source><translation>Could not read the file %1: %2</translation></message><message><source>Atualiza a cópia da tabela NCM (BRAXO_FIS.NCM_WS) do banco de dados indicado, com a mesma importação da tela de atualização da tabela NCM. Informe uma origem: --service, --file ou --official. Ao final mostra o resumo (lidos, novos, alterados, inalterados, ignorados); em caso de falha mostra a mensagem e termina com código 1.</source><translation>Refreshes the copy of the NCM table (BRAXO_FIS.NCM_WS) in the given database, with the same import as the NCM table update window. Give one source: --service, --file or --official. At the end it prints the summary (read, new, changed, unchanged, skipped); on a failure it prints the message and ends with status 1.</translation></message><message><source>Consulta o serviço fiscal configurado (endereço em BRAXO.CONFIG_BRAXO; usuário, senha e tempo limite nas configurações do módulo).</source><translation>Asks the configured fiscal service (address in BRAXO.CONFIG_BRAXO; user, password and time limit in the module's settings).</translation></message><message><source>Importa uma resposta do serviço gravada em arquivo.</source><translation>Imports an answer of the service saved in a file.</translation></message><message><source>Importa a tabela NCM no formato publicado pela Receita Federal (Nomenclaturas, Data_Ultima_Atualizacao_NCM).</source><translation>Imports the NCM table in the format published by the Federal Revenue (Nomenclaturas, Data_Ultima_Atualizacao_NCM).</translation></message><message><source>Não mostra o progresso.</source><translation>Does not show the progress.</translation></message><message><source>Banco de dados.</source><translation>Database.</translation></message><message><source>Uso: fiscal-ncm DBFILE (--service | --file RESPOSTA.json | --official ARQUIVO.json). Veja --help.</source><translation>Usage: fiscal-ncm DBFILE (--service | --file ANSWER.json | --official FILE.json). See --help.</translation></message><message><source>O banco de dados %1 não existe.</source><translation>The database %1 does not exist.</translation></message><message><source>Lidos: %1, novos: %2, alterados: %3, inalterados: %4, ignorados: %5</source><translation>Read: %1, new: %2, changed: %3, unchanged: %4, skipped: %5</translation></message></context><context><name>ImportacaoNCM</name><message><source>O membro "%1" deveria ser um número ou um texto.</source><translation>The member "%1" should be a number or a text.</translation></message><message><source>O membro "%1" não é um número válido: "%2".</source><translation>The member "%1" is not a valid number: "%2".</translation></message><message><source>O membro "%1" deveria ser um texto.</source><translation>The member "%1" should be a text.</translation></message><message><source>Data inválida do serviço: "%1".</source><translation>Invalid date from the service: "%1".</translation></message><message><source>Erro ao ler o arquivo json.</source><translation>Error reading the json file.</translation></message><message><source>A resposta do serviço não é um JSON válido: %1 (posição %2).</source><translation>The service's answer is not valid JSON: %1 (position %2).</translation></message><message><source>A resposta do serviço não tem a lista "result".</source><translation>The service's answer has no "result" list.</translation></message><message><source>O lote %1 da resposta não é uma lista.</source><translation>Batch %1 of the answer is not a list.</translation></message><message><source>não é um objeto.</source><translation>is not an object.</translation></message><message><source>falta o membro "%1".</source><translation>the member "%1" is missing.</translation></message><message><source>o NCM está vazio.</source><translation>the NCM is empty.</translation></message><message><source>Objeto %1 do lote %2</source><translation>Object %1 of batch %2</translation></message><message><source>NCM %1 (objeto %2 do lote %3)</source><translation>NCM %1 (object %2 of batch %3)</translation></message><message><source>O membro "%1" não é uma data dd/mm/aaaa: "%2".</source><translation>The member "%1" is not a dd/mm/yyyy date: "%2".</translation></message><message><source>O arquivo não é um JSON válido: %1 (posição %2).</source><translation>The file is not valid JSON: %1 (position %2).</translation></message><message><source>O arquivo não tem a lista "Nomenclaturas".</source><translation>The file has no "Nomenclaturas" list.</translation></message><message><source>O arquivo não informa a data da sua última atualização em "Data_Ultima_Atualizacao_NCM"; nada foi importado.</source><translation>The file does not give the date of its last update in "Data_Ultima_Atualizacao_NCM"; nothing was imported.</translation></message><message><source>O item %1 de "Nomenclaturas" não é um objeto.</source><translation>Item %1 of "Nomenclaturas" is not an object.</translation></message><message><source>NCM %1: %2</source><translation>NCM %1: %2</translation></message></context><context><name>ServicoNCM</name><message><source>É necessário parametrizar a URL Base no Config.</source><translation>The base URL must be set in the Config.</translation></message><message><source>O endereço do serviço fiscal no Config não é válido: %1</source><translation>The fiscal service's address in the Config is not valid: %1</translation></message><message><source>O endereço do serviço fiscal deve usar HTTPS (ou ser um endereço desta máquina): %1</source><translation>The fiscal service's address must use HTTPS (or be an address of this machine): %1</translation></message><message><source>É necessário configurar o usuário e a senha do serviço fiscal nas configurações do módulo.</source><translation>The fiscal service's user and password must be set in the module's settings.</translation></message><message><source>O serviço fiscal não respondeu em %1 segundos. Nada foi importado.</source><translation>The fiscal service did not answer within %1 seconds. Nothing was imported.</translation></message><message><source>O serviço fiscal redirecionou a consulta para um endereço sem HTTPS: %1</source><translation>The fiscal service redirected the request to an address without HTTPS: %1</translation></message><message><source>403 : Permissão negada</source><translation>403 : Permission denied</translation></message><message><source>O serviço fiscal recusou a consulta (HTTP %1).</source><translation>The fiscal service refused the request (HTTP %1).</translation></message><message><source>Não foi possível consultar o serviço fiscal: %1</source><translation>Could not reach the fiscal service: %1</translation></message><message><source>Falha na consulta ao serviço fiscal.</source><translation>The request to the fiscal service failed.</translation></message></context><context><name>TF_Classificacao_Fiscal_Atualiza_NCM</name><message><source>Códigos NCM Divergentes</source><translation>Divergent NCM Codes</translation></message><message><source>Materiais e Produtos com a vigência do NCM expirada</source><translation>Materials and Products whose NCM validity has expired</translation></message><message><source>Marcar todas</source><translation>Mark all</translation></message><message><source>Desmarcar todas</source><translation>Unmark all</translation></message><message><source>Inverter</source><translation>Invert</translation></message><message><source>Aguarde!! </source><translation>Please wait!! </translation></message></context><context><name>classification::TF_Classificacao_Fiscal_Atualiza_NCM</name><message><source>Códigos NCM Divergentes</source><translation>Divergent NCM Codes</translation></message><message><source>&amp;Sair</source><translation>E&amp;xit</translation></message><message><source>&amp;Aplicar Correção</source><translation>&amp;Apply Correction</translation></message><message><source>Código</source><translation>Code</translation></message><message><source>Classificação</source><translation>Classification</translation></message><message><source>Descrição</source><translation>Description</translation></message><message><source>NCM</source><translation>NCM</translation></message><message><source>Ínicio</source><translation>Start</translation></message><message><source>Fim</source><translation>End</translation></message><message><source>Operação</source><translation>Operation</translation></message><message><source> Aplicar </source><translation> Apply </translation></message><message><source>Vigência</source><translation>Validity</translation></message><message><source>Tipo</source><translation>Type</translation></message><message><source>Data Fim Vigência</source><translation>Validity End Date</translation></message><message><source>Classificação Fiscal</source><translation>Fiscal Classification</translation></message><message><source>Material/ Produto ou Serviço</source><translation>Material/ Product or Service</translation></message><message><source>NCM Atual</source><translation>Current NCM</translation></message><message><source>NCM Surgerido</source><translation>Suggested NCM</translation></message><message><source>Nenhum Registro Selecionado para fazer a Correção!</source><translation>No Record Selected for the Correction!</translation></message><message><source>Deseja aplicar a correção do NCM no Cadastro de Classificação Fiscal para todos os Códigos selecionados?</source><translation>Apply the NCM correction to the Fiscal Classification register for every selected Code?</translation></message><message><source>Deseja aplicar a correção do NCM dos Materiais, Serviços e Produtos selecionados?</source><translation>Apply the NCM correction to the selected Materials, Services and Products?</translation></message><message><source>Processo de atualização concluído com sucesso!</source><translation>Update process completed successfully!</translation></message><message><source>Erro ao efetuar correções! Aguarde uns Minutos para Atualização dos Dados</source><translation>Error making the corrections! Wait a few Minutes for the Data to be Updated</translation></message><message><source>Não é possível gravar porque a Classificação Fiscal escolhida possui  NCM com vigência expirada! Por favor, efetue a correção para prosseguir.</source><translation>Cannot save because the chosen Fiscal Classification has an NCM whose validity has expired! Please correct it to go on.</translation></message><message><source>Ainda existem registros pra serem corrigidos! Deseja sair mesmo assim?</source><translation>There are still records to be corrected! Leave anyway?</translation></message></context></TS>
+</TS>

@@ -8,8 +8,8 @@
         <translation>La clasificación fiscal %1 fue eliminada por otro usuario; su CEST no fue corregido.</translation>
     </message>
     <message>
-        <source>O CEST da classificação fiscal %1 foi alterado por outro usuário para "%2"; a correção dela não foi aplicada.</source>
-        <translation>El CEST de la clasificación fiscal %1 fue modificado por otro usuario a "%2"; su corrección no fue aplicada.</translation>
+        <source>O CEST da classificação fiscal %1 foi alterado por outro usuário para &quot;%2&quot;; a correção dela não foi aplicada.</source>
+        <translation>El CEST de la clasificación fiscal %1 fue modificado por otro usuario a &quot;%2&quot;; su corrección no fue aplicada.</translation>
     </message>
 </context>
 <context>
@@ -17,6 +17,128 @@
     <message>
         <source>Erro desconhecido</source>
         <translation>Error desconocido</translation>
+    </message>
+</context>
+<context>
+    <name>FiscalNcm</name>
+    <message>
+        <source>Não foi possível ler o arquivo %1: %2</source>
+        <translation>No fue posible leer el archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>Atualiza a cópia da tabela NCM (BRAXO_FIS.NCM_WS) do banco de dados indicado, com a mesma importação da tela de atualização da tabela NCM. Informe uma origem: --service, --file ou --official. Ao final mostra o resumo (lidos, novos, alterados, inalterados, ignorados); em caso de falha mostra a mensagem e termina com código 1.</source>
+        <translation>Actualiza la copia de la tabla NCM (BRAXO_FIS.NCM_WS) de la base de datos indicada, con la misma importación de la pantalla de actualización de la tabla NCM. Indique un origen: --service, --file o --official. Al final muestra el resumen (leídos, nuevos, modificados, sin cambios, omitidos); en caso de fallo muestra el mensaje y termina con código 1.</translation>
+    </message>
+    <message>
+        <source>Consulta o serviço fiscal configurado (endereço em BRAXO.CONFIG_BRAXO; usuário, senha e tempo limite nas configurações do módulo).</source>
+        <translation>Consulta el servicio fiscal configurado (dirección en BRAXO.CONFIG_BRAXO; usuario, contraseña y tiempo límite en la configuración del módulo).</translation>
+    </message>
+    <message>
+        <source>Importa uma resposta do serviço gravada em arquivo.</source>
+        <translation>Importa una respuesta del servicio guardada en un archivo.</translation>
+    </message>
+    <message>
+        <source>Importa a tabela NCM no formato publicado pela Receita Federal (Nomenclaturas, Data_Ultima_Atualizacao_NCM).</source>
+        <translation>Importa la tabla NCM en el formato publicado por la Receita Federal (Nomenclaturas, Data_Ultima_Atualizacao_NCM).</translation>
+    </message>
+    <message>
+        <source>Não mostra o progresso.</source>
+        <translation>No muestra el progreso.</translation>
+    </message>
+    <message>
+        <source>Banco de dados.</source>
+        <translation>Base de datos.</translation>
+    </message>
+    <message>
+        <source>Uso: fiscal-ncm DBFILE (--service | --file RESPOSTA.json | --official ARQUIVO.json). Veja --help.</source>
+        <translation>Uso: fiscal-ncm DBFILE (--service | --file RESPUESTA.json | --official ARCHIVO.json). Vea --help.</translation>
+    </message>
+    <message>
+        <source>O banco de dados %1 não existe.</source>
+        <translation>La base de datos %1 no existe.</translation>
+    </message>
+    <message>
+        <source>Lidos: %1, novos: %2, alterados: %3, inalterados: %4, ignorados: %5</source>
+        <translation>Leídos: %1, nuevos: %2, modificados: %3, sin cambios: %4, omitidos: %5</translation>
+    </message>
+</context>
+<context>
+    <name>ImportacaoNCM</name>
+    <message>
+        <source>O membro &quot;%1&quot; deveria ser um número ou um texto.</source>
+        <translation>El miembro &quot;%1&quot; debería ser un número o un texto.</translation>
+    </message>
+    <message>
+        <source>O membro &quot;%1&quot; não é um número válido: &quot;%2&quot;.</source>
+        <translation>El miembro &quot;%1&quot; no es un número válido: &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>O membro &quot;%1&quot; deveria ser um texto.</source>
+        <translation>El miembro &quot;%1&quot; debería ser un texto.</translation>
+    </message>
+    <message>
+        <source>Data inválida do serviço: &quot;%1&quot;.</source>
+        <translation>Fecha inválida del servicio: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Erro ao ler o arquivo json.</source>
+        <translation>Error al leer el archivo json.</translation>
+    </message>
+    <message>
+        <source>A resposta do serviço não é um JSON válido: %1 (posição %2).</source>
+        <translation>La respuesta del servicio no es un JSON válido: %1 (posición %2).</translation>
+    </message>
+    <message>
+        <source>A resposta do serviço não tem a lista &quot;result&quot;.</source>
+        <translation>La respuesta del servicio no tiene la lista &quot;result&quot;.</translation>
+    </message>
+    <message>
+        <source>O lote %1 da resposta não é uma lista.</source>
+        <translation>El lote %1 de la respuesta no es una lista.</translation>
+    </message>
+    <message>
+        <source>não é um objeto.</source>
+        <translation>no es un objeto.</translation>
+    </message>
+    <message>
+        <source>falta o membro &quot;%1&quot;.</source>
+        <translation>falta el miembro &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>o NCM está vazio.</source>
+        <translation>el NCM está vacío.</translation>
+    </message>
+    <message>
+        <source>Objeto %1 do lote %2</source>
+        <translation>Objeto %1 del lote %2</translation>
+    </message>
+    <message>
+        <source>NCM %1 (objeto %2 do lote %3)</source>
+        <translation>NCM %1 (objeto %2 del lote %3)</translation>
+    </message>
+    <message>
+        <source>O membro &quot;%1&quot; não é uma data dd/mm/aaaa: &quot;%2&quot;.</source>
+        <translation>El miembro &quot;%1&quot; no es una fecha dd/mm/aaaa: &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>O arquivo não é um JSON válido: %1 (posição %2).</source>
+        <translation>El archivo no es un JSON válido: %1 (posición %2).</translation>
+    </message>
+    <message>
+        <source>O arquivo não tem a lista &quot;Nomenclaturas&quot;.</source>
+        <translation>El archivo no tiene la lista &quot;Nomenclaturas&quot;.</translation>
+    </message>
+    <message>
+        <source>O arquivo não informa a data da sua última atualização em &quot;Data_Ultima_Atualizacao_NCM&quot;; nada foi importado.</source>
+        <translation>El archivo no informa la fecha de su última actualización en &quot;Data_Ultima_Atualizacao_NCM&quot;; no se importó nada.</translation>
+    </message>
+    <message>
+        <source>O item %1 de &quot;Nomenclaturas&quot; não é um objeto.</source>
+        <translation>El ítem %1 de &quot;Nomenclaturas&quot; no es un objeto.</translation>
+    </message>
+    <message>
+        <source>NCM %1: %2</source>
+        <translation>NCM %1: %2</translation>
     </message>
 </context>
 <context>
@@ -52,6 +174,49 @@
     <message>
         <source>&amp;Não</source>
         <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>ServicoNCM</name>
+    <message>
+        <source>É necessário parametrizar a URL Base no Config.</source>
+        <translation>Es necesario configurar la URL base en el Config.</translation>
+    </message>
+    <message>
+        <source>O endereço do serviço fiscal no Config não é válido: %1</source>
+        <translation>La dirección del servicio fiscal en el Config no es válida: %1</translation>
+    </message>
+    <message>
+        <source>O endereço do serviço fiscal deve usar HTTPS (ou ser um endereço desta máquina): %1</source>
+        <translation>La dirección del servicio fiscal debe usar HTTPS (o ser una dirección de esta máquina): %1</translation>
+    </message>
+    <message>
+        <source>É necessário configurar o usuário e a senha do serviço fiscal nas configurações do módulo.</source>
+        <translation>Es necesario configurar el usuario y la contraseña del servicio fiscal en la configuración del módulo.</translation>
+    </message>
+    <message>
+        <source>O serviço fiscal não respondeu em %1 segundos. Nada foi importado.</source>
+        <translation>El servicio fiscal no respondió en %1 segundos. No se importó nada.</translation>
+    </message>
+    <message>
+        <source>O serviço fiscal redirecionou a consulta para um endereço sem HTTPS: %1</source>
+        <translation>El servicio fiscal redirigió la consulta a una dirección sin HTTPS: %1</translation>
+    </message>
+    <message>
+        <source>403 : Permissão negada</source>
+        <translation>403 : Permiso denegado</translation>
+    </message>
+    <message>
+        <source>O serviço fiscal recusou a consulta (HTTP %1).</source>
+        <translation>El servicio fiscal rechazó la consulta (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Não foi possível consultar o serviço fiscal: %1</source>
+        <translation>No fue posible consultar el servicio fiscal: %1</translation>
+    </message>
+    <message>
+        <source>Falha na consulta ao serviço fiscal.</source>
+        <translation>Falló la consulta al servicio fiscal.</translation>
     </message>
 </context>
 <context>
@@ -144,6 +309,33 @@
     <message>
         <source>Observação PIS/COFINS</source>
         <translation>Observación PIS/COFINS</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Classificacao_Fiscal_Atualiza_NCM</name>
+    <message>
+        <source>Códigos NCM Divergentes</source>
+        <translation>Códigos NCM Divergentes</translation>
+    </message>
+    <message>
+        <source>Materiais e Produtos com a vigência do NCM expirada</source>
+        <translation>Materiales y Productos con la vigencia del NCM vencida</translation>
+    </message>
+    <message>
+        <source>Marcar todas</source>
+        <translation>Marcar todas</translation>
+    </message>
+    <message>
+        <source>Desmarcar todas</source>
+        <translation>Desmarcar todas</translation>
+    </message>
+    <message>
+        <source>Inverter</source>
+        <translation>Invertir</translation>
+    </message>
+    <message>
+        <source>Aguarde!! </source>
+        <translation>¡¡Espere!! </translation>
     </message>
 </context>
 <context>
@@ -581,8 +773,8 @@
 <context>
     <name>classification</name>
     <message>
-        <source>'%1' não é um valor inteiro válido</source>
-        <translation>'%1' no es un valor entero válido</translation>
+        <source>&apos;%1&apos; não é um valor inteiro válido</source>
+        <translation>&apos;%1&apos; no es un valor entero válido</translation>
     </message>
     <message>
         <source>ATENÇÃO: Observação PIS/COFINS inválida!</source>
@@ -668,20 +860,20 @@
         <translation>El valor %1 no cabe en el campo %2: el mayor valor aceptado es %3.</translation>
     </message>
     <message>
-        <source>O campo "%1" deve ser menor que o campo "%2".</source>
-        <translation>El campo "%1" debe ser menor que el campo "%2".</translation>
+        <source>O campo &quot;%1&quot; deve ser menor que o campo &quot;%2&quot;.</source>
+        <translation>El campo &quot;%1&quot; debe ser menor que el campo &quot;%2&quot;.</translation>
     </message>
     <message>
-        <source>Confirma a inserção da alíquota de FCP para o Estado de "%1 - %2" para todos os NCMs contidos no intervalo de classificação informado?</source>
-        <translation>¿Confirma la inclusión de la alícuota de FCP para el Estado de "%1 - %2" para todos los NCM del intervalo de clasificación informado?</translation>
+        <source>Confirma a inserção da alíquota de FCP para o Estado de &quot;%1 - %2&quot; para todos os NCMs contidos no intervalo de classificação informado?</source>
+        <translation>¿Confirma la inclusión de la alícuota de FCP para el Estado de &quot;%1 - %2&quot; para todos los NCM del intervalo de clasificación informado?</translation>
     </message>
     <message>
         <source>Registros incluídos com sucesso!</source>
         <translation>¡Registros incluidos con éxito!</translation>
     </message>
     <message>
-        <source>Banco de dados "%1" não encontrado</source>
-        <translation>Base de datos "%1" no encontrada</translation>
+        <source>Banco de dados &quot;%1&quot; não encontrado</source>
+        <translation>Base de datos &quot;%1&quot; no encontrada</translation>
     </message>
 </context>
 <context>
@@ -750,7 +942,118 @@
         <source>ATENÇÃO: Data de vigência inicial maior que a data de vigência final. Por favor Verifique</source>
         <translation>ATENCIÓN: Fecha de inicio de vigencia mayor que la fecha de fin de vigencia. Por favor verifique</translation>
     </message>
-<message><source>NCM expirado em %1</source><translation>NCM vencido el %1</translation></message><message><source>NCM não consta da tabela oficial</source><translation>El NCM no consta en la tabla oficial</translation></message></context>
+    <message>
+        <source>NCM expirado em %1</source>
+        <translation>NCM vencido el %1</translation>
+    </message>
+    <message>
+        <source>NCM não consta da tabela oficial</source>
+        <translation>El NCM no consta en la tabla oficial</translation>
+    </message>
+</context>
+<context>
+    <name>classification::TF_Classificacao_Fiscal_Atualiza_NCM</name>
+    <message>
+        <source>Códigos NCM Divergentes</source>
+        <translation>Códigos NCM Divergentes</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>&amp;Aplicar Correção</source>
+        <translation>&amp;Aplicar Corrección</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Clasificación</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>NCM</source>
+        <translation>NCM</translation>
+    </message>
+    <message>
+        <source>Ínicio</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>Fim</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>Operação</source>
+        <translation>Operación</translation>
+    </message>
+    <message>
+        <source> Aplicar </source>
+        <translation> Aplicar </translation>
+    </message>
+    <message>
+        <source>Vigência</source>
+        <translation>Vigencia</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Data Fim Vigência</source>
+        <translation>Fecha Fin Vigencia</translation>
+    </message>
+    <message>
+        <source>Classificação Fiscal</source>
+        <translation>Clasificación Fiscal</translation>
+    </message>
+    <message>
+        <source>Material/ Produto ou Serviço</source>
+        <translation>Material/ Producto o Servicio</translation>
+    </message>
+    <message>
+        <source>NCM Atual</source>
+        <translation>NCM Actual</translation>
+    </message>
+    <message>
+        <source>NCM Surgerido</source>
+        <translation>NCM Sugerido</translation>
+    </message>
+    <message>
+        <source>Nenhum Registro Selecionado para fazer a Correção!</source>
+        <translation>¡Ningún Registro Seleccionado para hacer la Corrección!</translation>
+    </message>
+    <message>
+        <source>Deseja aplicar a correção do NCM no Cadastro de Classificação Fiscal para todos os Códigos selecionados?</source>
+        <translation>¿Desea aplicar la corrección del NCM en el Registro de Clasificación Fiscal para todos los Códigos seleccionados?</translation>
+    </message>
+    <message>
+        <source>Deseja aplicar a correção do NCM dos Materiais, Serviços e Produtos selecionados?</source>
+        <translation>¿Desea aplicar la corrección del NCM de los Materiales, Servicios y Productos seleccionados?</translation>
+    </message>
+    <message>
+        <source>Processo de atualização concluído com sucesso!</source>
+        <translation>¡Proceso de actualización concluido con éxito!</translation>
+    </message>
+    <message>
+        <source>Erro ao efetuar correções! Aguarde uns Minutos para Atualização dos Dados</source>
+        <translation>¡Error al efectuar las correcciones! Aguarde unos Minutos para la Actualización de los Datos</translation>
+    </message>
+    <message>
+        <source>Não é possível gravar porque a Classificação Fiscal escolhida possui  NCM com vigência expirada! Por favor, efetue a correção para prosseguir.</source>
+        <translation>¡No es posible grabar porque la Clasificación Fiscal elegida tiene un NCM con vigencia vencida! Por favor, efectúe la corrección para proseguir.</translation>
+    </message>
+    <message>
+        <source>Ainda existem registros pra serem corrigidos! Deseja sair mesmo assim?</source>
+        <translation>¡Todavía existen registros por corregir! ¿Desea salir de todos modos?</translation>
+    </message>
+</context>
 <context>
     <name>classification::TF_Classificacao_Fiscal_CEST</name>
     <message>
@@ -929,8 +1232,8 @@
         <translation>ATENCIÓN: CFOP ya registrado. Por favor verifique</translation>
     </message>
     <message>
-        <source>Para Situação Tributária de PIS/Cofins de Saída "Tributada com alíquota Zero" ou "Isenta"  é obrigatório informar a Natureza Receita Não Tributada!</source>
-        <translation>¡Para Situación Tributaria de PIS/Cofins de Salida "Tributada con alícuota Cero" o "Exenta" es obligatorio informar la Naturaleza Ingreso No Tributado!</translation>
+        <source>Para Situação Tributária de PIS/Cofins de Saída &quot;Tributada com alíquota Zero&quot; ou &quot;Isenta&quot;  é obrigatório informar a Natureza Receita Não Tributada!</source>
+        <translation>¡Para Situación Tributaria de PIS/Cofins de Salida &quot;Tributada con alícuota Cero&quot; o &quot;Exenta&quot; es obligatorio informar la Naturaleza Ingreso No Tributado!</translation>
     </message>
     <message>
         <source>Problema ao excluir o registro</source>
@@ -979,8 +1282,8 @@
 <context>
     <name>dataui::DBDateEdit</name>
     <message>
-        <source>'%1' não é uma data válida</source>
-        <translation>'%1' no es una fecha válida</translation>
+        <source>&apos;%1&apos; não é uma data válida</source>
+        <translation>&apos;%1&apos; no es una fecha válida</translation>
     </message>
 </context>
 <context>
@@ -1425,8 +1728,8 @@ Estilo válido : DD/MM/AAAA</translation>
         <translation>Invertir Selección</translation>
     </message>
     <message>
-        <source>Informe uma das situações, "Ativo" ou "Inativo" !</source>
-        <translation>¡Informe una de las situaciones, "Activo" o "Inactivo"!</translation>
+        <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
+        <translation>¡Informe una de las situaciones, &quot;Activo&quot; o &quot;Inactivo&quot;!</translation>
     </message>
 </context>
 <context>
@@ -1548,4 +1851,4 @@ Estilo válido : DD/MM/AAAA</translation>
         <translation>La contraseña del rol BRAXO_USER no está configurada correctamente.</translation>
     </message>
 </context>
-<context><name>FiscalNcm</name><message><source>Não foi possível ler o arquivo %1: %2</source><translation>No fue posible leer el archivo %1: %2</translation></message><message><source>Atualiza a cópia da tabela NCM (BRAXO_FIS.NCM_WS) do banco de dados indicado, com a mesma importação da tela de atualização da tabela NCM. Informe uma origem: --service, --file ou --official. Ao final mostra o resumo (lidos, novos, alterados, inalterados, ignorados); em caso de falha mostra a mensagem e termina com código 1.</source><translation>Actualiza la copia de la tabla NCM (BRAXO_FIS.NCM_WS) de la base de datos indicada, con la misma importación de la pantalla de actualización de la tabla NCM. Indique un origen: --service, --file o --official. Al final muestra el resumen (leídos, nuevos, modificados, sin cambios, omitidos); en caso de fallo muestra el mensaje y termina con código 1.</translation></message><message><source>Consulta o serviço fiscal configurado (endereço em BRAXO.CONFIG_BRAXO; usuário, senha e tempo limite nas configurações do módulo).</source><translation>Consulta el servicio fiscal configurado (dirección en BRAXO.CONFIG_BRAXO; usuario, contraseña y tiempo límite en la configuración del módulo).</translation></message><message><source>Importa uma resposta do serviço gravada em arquivo.</source><translation>Importa una respuesta del servicio guardada en un archivo.</translation></message><message><source>Importa a tabela NCM no formato publicado pela Receita Federal (Nomenclaturas, Data_Ultima_Atualizacao_NCM).</source><translation>Importa la tabla NCM en el formato publicado por la Receita Federal (Nomenclaturas, Data_Ultima_Atualizacao_NCM).</translation></message><message><source>Não mostra o progresso.</source><translation>No muestra el progreso.</translation></message><message><source>Banco de dados.</source><translation>Base de datos.</translation></message><message><source>Uso: fiscal-ncm DBFILE (--service | --file RESPOSTA.json | --official ARQUIVO.json). Veja --help.</source><translation>Uso: fiscal-ncm DBFILE (--service | --file RESPUESTA.json | --official ARCHIVO.json). Vea --help.</translation></message><message><source>O banco de dados %1 não existe.</source><translation>La base de datos %1 no existe.</translation></message><message><source>Lidos: %1, novos: %2, alterados: %3, inalterados: %4, ignorados: %5</source><translation>Leídos: %1, nuevos: %2, modificados: %3, sin cambios: %4, omitidos: %5</translation></message></context><context><name>ImportacaoNCM</name><message><source>O membro "%1" deveria ser um número ou um texto.</source><translation>El miembro "%1" debería ser un número o un texto.</translation></message><message><source>O membro "%1" não é um número válido: "%2".</source><translation>El miembro "%1" no es un número válido: "%2".</translation></message><message><source>O membro "%1" deveria ser um texto.</source><translation>El miembro "%1" debería ser un texto.</translation></message><message><source>Data inválida do serviço: "%1".</source><translation>Fecha inválida del servicio: "%1".</translation></message><message><source>Erro ao ler o arquivo json.</source><translation>Error al leer el archivo json.</translation></message><message><source>A resposta do serviço não é um JSON válido: %1 (posição %2).</source><translation>La respuesta del servicio no es un JSON válido: %1 (posición %2).</translation></message><message><source>A resposta do serviço não tem a lista "result".</source><translation>La respuesta del servicio no tiene la lista "result".</translation></message><message><source>O lote %1 da resposta não é uma lista.</source><translation>El lote %1 de la respuesta no es una lista.</translation></message><message><source>não é um objeto.</source><translation>no es un objeto.</translation></message><message><source>falta o membro "%1".</source><translation>falta el miembro "%1".</translation></message><message><source>o NCM está vazio.</source><translation>el NCM está vacío.</translation></message><message><source>Objeto %1 do lote %2</source><translation>Objeto %1 del lote %2</translation></message><message><source>NCM %1 (objeto %2 do lote %3)</source><translation>NCM %1 (objeto %2 del lote %3)</translation></message><message><source>O membro "%1" não é uma data dd/mm/aaaa: "%2".</source><translation>El miembro "%1" no es una fecha dd/mm/aaaa: "%2".</translation></message><message><source>O arquivo não é um JSON válido: %1 (posição %2).</source><translation>El archivo no es un JSON válido: %1 (posición %2).</translation></message><message><source>O arquivo não tem a lista "Nomenclaturas".</source><translation>El archivo no tiene la lista "Nomenclaturas".</translation></message><message><source>O arquivo não informa a data da sua última atualização em "Data_Ultima_Atualizacao_NCM"; nada foi importado.</source><translation>El archivo no informa la fecha de su última actualización en "Data_Ultima_Atualizacao_NCM"; no se importó nada.</translation></message><message><source>O item %1 de "Nomenclaturas" não é um objeto.</source><translation>El ítem %1 de "Nomenclaturas" no es un objeto.</translation></message><message><source>NCM %1: %2</source><translation>NCM %1: %2</translation></message></context><context><name>ServicoNCM</name><message><source>É necessário parametrizar a URL Base no Config.</source><translation>Es necesario configurar la URL base en el Config.</translation></message><message><source>O endereço do serviço fiscal no Config não é válido: %1</source><translation>La dirección del servicio fiscal en el Config no es válida: %1</translation></message><message><source>O endereço do serviço fiscal deve usar HTTPS (ou ser um endereço desta máquina): %1</source><translation>La dirección del servicio fiscal debe usar HTTPS (o ser una dirección de esta máquina): %1</translation></message><message><source>É necessário configurar o usuário e a senha do serviço fiscal nas configurações do módulo.</source><translation>Es necesario configurar el usuario y la contraseña del servicio fiscal en la configuración del módulo.</translation></message><message><source>O serviço fiscal não respondeu em %1 segundos. Nada foi importado.</source><translation>El servicio fiscal no respondió en %1 segundos. No se importó nada.</translation></message><message><source>O serviço fiscal redirecionou a consulta para um endereço sem HTTPS: %1</source><translation>El servicio fiscal redirigió la consulta a una dirección sin HTTPS: %1</translation></message><message><source>403 : Permissão negada</source><translation>403 : Permiso denegado</translation></message><message><source>O serviço fiscal recusou a consulta (HTTP %1).</source><translation>El servicio fiscal rechazó la consulta (HTTP %1).</translation></message><message><source>Não foi possível consultar o serviço fiscal: %1</source><translation>No fue posible consultar el servicio fiscal: %1</translation></message><message><source>Falha na consulta ao serviço fiscal.</source><translation>Falló la consulta al servicio fiscal.</translation></message></context><context><name>TF_Classificacao_Fiscal_Atualiza_NCM</name><message><source>Códigos NCM Divergentes</source><translation>Códigos NCM Divergentes</translation></message><message><source>Materiais e Produtos com a vigência do NCM expirada</source><translation>Materiales y Productos con la vigencia del NCM vencida</translation></message><message><source>Marcar todas</source><translation>Marcar todas</translation></message><message><source>Desmarcar todas</source><translation>Desmarcar todas</translation></message><message><source>Inverter</source><translation>Invertir</translation></message><message><source>Aguarde!! </source><translation>¡¡Espere!! </translation></message></context><context><name>classification::TF_Classificacao_Fiscal_Atualiza_NCM</name><message><source>Códigos NCM Divergentes</source><translation>Códigos NCM Divergentes</translation></message><message><source>&amp;Sair</source><translation>&amp;Salir</translation></message><message><source>&amp;Aplicar Correção</source><translation>&amp;Aplicar Corrección</translation></message><message><source>Código</source><translation>Código</translation></message><message><source>Classificação</source><translation>Clasificación</translation></message><message><source>Descrição</source><translation>Descripción</translation></message><message><source>NCM</source><translation>NCM</translation></message><message><source>Ínicio</source><translation>Inicio</translation></message><message><source>Fim</source><translation>Fin</translation></message><message><source>Operação</source><translation>Operación</translation></message><message><source> Aplicar </source><translation> Aplicar </translation></message><message><source>Vigência</source><translation>Vigencia</translation></message><message><source>Tipo</source><translation>Tipo</translation></message><message><source>Data Fim Vigência</source><translation>Fecha Fin Vigencia</translation></message><message><source>Classificação Fiscal</source><translation>Clasificación Fiscal</translation></message><message><source>Material/ Produto ou Serviço</source><translation>Material/ Producto o Servicio</translation></message><message><source>NCM Atual</source><translation>NCM Actual</translation></message><message><source>NCM Surgerido</source><translation>NCM Sugerido</translation></message><message><source>Nenhum Registro Selecionado para fazer a Correção!</source><translation>¡Ningún Registro Seleccionado para hacer la Corrección!</translation></message><message><source>Deseja aplicar a correção do NCM no Cadastro de Classificação Fiscal para todos os Códigos selecionados?</source><translation>¿Desea aplicar la corrección del NCM en el Registro de Clasificación Fiscal para todos los Códigos seleccionados?</translation></message><message><source>Deseja aplicar a correção do NCM dos Materiais, Serviços e Produtos selecionados?</source><translation>¿Desea aplicar la corrección del NCM de los Materiales, Servicios y Productos seleccionados?</translation></message><message><source>Processo de atualização concluído com sucesso!</source><translation>¡Proceso de actualización concluido con éxito!</translation></message><message><source>Erro ao efetuar correções! Aguarde uns Minutos para Atualização dos Dados</source><translation>¡Error al efectuar las correcciones! Aguarde unos Minutos para la Actualización de los Datos</translation></message><message><source>Não é possível gravar porque a Classificação Fiscal escolhida possui  NCM com vigência expirada! Por favor, efetue a correção para prosseguir.</source><translation>¡No es posible grabar porque la Clasificación Fiscal elegida tiene un NCM con vigencia vencida! Por favor, efectúe la corrección para proseguir.</translation></message><message><source>Ainda existem registros pra serem corrigidos! Deseja sair mesmo assim?</source><translation>¡Todavía existen registros por corregir! ¿Desea salir de todos modos?</translation></message></context></TS>
+</TS>
