@@ -116,6 +116,9 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
     if (msg.startsWith(QLatin1String("no such column:")))
         return Error(904, QStringLiteral("\"%1\": invalid identifier")
                               .arg(after("no such column:").toUpper()));
+    if (msg.contains(QLatin1String(" has no column named ")))
+        return Error(904, QStringLiteral("\"%1\": invalid identifier")
+                              .arg(msg.section(QLatin1String(" has no column named "), 1).toUpper()));
     if (msg.startsWith(QLatin1String("no such function:")))
         return Error(904, QStringLiteral("\"%1\": invalid identifier")
                               .arg(after("no such function:").toUpper()));

@@ -294,6 +294,7 @@ private slots:
         row("unterminated", "select 'abc from dual", 1756);
         row("literal past NUMBER", "select 1e400 from dual", 1426);
         row("dual keeps its row", "delete dual", 1031);
+        row("insert into no such column", "insert into braxo_fis.pai (id, nada) values (70, 1)", 904);
         row("product past NUMBER", "select 1e100 * 1e100 from dual", 1426);
         row("sum of text", "select sum('abc') from dual", 1722);
         row("instr occurrence zero", "select instr('abc', 'b', 1, 0) from dual", 1428);
