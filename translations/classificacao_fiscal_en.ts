@@ -1053,6 +1053,10 @@
         <source>Ainda existem registros pra serem corrigidos! Deseja sair mesmo assim?</source>
         <translation>There are still records to be corrected! Leave anyway?</translation>
     </message>
+    <message>
+        <source>O diálogo de pesquisa não foi criado</source>
+        <translation>The lookup dialog was not created</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal_CEST</name>

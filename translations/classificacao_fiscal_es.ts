@@ -1053,6 +1053,10 @@
         <source>Ainda existem registros pra serem corrigidos! Deseja sair mesmo assim?</source>
         <translation>¡Todavía existen registros por corregir! ¿Desea salir de todos modos?</translation>
     </message>
+    <message>
+        <source>O diálogo de pesquisa não foi criado</source>
+        <translation>El diálogo de búsqueda no fue creado</translation>
+    </message>
 </context>
 <context>
     <name>classification::TF_Classificacao_Fiscal_CEST</name>

@@ -619,7 +619,7 @@ QString TF_Classificacao_Fiscal_Atualiza_NCM::pesquisaClassificacao() {
 
 QString TF_Classificacao_Fiscal_Atualiza_NCM::abrePesquisa(const QString &statement) {
     if (!framework::F_PesquisaGlobal5)
-        throw module::ModuleError(QStringLiteral("O diálogo de pesquisa não foi criado"));
+        throw module::ModuleError(tr("O diálogo de pesquisa não foi criado"));
     const QVariant chosen =
         framework::F_PesquisaGlobal5->Open(statement, 1, 2, 3, framework::pgWordSearch, QString());
     activateWindow();

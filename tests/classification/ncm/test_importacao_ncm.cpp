@@ -421,7 +421,7 @@ private slots:
         QTest::newRow("rate too large")
             << with(ncm("01012900", "0101.29.00", "Outros", "2022-04-01 00:00:00", "null",
                         "2026-01-10 08:00:00", "01", "123456"))
-            << QStringLiteral("ORA-01438") << true;
+            << QStringLiteral("não cabe no campo ALIQUOTA_PIS_FISICA") << true;
         QTest::newRow("text too long")
             << with(ncm("01012900", "0101.29.00", qPrintable(QString(4001, u'x')),
                         "2022-04-01 00:00:00", "null", "2026-01-10 08:00:00"))
