@@ -112,7 +112,9 @@ std::size_t dataSize(const QVariant &v) {
     return 8;
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
+std::size_t heapInUse() {
+    return mallinfo2().uordblks + mallinfo2().hblkhd;
+}
 
 long peakRssKb() {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -144,14 +146,16 @@ int main(int argc, char **argv) {
         names << QLatin1String(c.name);
         marks << QStringLiteral(":%1").arg(QLatin1String(c.name));
     }
-    sql::exec(*session, QStringLiteral("CREATE TABLE BENCH.CLASSIFICACAO (%1)").arg(defs.join(", ")));
+    sql::exec(*session,
+              QStringLiteral("CREATE TABLE BENCH.CLASSIFICACAO (%1)").arg(defs.join(", ")));
     QElapsedTimer t;
     t.start();
     double dataBytes = 0;
     session->begin();
     {
-        auto ins = session->prepare(QStringLiteral("INSERT INTO BENCH.CLASSIFICACAO (%1) VALUES (%2)")
-                                        .arg(names.join(", "), marks.join(", ")));
+        auto ins =
+            session->prepare(QStringLiteral("INSERT INTO BENCH.CLASSIFICACAO (%1) VALUES (%2)")
+                                 .arg(names.join(", "), marks.join(", ")));
         for (int r = 0; r < rows; ++r) {
             ins->clearBindings();
             for (int c = 0; c < ColumnCount; ++c) {
@@ -164,10 +168,12 @@ int main(int argc, char **argv) {
         }
     }
     session->commit();
-    std::printf("generated %d rows x %d columns in %.2f s\n", rows, ColumnCount, t.elapsed() / 1000.0);
+    std::printf("generated %d rows x %d columns in %.2f s\n", rows, ColumnCount,
+                t.elapsed() / 1000.0);
 
-    const QString select = QStringLiteral("SELECT /*PRG #1500*/ TMP.* FROM (SELECT C.* FROM "
-                                          "BENCH.CLASSIFICACAO C ORDER BY ID_CLASSIFICACAO_FISCAL) TMP");
+    const QString select =
+        QStringLiteral("SELECT /*PRG #1500*/ TMP.* FROM (SELECT C.* FROM "
+                       "BENCH.CLASSIFICACAO C ORDER BY ID_CLASSIFICACAO_FISCAL) TMP");
     data::Database db;
     db.setAlias(QStringLiteral("Data_Base"));
     db.attach(session.get());

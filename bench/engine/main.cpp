@@ -24,19 +24,28 @@ struct Case {
 const Case kCases[] = {
     {"point lookup", "select nome, valor from braxo_fis.pai where id = :id",
      "select nome, valor from \"BRAXO_FIS.PAI\" where id = ?1", 20000, false},
-    {"nvl and decode", "select nvl(nome, '-'), decode(codigo, 1, 'um', 'outro') from braxo_fis.pai where id = :id",
-     "select ifnull(nome, '-'), case codigo when 1 then 'um' else 'outro' end from \"BRAXO_FIS.PAI\" where id = ?1",
+    {"nvl and decode",
+     "select nvl(nome, '-'), decode(codigo, 1, 'um', 'outro') from braxo_fis.pai where id = :id",
+     "select ifnull(nome, '-'), case codigo when 1 then 'um' else 'outro' end from "
+     "\"BRAXO_FIS.PAI\" where id = ?1",
      20000, false},
     {"concat", "select nome || ' - ' || codigo from braxo_fis.pai where id = :id",
      "select nome || ' - ' || codigo from \"BRAXO_FIS.PAI\" where id = ?1", 20000, false},
     {"function in package", "select braxo.pkg_bench.get_empresa from dual where :id > 0",
      "select 1 from dual where ?1 > 0", 20000, false},
-    {"scan and sort", "select id, nome from braxo_fis.pai where codigo between 100 and 600 and :id > 0 order by nome",
-     "select id, nome from \"BRAXO_FIS.PAI\" where codigo between 100 and 600 and ?1 > 0 order by nome", 50, false},
-    {"join", "select p.id, f.nome from braxo_fis.pai p left join braxo_fis.filho f on f.id_pai = p.id "
-             "where p.id between :id and :id + 500",
-     "select p.id, f.nome from \"BRAXO_FIS.PAI\" p left join \"BRAXO_FIS.FILHO\" f on f.id_pai = p.id "
-     "where p.id between ?1 and ?1 + 500", 500, false},
+    {"scan and sort",
+     "select id, nome from braxo_fis.pai where codigo between 100 and 600 and :id > 0 order by "
+     "nome",
+     "select id, nome from \"BRAXO_FIS.PAI\" where codigo between 100 and 600 and ?1 > 0 order by "
+     "nome",
+     50, false},
+    {"join",
+     "select p.id, f.nome from braxo_fis.pai p left join braxo_fis.filho f on f.id_pai = p.id "
+     "where p.id between :id and :id + 500",
+     "select p.id, f.nome from \"BRAXO_FIS.PAI\" p left join \"BRAXO_FIS.FILHO\" f on f.id_pai = "
+     "p.id "
+     "where p.id between ?1 and ?1 + 500",
+     500, false},
     {"upper like", "select count(*) from braxo_fis.pai where upper(nome) like :id",
      "select count(*) from \"BRAXO_FIS.PAI\" where upper(nome) like ?1", 50, false},
     {"update", "update braxo_fis.pai set valor = valor where id = :id",
@@ -60,12 +69,15 @@ int main() {
     routines->addFunction(QStringLiteral("braxo.pkg_bench.get_empresa"), 0,
                           [](sql::CallContext &, const QVariantList &) { return QVariant(1); });
     auto s = sql::openEmbedded(file, routines);
-    sql::exec(*s, QStringLiteral("create table braxo_fis.pai (id number(10) primary key, nome varchar2(60), "
-                                 "codigo number(6), valor number(15,2))"));
-    sql::exec(*s, QStringLiteral("create table braxo_fis.filho (id number(10) primary key, id_pai number(10) "
-                                 "references braxo_fis.pai (id), nome varchar2(60))"));
+    sql::exec(*s, QStringLiteral(
+                      "create table braxo_fis.pai (id number(10) primary key, nome varchar2(60), "
+                      "codigo number(6), valor number(15,2))"));
+    sql::exec(*s, QStringLiteral(
+                      "create table braxo_fis.filho (id number(10) primary key, id_pai number(10) "
+                      "references braxo_fis.pai (id), nome varchar2(60))"));
     s->begin();
-    auto ins = s->prepare(QStringLiteral("insert into braxo_fis.pai values (:id, :nome, :codigo, :valor)"));
+    auto ins = s->prepare(
+        QStringLiteral("insert into braxo_fis.pai values (:id, :nome, :codigo, :valor)"));
     auto insf = s->prepare(QStringLiteral("insert into braxo_fis.filho values (:id, :pai, :nome)"));
     for (int i = 1; i <= 10000; ++i) {
         ins->bind(QStringLiteral("id"), i);
@@ -92,7 +104,8 @@ int main() {
         const QString oracle = QString::fromUtf8(c.oracle);
         const bool like = QByteArray(c.name) == "upper like";
         auto param = [&](int i) -> QVariant {
-            return like ? QVariant(QStringLiteral("CLASSIFICA%1%").arg(i % 10)) : QVariant(1 + i % 9000);
+            return like ? QVariant(QStringLiteral("CLASSIFICA%1%").arg(i % 10))
+                        : QVariant(1 + i % 9000);
         };
         if (c.writes)
             s->begin();
@@ -129,15 +142,17 @@ int main() {
     // Cost of durable commits: the same small transaction (one row written,
     // then COMMIT) with synchronous=FULL, the default, and with NORMAL, the
     // faster setting; the two sides alternate in rounds.
-    std::printf("\n%-22s %14s %14s %8s\n", "commit of one row", "FULL ns/commit", "NORMAL ns/commit",
-                "ratio");
+    std::printf("\n%-22s %14s %14s %8s\n", "commit of one row", "FULL ns/commit",
+                "NORMAL ns/commit", "ratio");
     std::unique_ptr<sql::EmbeddedSession> sides[2];
     for (int k = 0; k < 2; ++k) {
         sql::OpenOptions o;
         o.synchronous = k == 0 ? sql::OpenOptions::Sync::Full : sql::OpenOptions::Sync::Normal;
-        sides[k] = sql::openEmbedded(dir.filePath(QStringLiteral("commit%1.db").arg(k)), routines, o);
-        sql::exec(*sides[k], QStringLiteral("create table braxo_fis.taxa (id number(10) primary key, "
-                                            "aliquota number(7,4))"));
+        sides[k] =
+            sql::openEmbedded(dir.filePath(QStringLiteral("commit%1.db").arg(k)), routines, o);
+        sql::exec(*sides[k],
+                  QStringLiteral("create table braxo_fis.taxa (id number(10) primary key, "
+                                 "aliquota number(7,4))"));
     }
     double total[2] = {0, 0};
     const int rounds = 10, perRound = 50;

@@ -25,8 +25,9 @@ constexpr int kFirstCode = 100000;
 
 void fill(sql::Session &s, int classifications) {
     s.begin();
-    auto st = s.prepare(QStringLiteral("INSERT INTO BRAXO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
-                                       "CODIGO_CLASSIFICACAO, DESCRICAO, CODIGO_NCM) VALUES (:1, :2, :3, :4)"));
+    auto st = s.prepare(
+        QStringLiteral("INSERT INTO BRAXO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
+                       "CODIGO_CLASSIFICACAO, DESCRICAO, CODIGO_NCM) VALUES (:1, :2, :3, :4)"));
     for (int i = 0; i < classifications; ++i) {
         st->reset();
         st->bind(QStringLiteral("1"), kFirstCode + i);
@@ -39,7 +40,9 @@ void fill(sql::Session &s, int classifications) {
 }
 
 int fcpRows(sql::Session &s) {
-    return sql::scalar(s, QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP WHERE UF = 'PI'"))
+    return sql::scalar(
+               s, QStringLiteral(
+                      "SELECT COUNT(*) FROM BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP WHERE UF = 'PI'"))
         .toInt();
 }
 
@@ -67,9 +70,10 @@ double direct(sql::Session &s, int last) {
     QList<QVariant> ids;
     while (select->next())
         ids << select->value(0);
-    auto insert = s.prepare(QStringLiteral("insert into braxo_fis.classificacao_fiscal_fcp (ID_CLASSIFICACAO_FISCAL, "
-                                           "UF, ALIQUOTA_FCP, ALIQUOTA_ICMS) values (:ID_CLASSIFICACAO_FISCAL, :UF, "
-                                           ":ALIQUOTA_FCP, :ALIQUOTA_ICMS)"));
+    auto insert = s.prepare(
+        QStringLiteral("insert into braxo_fis.classificacao_fiscal_fcp (ID_CLASSIFICACAO_FISCAL, "
+                       "UF, ALIQUOTA_FCP, ALIQUOTA_ICMS) values (:ID_CLASSIFICACAO_FISCAL, :UF, "
+                       ":ALIQUOTA_FCP, :ALIQUOTA_ICMS)"));
     for (const QVariant &id : ids) {
         insert->reset();
         insert->bind(QStringLiteral("ID_CLASSIFICACAO_FISCAL"), id.toDouble());
@@ -145,11 +149,12 @@ int main(int argc, char **argv) {
         }
         totalForm += form;
         totalDirect += raw;
-        std::printf("run %d: generation %8.1f ms (%d rows), engine alone %8.1f ms (%d rows), ratio %.2f\n", run,
-                    form, formRows, raw, rawRows, raw > 0 ? form / raw : 0.0);
+        std::printf(
+            "run %d: generation %8.1f ms (%d rows), engine alone %8.1f ms (%d rows), ratio %.2f\n",
+            run, form, formRows, raw, rawRows, raw > 0 ? form / raw : 0.0);
     }
-    std::printf("total: generation %.1f ms, engine alone %.1f ms, ratio %.2f (goal <= 2)\n", totalForm, totalDirect,
-                totalDirect > 0 ? totalForm / totalDirect : 0.0);
+    std::printf("total: generation %.1f ms, engine alone %.1f ms, ratio %.2f (goal <= 2)\n",
+                totalForm, totalDirect, totalDirect > 0 ? totalForm / totalDirect : 0.0);
     delete g;
     module::LibExit();
     return 0;

@@ -24,25 +24,29 @@
 
 namespace {
 
-const QString kStatement = QStringLiteral("SELECT /*PRG #7424*/ CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE, UF "
-                                          "FROM BRAXO_FIN.CLIENTE ORDER BY CODIGO_CLIENTE");
+const QString kStatement =
+    QStringLiteral("SELECT /*PRG #7424*/ CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE, UF "
+                   "FROM BRAXO_FIN.CLIENTE ORDER BY CODIGO_CLIENTE");
 const QString kWord = QStringLiteral("joão 12");
 
 void fill(sql::Session &s, int clients) {
-    const char *first[] = {"Comércio", "Distribuidora", "Padaria", "Supermercado", "Atacado", "Indústria",
-                           "Mercearia", "Açougue"};
-    const char *last[] = {"São João", "Bom Preço", "Vale Verde", "Águas Claras", "Horizonte", "Atlântico"};
+    const char *first[] = {"Comércio", "Distribuidora", "Padaria",   "Supermercado",
+                           "Atacado",  "Indústria",     "Mercearia", "Açougue"};
+    const char *last[] = {"São João",     "Bom Preço", "Vale Verde",
+                          "Águas Claras", "Horizonte", "Atlântico"};
     const char *uf[] = {"SP", "RS", "MG", "PE", "SC", "PR", "AM", "GO", "MT", "BA"};
     s.begin();
-    auto st = s.prepare(QStringLiteral("INSERT INTO BRAXO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CNPJ_CPF, "
-                                       "CIDADE, UF) VALUES (:1, :2, :3, :4, :5)"));
+    auto st = s.prepare(
+        QStringLiteral("INSERT INTO BRAXO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CNPJ_CPF, "
+                       "CIDADE, UF) VALUES (:1, :2, :3, :4, :5)"));
     for (int i = 0; i < clients; ++i) {
         const int code = 100000 + i;
         st->reset();
         st->bind(QStringLiteral("1"), code);
-        st->bind(QStringLiteral("2"), QStringLiteral("%1 %2 %3 Ltda")
-                                          .arg(QString::fromUtf8(first[i % 8]), QString::fromUtf8(last[i % 6]))
-                                          .arg(i));
+        st->bind(QStringLiteral("2"),
+                 QStringLiteral("%1 %2 %3 Ltda")
+                     .arg(QString::fromUtf8(first[i % 8]), QString::fromUtf8(last[i % 6]))
+                     .arg(i));
         st->bind(QStringLiteral("3"), QStringLiteral("%1").arg(i, 14, 10, QLatin1Char('0')));
         st->bind(QStringLiteral("4"), QString::fromUtf8(last[(i / 7) % 6]));
         st->bind(QStringLiteral("5"), QString::fromLatin1(uf[i % 10]));
@@ -123,14 +127,16 @@ int main(int argc, char **argv) {
         d->Open(kStatement, 1, 2, 1, framework::pgWordSearch);
 
         int rawOpenRows = 0, rawSearchRows = 0;
-        const double rawOpen = raw(*session,
-                                   QStringLiteral("SELECT * FROM (\n") + kStatement +
-                                       QStringLiteral("\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */"),
-                                   {}, &rawOpenRows);
+        const double rawOpen =
+            raw(*session,
+                QStringLiteral("SELECT * FROM (\n") + kStatement +
+                    QStringLiteral("\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */"),
+                {}, &rawOpenRows);
         const double rawSearch =
-            raw(*session, searchText, {{QStringLiteral("PESQUISA"), u'%' + kWord.toUpper() + u'%'}}, &rawSearchRows);
-        std::printf("run %d: open %8.1f ms (%d rows; engine alone %8.1f ms, %d rows)\n", run, openMs, openRows,
-                    rawOpen, rawOpenRows);
+            raw(*session, searchText, {{QStringLiteral("PESQUISA"), u'%' + kWord.toUpper() + u'%'}},
+                &rawSearchRows);
+        std::printf("run %d: open %8.1f ms (%d rows; engine alone %8.1f ms, %d rows)\n", run,
+                    openMs, openRows, rawOpen, rawOpenRows);
         std::printf("       Contendo \"%s\" %8.1f ms (%d rows; engine alone %8.1f ms, %d rows)\n",
                     qPrintable(kWord), searchMs, searchRows, rawSearch, rawSearchRows);
         std::printf("       rows held by the lookup after opening: %.1f MB\n", storageMb);

@@ -786,13 +786,15 @@ std::optional<QString> ScriptRunner::answerText(const Step &step) {
     return step.args[1];
 }
 
-void ScriptRunner::answerBox(QWidget *box, const QString &button, const std::optional<QString> &text) {
+void ScriptRunner::answerBox(QWidget *box, const QString &button,
+                             const std::optional<QString> &text) {
     if (text) {
         auto *in = qobject_cast<QInputDialog *>(box);
         QLineEdit *edit = in ? in->findChild<QLineEdit *>() : nullptr;
         if (!edit)
             failWith(QStringLiteral("uma caixa de entrada para o texto %1").arg(quoted(*text)),
-                     QStringLiteral("a caixa %1 (%2)").arg(quoted(oneLine(boxText(box))), describe(box)));
+                     QStringLiteral("a caixa %1 (%2)")
+                         .arg(quoted(oneLine(boxText(box))), describe(box)));
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);

@@ -125,7 +125,7 @@ private:
     QElapsedTimer busyClock_;
     int quietTicks_ = 0;
     bool activity_ = false;
-    QStringList answers_;               // pending `answer` buttons, first first
+    QStringList answers_;                       // pending `answer` buttons, first first
     QList<std::optional<QString>> answerTexts_; // what each of them types into an input prompt
-    QList<QPair<int, QString>> boxLog_; // boxes answered by `answer`, with the step then
+    QList<QPair<int, QString>> boxLog_;         // boxes answered by `answer`, with the step then
 };

@@ -78,7 +78,8 @@ QString invalidOption(const QCommandLineParser &parser) {
         const qlonglong n = ok ? v.toLongLong(&ok) : 0;
         if (ok && n >= min && n <= max)
             return {};
-        return QStringLiteral("Valor inválido para --%1: \"%2\" (use um número inteiro de %3 a %4).")
+        return QStringLiteral(
+                   "Valor inválido para --%1: \"%2\" (use um número inteiro de %3 a %4).")
             .arg(QLatin1String(name), parser.value(QLatin1String(name)))
             .arg(min)
             .arg(max);
@@ -96,9 +97,10 @@ QString invalidOption(const QCommandLineParser &parser) {
 // The help of --help, in Portuguese: the options with their values and
 // defaults.
 QString helpText(const QList<QCommandLineOption> &options) {
-    QString text = QStringLiteral("Uso: braxo-host [opções]\n"
-                                  "Braxo - host de demonstração do módulo de classificação fiscal.\n"
-                                  "\nOpções:\n");
+    QString text =
+        QStringLiteral("Uso: braxo-host [opções]\n"
+                       "Braxo - host de demonstração do módulo de classificação fiscal.\n"
+                       "\nOpções:\n");
     QList<QPair<QString, QString>> lines;
     qsizetype width = 0;
     for (const QCommandLineOption &o : options) {
@@ -168,8 +170,9 @@ int main(int argc, char **argv) {
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
-                                  QStringLiteral("Mostrar esta ajuda e sair."));
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+        QStringLiteral("Mostrar esta ajuda e sair."));
     const QString defaultDb =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
         QStringLiteral("/braxo/demo.db");
@@ -209,7 +212,8 @@ int main(int argc, char **argv) {
         bad = invalidOption(parser);
     }
     if (!bad.isEmpty()) {
-        const bool interactive = !parser.isSet(screenshot) && !parser.isSet(QStringLiteral("script"));
+        const bool interactive =
+            !parser.isSet(screenshot) && !parser.isSet(QStringLiteral("script"));
         if (!interactive || !displayAvailable()) {
             std::cerr << "braxo-host: " << bad.toStdString() << std::endl;
             return 1;
@@ -245,8 +249,7 @@ int main(int argc, char **argv) {
         const bool created = !QFileInfo::exists(options.databaseFile);
         session = hostdb::startHostSession(
             options.databaseFile, routines, options.login, options.company, [&] {
-                std::cerr << "braxo-host: o banco de dados "
-                          << options.databaseFile.toStdString()
+                std::cerr << "braxo-host: o banco de dados " << options.databaseFile.toStdString()
                           << " está bloqueado por outro programa; aguardando..." << std::endl;
                 QApplication::setOverrideCursor(Qt::WaitCursor);
             });

@@ -105,10 +105,9 @@ void checkDatabaseFile(const QString &fileName);
 // the same database), checks the file, and opens the session of the user and
 // company.  onWait is called once when another program holds the file's
 // lock, before the host waits for it.  Throws StartupError.
-std::unique_ptr<sql::EmbeddedSession> startHostSession(const QString &fileName,
-                                                       std::shared_ptr<const sql::Routines> routines,
-                                                       const QString &login, int company,
-                                                       const std::function<void()> &onWait = {});
+std::unique_ptr<sql::EmbeddedSession>
+startHostSession(const QString &fileName, std::shared_ptr<const sql::Routines> routines,
+                 const QString &login, int company, const std::function<void()> &onWait = {});
 
 // ---- Sessions ----------------------------------------------------------
 

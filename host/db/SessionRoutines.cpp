@@ -4,10 +4,10 @@
 #include "RoutineHelpers.h"
 
 #include <QCryptographicHash>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 
 namespace hostdb {
 namespace detail {
@@ -78,8 +78,8 @@ QByteArray passwordDigest(const QString &password, const QByteArray &salt, int i
     QByteArray out(32, Qt::Uninitialized);
     if (iterations < 1 ||
         PKCS5_PBKDF2_HMAC(pw.constData(), int(pw.size()),
-                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
-                          iterations, EVP_sha256(), int(out.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()),
+                          int(salt.size()), iterations, EVP_sha256(), int(out.size()),
                           reinterpret_cast<unsigned char *>(out.data())) != 1)
         return {};
     return out;

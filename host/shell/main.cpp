@@ -47,8 +47,9 @@ void invalidUtf8() {
 
 // "SET AUTOCOMMIT ON|OFF", a setting of the shell itself.
 bool shellSetting(const QString &text) {
-    static const QRegularExpression set(QStringLiteral("^\\s*SET\\s+AUTOCOMMIT\\s+(ON|OFF)\\s*;?\\s*$"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression set(
+        QStringLiteral("^\\s*SET\\s+AUTOCOMMIT\\s+(ON|OFF)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = set.match(text);
     if (!m.hasMatch())
         return false;

@@ -1,7 +1,7 @@
 #include "ClassificacaoFiscal.h"
 
-#include "ClassificacaoFiscalCEST.h"
 #include "ClassificacaoFiscalAtualizaNCM.h"
+#include "ClassificacaoFiscalCEST.h"
 #include "ClassificacaoFiscalDetalhe.h"
 #include "ClassificacaoFiscalDetalheGeracaoFCP.h"
 #include "SituacaoNcm.h"
@@ -72,8 +72,7 @@ QStringList insertSql() {
     for (const QString &c : cols)
         params << u':' + c;
     return {QStringLiteral("INSERT /*PRG #1500*/ INTO BRAXO_FIS.CLASSIFICACAO_FISCAL"),
-            u'(' + cols.join(QLatin1String(", ")) + u')',
-            QStringLiteral("VALUES"),
+            u'(' + cols.join(QLatin1String(", ")) + u')', QStringLiteral("VALUES"),
             u'(' + params.join(QLatin1String(", ")) + u')'};
 }
 
@@ -92,23 +91,40 @@ QStringList modifySql() {
 
 const QStringList &classificationColumns() {
     static const QStringList cols = {
-        QStringLiteral("ID_CLASSIFICACAO_FISCAL"),     QStringLiteral("DESCRICAO"),
-        QStringLiteral("CODIGO_CLASSIFICACAO"),        QStringLiteral("DESCRICAO_SIF"),
-        QStringLiteral("CODIGO_NCM"),                  QStringLiteral("CODIGO_TIPO_TRIBUTACAO"),
-        QStringLiteral("ALIQUOTA_IPI"),                QStringLiteral("CODIGO_SITUACAO_IPI"),
-        QStringLiteral("ISENCAO_PIS_COFINS"),          QStringLiteral("CREDITO_PRESUMIDO_PIS_COFINS"),
-        QStringLiteral("CODIGO_SITUACAO_PIS_COFINS"),  QStringLiteral("ALIQUOTA_PIS"),
-        QStringLiteral("ALIQUOTA_COFINS"),             QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS"),
-        QStringLiteral("ISENCAO_PIS_COFINS_FISICA"),   QStringLiteral("CREDITO_PRESUMIDO_PC_FISICA"),
-        QStringLiteral("CODIGO_SITUACAO_PC_FISICA"),   QStringLiteral("ALIQUOTA_PIS_FISICA"),
-        QStringLiteral("ALIQUOTA_COFINS_FISICA"),      QStringLiteral("ID_NATUREZA_RECEITA_PC_FISICA"),
-        QStringLiteral("ID_OBSERVACAO_PIS_COFINS"),    QStringLiteral("ID_OBSERVACAO_PC_FISICA"),
-        QStringLiteral("METODO_AJUSTE_PIS_COFINS_A"),  QStringLiteral("METODO_AJUSTE_PIS_COFINS_B"),
-        QStringLiteral("METODO_AJUSTE_PIS_COFINS_C"),  QStringLiteral("CODIGO_CEST"),
-        QStringLiteral("UNIDADE_TRIBUTAVEL"),          QStringLiteral("CODIGO_IBGE"),
-        QStringLiteral("DESCRICAO_IBGE"),              QStringLiteral("UNIDADE_MEDIDA_IBGE"),
-        QStringLiteral("INICIO_VIGENCIA"),             QStringLiteral("FIM_VIGENCIA"),
-        QStringLiteral("POSSUI_EXCECAO_REGRA_DIFAL"),  QStringLiteral("FORMA_CALCULO_DIFAL"),
+        QStringLiteral("ID_CLASSIFICACAO_FISCAL"),
+        QStringLiteral("DESCRICAO"),
+        QStringLiteral("CODIGO_CLASSIFICACAO"),
+        QStringLiteral("DESCRICAO_SIF"),
+        QStringLiteral("CODIGO_NCM"),
+        QStringLiteral("CODIGO_TIPO_TRIBUTACAO"),
+        QStringLiteral("ALIQUOTA_IPI"),
+        QStringLiteral("CODIGO_SITUACAO_IPI"),
+        QStringLiteral("ISENCAO_PIS_COFINS"),
+        QStringLiteral("CREDITO_PRESUMIDO_PIS_COFINS"),
+        QStringLiteral("CODIGO_SITUACAO_PIS_COFINS"),
+        QStringLiteral("ALIQUOTA_PIS"),
+        QStringLiteral("ALIQUOTA_COFINS"),
+        QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS"),
+        QStringLiteral("ISENCAO_PIS_COFINS_FISICA"),
+        QStringLiteral("CREDITO_PRESUMIDO_PC_FISICA"),
+        QStringLiteral("CODIGO_SITUACAO_PC_FISICA"),
+        QStringLiteral("ALIQUOTA_PIS_FISICA"),
+        QStringLiteral("ALIQUOTA_COFINS_FISICA"),
+        QStringLiteral("ID_NATUREZA_RECEITA_PC_FISICA"),
+        QStringLiteral("ID_OBSERVACAO_PIS_COFINS"),
+        QStringLiteral("ID_OBSERVACAO_PC_FISICA"),
+        QStringLiteral("METODO_AJUSTE_PIS_COFINS_A"),
+        QStringLiteral("METODO_AJUSTE_PIS_COFINS_B"),
+        QStringLiteral("METODO_AJUSTE_PIS_COFINS_C"),
+        QStringLiteral("CODIGO_CEST"),
+        QStringLiteral("UNIDADE_TRIBUTAVEL"),
+        QStringLiteral("CODIGO_IBGE"),
+        QStringLiteral("DESCRICAO_IBGE"),
+        QStringLiteral("UNIDADE_MEDIDA_IBGE"),
+        QStringLiteral("INICIO_VIGENCIA"),
+        QStringLiteral("FIM_VIGENCIA"),
+        QStringLiteral("POSSUI_EXCECAO_REGRA_DIFAL"),
+        QStringLiteral("FORMA_CALCULO_DIFAL"),
     };
     return cols;
 }
@@ -130,9 +146,12 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
          QStringLiteral("where ID_CLASSIFICACAO_FISCAL = :OLD_ID_CLASSIFICACAO_FISCAL")});
     Q_Classificacao_Fiscal->setCachedUpdates(true);
     Q_Classificacao_Fiscal->setUpdateObject(Upd_Classificacao_Fiscal);
-    Q_Classificacao_Fiscal->setAfterInsert([this](data::Query &) { Q_Classificacao_FiscalAfterInsert(); });
-    Q_Classificacao_Fiscal->setAfterOpen([this](data::Query &) { Q_Classificacao_FiscalAfterOpen(); });
-    Q_Classificacao_Fiscal->setBeforePost([this](data::Query &) { Q_Classificacao_FiscalBeforePost(); });
+    Q_Classificacao_Fiscal->setAfterInsert(
+        [this](data::Query &) { Q_Classificacao_FiscalAfterInsert(); });
+    Q_Classificacao_Fiscal->setAfterOpen(
+        [this](data::Query &) { Q_Classificacao_FiscalAfterOpen(); });
+    Q_Classificacao_Fiscal->setBeforePost(
+        [this](data::Query &) { Q_Classificacao_FiscalBeforePost(); });
     DS_Classificacao_Fiscal = new data::DataSource(Q_Classificacao_Fiscal, this);
     DS_Classificacao_Fiscal->setObjectName(QStringLiteral("DS_Classificacao_Fiscal"));
 
@@ -169,7 +188,8 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
     Panel_ToolBar->addSeparator(QStringLiteral("ToolButton7"));
     connect(B_FundoCombatePobreza, &QToolButton::clicked, this,
             ui::guardedSlot(this, [this] { B_FundoCombatePobrezaClick(); }));
-    connect(btnCEST, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { btnCESTClick(); }));
+    connect(btnCEST, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { btnCESTClick(); }));
     connect(btnNCM, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { btnNCMClick(); }));
 
     MainTable = Q_Classificacao_Fiscal;
@@ -178,7 +198,7 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
     // The FCP generation belongs to the module's application object.
     module::ModuleApp *app = module::application();
     geracaoFcp_ = new TF_ClassificacaoFiscalDetalheGeracaoFCP(Q_Classificacao_Fiscal,
-                                                             app ? app->mainWindow() : this);
+                                                              app ? app->mainWindow() : this);
     retranslate();
 }
 
@@ -195,8 +215,9 @@ void TF_Classificacao_Fiscal::retranslate() {
     DBGrid1->column(3).setTitle(tr("Descrição"));
     DBGrid1->column(4).setTitle(tr("Código CEST"));
     B_FundoCombatePobreza->setText(tr("FCP - Fundo Combate Pobreza"));
-    B_FundoCombatePobreza->setHint(tr("Insere os registros referentes ao Fundo de Combate a Pobreza "
-                                      "por faixa de Código de Classificação"));
+    B_FundoCombatePobreza->setHint(
+        tr("Insere os registros referentes ao Fundo de Combate a Pobreza "
+           "por faixa de Código de Classificação"));
     btnCEST->setText(tr("CEST"));
     btnCEST->setHint(tr("Corrigir Códigos CEST Divergentes"));
     btnNCM->setText(tr("NCM"));
@@ -227,7 +248,9 @@ void TF_Classificacao_Fiscal::fitColumns() {
     }
     // The description fills the rest of the grid (the scroll bar's room
     // kept), so every column shows at the list's size.
-    const int scrollBar = DBGrid1->verticalScrollBar()->isVisible() ? 0 : DBGrid1->verticalScrollBar()->sizeHint().width();
+    const int scrollBar = DBGrid1->verticalScrollBar()->isVisible()
+                              ? 0
+                              : DBGrid1->verticalScrollBar()->sizeHint().width();
     const int room = DBGrid1->viewport()->width() - scrollBar - others;
     DBGrid1->column(3).setWidth(std::max(room, header->sectionSizeHint(3)));
 }
@@ -267,7 +290,9 @@ void TF_Classificacao_Fiscal::DBGrid1DblClick() {
         detalhe_->AlteraRegistro(*Q_Classificacao_Fiscal);
 }
 
-TF_ClassificacaoFiscalDetalheGeracaoFCP *TF_Classificacao_Fiscal::geracaoFcp() const { return geracaoFcp_; }
+TF_ClassificacaoFiscalDetalheGeracaoFCP *TF_Classificacao_Fiscal::geracaoFcp() const {
+    return geracaoFcp_;
+}
 
 // The user's rights are read first; a failure shows nothing.  Afterwards a
 // change of the list left pending is cancelled.
@@ -288,18 +313,22 @@ void TF_Classificacao_Fiscal::B_FundoCombatePobrezaClick() {
 }
 
 // The NCM update is opened from here once it exists.
-void TF_Classificacao_Fiscal::btnCESTClick() { corrigeCest(this); }
-void TF_Classificacao_Fiscal::btnNCMClick() { atualizaTabelaNcm(this); }
+void TF_Classificacao_Fiscal::btnCESTClick() {
+    corrigeCest(this);
+}
+void TF_Classificacao_Fiscal::btnNCMClick() {
+    atualizaTabelaNcm(this);
+}
 
 void TF_Classificacao_Fiscal::Q_Classificacao_FiscalAfterInsert() {
     data::Query &q = *Q_Classificacao_Fiscal;
     q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL"))
         .setValue(module::ProximoSequencial(QStringLiteral("BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL")));
     q.fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).setValue(1);
-    for (const char *flag : {"ISENCAO_PIS_COFINS", "CREDITO_PRESUMIDO_PIS_COFINS",
-                             "CREDITO_PRESUMIDO_PC_FISICA", "ISENCAO_PIS_COFINS_FISICA",
-                             "METODO_AJUSTE_PIS_COFINS_A", "METODO_AJUSTE_PIS_COFINS_B",
-                             "METODO_AJUSTE_PIS_COFINS_C", "POSSUI_EXCECAO_REGRA_DIFAL"})
+    for (const char *flag :
+         {"ISENCAO_PIS_COFINS", "CREDITO_PRESUMIDO_PIS_COFINS", "CREDITO_PRESUMIDO_PC_FISICA",
+          "ISENCAO_PIS_COFINS_FISICA", "METODO_AJUSTE_PIS_COFINS_A", "METODO_AJUSTE_PIS_COFINS_B",
+          "METODO_AJUSTE_PIS_COFINS_C", "POSSUI_EXCECAO_REGRA_DIFAL"})
         q.fieldByName(QString::fromLatin1(flag)).setValue(0);
     q.fieldByName(QStringLiteral("FORMA_CALCULO_DIFAL")).setValue(QStringLiteral("U"));
 }
@@ -321,10 +350,12 @@ void refuse(const QString &message, bool warning = false) {
 // The PIS/COFINS situation of the revenue nature with that id (empty when
 // there is none).
 QString situacaoDaNatureza(const QVariant &id) {
-    data::TransientQuery q(module::kDataBase,
-                           {QStringLiteral("select n.codigo_situacao_pis_cofins"),
-                            QStringLiteral("from braxo_fis.natureza_receita_pis_cofins n"),
-                            QStringLiteral("where n.id_natureza_receita_pis_cofins = :id_natureza_receita_pis_cofins")});
+    data::TransientQuery q(
+        module::kDataBase,
+        {QStringLiteral("select n.codigo_situacao_pis_cofins"),
+         QStringLiteral("from braxo_fis.natureza_receita_pis_cofins n"),
+         QStringLiteral(
+             "where n.id_natureza_receita_pis_cofins = :id_natureza_receita_pis_cofins")});
     q.ParamByName(QStringLiteral("id_natureza_receita_pis_cofins")).setAsFloat(id.toDouble());
     q.open();
     return q.isEmpty() ? QString() : q.field(0).text();
@@ -341,7 +372,8 @@ void TF_Classificacao_Fiscal::Q_Classificacao_FiscalBeforePost() {
 
     // 1. Pending child rows are posted first (their own rules may refuse).
     if (d) {
-        for (data::Query *child : {d->Q_IPI_CFOP, d->Q_CFOP_PIS_COFINS, d->Q_CFOP_PIS_COFINS_FISICA})
+        for (data::Query *child :
+             {d->Q_IPI_CFOP, d->Q_CFOP_PIS_COFINS, d->Q_CFOP_PIS_COFINS_FISICA})
             if (child->isEditing())
                 child->post();
     }
@@ -366,10 +398,12 @@ void TF_Classificacao_Fiscal::Q_Classificacao_FiscalBeforePost() {
         };
         const Required sides[] = {
             {"CODIGO_SITUACAO_PIS_COFINS", "CODIGO_NATUREZA_RECEITA", d->DBEdtNatuReceNT},
-            {"CODIGO_SITUACAO_PC_FISICA", "CODIGO_NATUREZA_RECEITA_FISICA", d->DBEdtNatuReceNTFisica},
+            {"CODIGO_SITUACAO_PC_FISICA", "CODIGO_NATUREZA_RECEITA_FISICA",
+             d->DBEdtNatuReceNTFisica},
         };
         for (const Required &r : sides) {
-            if (d->obrigaNaturezaReceitaNTributada(field(r.situacao).text()) == QLatin1String("O") &&
+            if (d->obrigaNaturezaReceitaNTributada(field(r.situacao).text()) ==
+                    QLatin1String("O") &&
                 field(r.natureza).text().isEmpty()) {
                 ui::showWarning(d->MensagemErroNaturezaReceita);
                 ui::focusIfPossible(r.edit);
@@ -388,11 +422,13 @@ void TF_Classificacao_Fiscal::Q_Classificacao_FiscalBeforePost() {
     };
     const Belongs belongs[] = {
         {"ID_NATUREZA_RECEITA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
-         "ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação Tributária de "
+         "ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação Tributária "
+         "de "
          "PIS/COFINS informada. Por favor Verifique",
          d ? d->tbsPessoaJuridica : nullptr, d ? d->DBEdtNatuReceNT : nullptr},
         {"ID_NATUREZA_RECEITA_PC_FISICA", "CODIGO_SITUACAO_PC_FISICA",
-         "ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação Tributária de "
+         "ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação Tributária "
+         "de "
          "PIS/COFINS(Consumidor Final/Pessoa Física) informada. Por favor Verifique",
          d ? d->tbsPessoaFisica : nullptr, d ? d->DBEdtNatuReceNTFisica : nullptr},
     };
@@ -440,8 +476,8 @@ dataui::RowStyle TF_Classificacao_Fiscal::estiloNcm(int row) const {
 void TF_Classificacao_Fiscal::Q_Classificacao_FiscalAfterOpen() {
     // One read of the official list's copy per opening, for the colours.
     situacaoNcm_->carrega(module::DataHoraServidor().date());
-    for (const char *rate : {"ALIQUOTA_PIS", "ALIQUOTA_COFINS", "ALIQUOTA_PIS_FISICA",
-                             "ALIQUOTA_COFINS_FISICA"})
+    for (const char *rate :
+         {"ALIQUOTA_PIS", "ALIQUOTA_COFINS", "ALIQUOTA_PIS_FISICA", "ALIQUOTA_COFINS_FISICA"})
         Q_Classificacao_Fiscal->fieldByName(QString::fromLatin1(rate))
             .setDisplayFormat(QStringLiteral("##0.00"));
 }

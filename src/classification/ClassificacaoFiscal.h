@@ -9,7 +9,7 @@ namespace data {
 class DataSource;
 class Query;
 class UpdateSql;
-}
+} // namespace data
 
 namespace dataui {
 struct RowStyle;

@@ -4,8 +4,8 @@
 #include "ClassificacaoFiscalDetalheFCP.h"
 #include "ClassificacaoFiscalDetalheIPICFOP.h"
 #include "ClassificacaoFiscalDetalhePISCOFINSCFOP.h"
-#include "ui_ClassificacaoFiscalDetalhe.h"
 #include "PisCofinsRegra.h"
+#include "ui_ClassificacaoFiscalDetalhe.h"
 
 #include <framework/CodeField.h>
 #include <framework/EntryGrid2.h>
@@ -192,14 +192,16 @@ const char *kClientePisCofinsSql = R"(select /*PRG #1501*/ cfc.*,
     on obs.id_observacao_pis_cofins = cfc.id_observacao_pis_cofins
  where cfc.id_classificacao_fiscal = :id_classificacao_fiscal)";
 
-const char *kClientePisCofinsInsert = R"(insert /*PRG #1501*/ into braxo_fis.classificacao_fiscal_cliente
+const char *kClientePisCofinsInsert =
+    R"(insert /*PRG #1501*/ into braxo_fis.classificacao_fiscal_cliente
   (id_cf_cliente, id_classificacao_fiscal, codigo_cliente, codigo_situacao_pis_cofins,
    aliquota_pis, aliquota_cofins, id_natureza_receita_pis_cofins, id_observacao_pis_cofins)
 values
   (:id_cf_cliente, :id_classificacao_fiscal, :codigo_cliente, :codigo_situacao_pis_cofins,
    :aliquota_pis, :aliquota_cofins, :id_natureza_receita_pis_cofins, :id_observacao_pis_cofins))";
 
-const char *kClientePisCofinsModify = R"(update /*PRG #1501*/ braxo_fis.classificacao_fiscal_cliente set
+const char *kClientePisCofinsModify =
+    R"(update /*PRG #1501*/ braxo_fis.classificacao_fiscal_cliente set
   id_cf_cliente = :id_cf_cliente,
   id_classificacao_fiscal = :id_classificacao_fiscal,
   codigo_cliente = :codigo_cliente,
@@ -210,7 +212,8 @@ const char *kClientePisCofinsModify = R"(update /*PRG #1501*/ braxo_fis.classifi
   id_observacao_pis_cofins = :id_observacao_pis_cofins
 where id_cf_cliente = :OLD_id_cf_cliente)";
 
-const char *kClientePisCofinsDelete = R"(delete /*PRG #1501*/ from braxo_fis.classificacao_fiscal_cliente
+const char *kClientePisCofinsDelete =
+    R"(delete /*PRG #1501*/ from braxo_fis.classificacao_fiscal_cliente
 where id_cf_cliente = :OLD_id_cf_cliente)";
 
 const char *kFcpSql = R"(select /*PRG #1501*/ fcp.id_classificacao_fiscal_fcp,
@@ -255,15 +258,18 @@ SELECT 'G' FROM DUAL)";
 
 // ---- the IPI situation ------------------------------------------------------------
 
-const char *kSituacaoIpiSql = R"(SELECT /*PRG #1501*/ codigo_tipo_tributacao, descricao, tributado_aliquota_zero
+const char *kSituacaoIpiSql =
+    R"(SELECT /*PRG #1501*/ codigo_tipo_tributacao, descricao, tributado_aliquota_zero
   FROM BRAXO_FIS.SITUACAO_TRIBUTARIA_IPI
  WHERE codigo_situacao_ipi = :codigo_situacao)";
 
-const char *kSituacaoIpiLookup = R"(SELECT /*PRG #7424*/ CODIGO_SITUACAO_IPI "Código", DESCRICAO "Descrição"
+const char *kSituacaoIpiLookup =
+    R"(SELECT /*PRG #7424*/ CODIGO_SITUACAO_IPI "Código", DESCRICAO "Descrição"
   FROM BRAXO_FIS.SITUACAO_TRIBUTARIA_IPI
  ORDER BY "Código")";
 
-const char *kClientesLookup = R"(SELECT /*PRG #7424*/ CODIGO_CLIENTE "Código", RAZAO_SOCIAL "Razão Social"
+const char *kClientesLookup =
+    R"(SELECT /*PRG #7424*/ CODIGO_CLIENTE "Código", RAZAO_SOCIAL "Razão Social"
   FROM BRAXO_FIN.CLIENTE C
  WHERE NOT EXISTS (SELECT 1
                      FROM BRAXO_FIS.CLASSIFICACAO_FIS_SEM_IPI S
@@ -300,7 +306,8 @@ QString quotedLiteral(const QString &text) {
 }
 
 // A cached child list with its update object and data source.
-data::Query *childQuery(QObject *owner, const char *name, const QString &sql, data::UpdateSql *upd) {
+data::Query *childQuery(QObject *owner, const char *name, const QString &sql,
+                        data::UpdateSql *upd) {
     auto *q = new data::Query(module::kDataBase, owner);
     q->setObjectName(QString::fromLatin1(name));
     q->setSqlText(sql);
@@ -309,8 +316,8 @@ data::Query *childQuery(QObject *owner, const char *name, const QString &sql, da
     return q;
 }
 
-data::UpdateSql *updateObject(QObject *owner, const char *name, const char *insert, const char *modify,
-                              const char *remove) {
+data::UpdateSql *updateObject(QObject *owner, const char *name, const char *insert,
+                              const char *modify, const char *remove) {
     auto *u = new data::UpdateSql(owner);
     u->setObjectName(QString::fromLatin1(name));
     if (insert)
@@ -342,7 +349,8 @@ void placeOnGroupBorder(QCheckBox *box, QGroupBox *group) {
     option.lineWidth = 1;
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
     option.textAlignment = group->alignment();
-    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, group);
     box->move(label.left(), label.center().y() - box->sizeHint().height() / 2);
     box->raise();
 }
@@ -352,12 +360,13 @@ void setFormat(data::Query &q, const char *field, const QString &format) {
         f->setDisplayFormat(format);
 }
 
-
 } // namespace
 
-TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSource *source, QWidget *owner)
-    : TF_DetailGrid2(owner), ui_(std::make_unique<Ui::TF_Classificacao_Fiscal_Detalhe>()),
-      source_(source) {
+TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSource *source,
+                                                                 QWidget *owner)
+    : TF_DetailGrid2(owner)
+    , ui_(std::make_unique<Ui::TF_Classificacao_Fiscal_Detalhe>())
+    , source_(source) {
     setObjectName(QStringLiteral("F_Classificacao_Fiscal_Detalhe"));
     auto *body = new QWidget(this);
     ui_->setupUi(body);
@@ -369,7 +378,8 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     // show the child queries.
     buildChildLists();
     dataui::bindDataSources(body, {source, DS_IPI_CFOP, DS_ClienteSuspensao, DS_CFOP_PIS_COFINS,
-                                   ds_CFOP_PIS_COFINS_FISICA, DS_ClientePisCofins, DS_FundoCombatePobreza, DS_Utrib});
+                                   ds_CFOP_PIS_COFINS_FISICA, DS_ClientePisCofins,
+                                   DS_FundoCombatePobreza, DS_Utrib});
 
     DBEdit2 = ui_->DBEdit2;
     DBEdit3 = ui_->DBEdit3;
@@ -428,7 +438,8 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
         .setShownText([](const QString &stored) {
             static const char *const types[] = {"Tributado", "Isento", "Outros"};
             for (int i = 0; i < 3; ++i) {
-                const QString label = QStringLiteral("(%1) %2").arg(i + 1).arg(QLatin1String(types[i]));
+                const QString label =
+                    QStringLiteral("(%1) %2").arg(i + 1).arg(QLatin1String(types[i]));
                 if (stored == label)
                     return QStringLiteral("(%1) %2").arg(i + 1).arg(tr(types[i]));
             }
@@ -449,9 +460,12 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
         g->addColumn(QStringLiteral("ALIQUOTA_COFINS"), QString(), 105);
         g->addColumn(QStringLiteral("CONCAT_NATUREZA_RECEITA_PC"), QString(), 260);
     }
-    for (const auto &[name, width] : {std::pair{"CODIGO_CLIENTE", 95}, {"RAZAO_SOCIAL", 200},
-                                      {"DESC_SITUACAO_TRIBUTARIA", 160}, {"ALIQUOTA_PIS", 80},
-                                      {"ALIQUOTA_COFINS", 105}, {"OBS_NATUREZA_RECEITA", 200},
+    for (const auto &[name, width] : {std::pair{"CODIGO_CLIENTE", 95},
+                                      {"RAZAO_SOCIAL", 200},
+                                      {"DESC_SITUACAO_TRIBUTARIA", 160},
+                                      {"ALIQUOTA_PIS", 80},
+                                      {"ALIQUOTA_COFINS", 105},
+                                      {"OBS_NATUREZA_RECEITA", 200},
                                       {"DESC_OBSERVACAO", 200}})
         dbgVariacaoCliente->addColumn(QString::fromLatin1(name), QString(), width);
 
@@ -461,7 +475,8 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     situacaoIpi_ = new framework::CodeField(dbEdtSituacaoTrib, ui_->b_situacaoIpi, this);
     situacaoIpi_->refuseEmpty()
         .find(framework::CodeField::findRow(QString::fromUtf8(kSituacaoIpiSql)))
-        .whenNotFound(framework::CodeField::Message::Error, tr("Situação Tributária não cadastrada!"))
+        .whenNotFound(framework::CodeField::Message::Error,
+                      tr("Situação Tributária não cadastrada!"))
         .whenFound([this](const framework::CodeField::Row &row) {
             data::Query *q = MainTable ? MainTable : source_->dataSet();
             const QVariant type = row.value(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"));
@@ -478,16 +493,16 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
         })
         .lookup([] {
             return framework::F_PesquisaGlobal2
-                       ? framework::F_PesquisaGlobal2->Open(QString::fromUtf8(kSituacaoIpiLookup), 1, 2, 1,
-                                                            framework::pgWordSearch)
+                       ? framework::F_PesquisaGlobal2->Open(QString::fromUtf8(kSituacaoIpiLookup),
+                                                            1, 2, 1, framework::pgWordSearch)
                        : QVariant();
         });
 
     // The general PIS/COFINS rule, once for each kind of buyer; the page
     // always opens on the legal person.
-    const PisCofinsRegra::Form pisCofinsForm{[this] { return MainTable ? MainTable : source_->dataSet(); },
-                                             [this](const QString &tipo) { desabilitaCampos(tipo); },
-                                             [this] { return readOnly_; }};
+    const PisCofinsRegra::Form pisCofinsForm{
+        [this] { return MainTable ? MainTable : source_->dataSet(); },
+        [this](const QString &tipo) { desabilitaCampos(tipo); }, [this] { return readOnly_; }};
     pessoaJuridica_ = new PisCofinsRegra(PisCofinsRegra::PessoaJuridica, body, pisCofinsForm, this);
     pessoaFisica_ = new PisCofinsRegra(PisCofinsRegra::PessoaFisica, body, pisCofinsForm, this);
     connect(pgcImpostos, &QTabWidget::currentChanged, this, [this] {
@@ -497,14 +512,18 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
 
     connect(cxDBRadioGroup1, &dataui::DBRadioGroup::itemClicked, this,
             ui::guardedSlot(this, [this](int) { cxDBRadioGroup1PropertiesChange(); }));
-    connect(ui_->btnCest, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { btnCestClick(); }));
+    connect(ui_->btnCest, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { btnCestClick(); }));
     connect(CkB_PossuiExcecaoDIFAL, &QAbstractButton::clicked, this,
             ui::guardedSlot(this, [this](bool on) { habilitaFormaCalculoDifal(on); }));
 
     // The IPI variations per CFOP: buttons, the template list menu, double click, title sort.
-    connect(B_NovoIPI, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_NovoIPIClick(); }));
-    connect(B_ModificaIPI, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_ModificaIPIClick(); }));
-    connect(B_ExcluiIPI, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_ExcluiIPIClick(); }));
+    connect(B_NovoIPI, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_NovoIPIClick(); }));
+    connect(B_ModificaIPI, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_ModificaIPIClick(); }));
+    connect(B_ExcluiIPI, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_ExcluiIPIClick(); }));
     usePopupMenu2(grdVariacoes);
     const auto clickWhenEnabled = [](QAbstractButton *b) {
         return [b] {
@@ -515,16 +534,20 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     connect(Adiciona1, &QAction::triggered, this, clickWhenEnabled(B_NovoIPI));
     connect(Modifica1, &QAction::triggered, this, clickWhenEnabled(B_ModificaIPI));
     connect(Exclui1, &QAction::triggered, this, clickWhenEnabled(B_ExcluiIPI));
-    connect(grdVariacoes, &dataui::Grid::rowDoubleClicked, this, [this] { B_ModificaIPI->click(); });
+    connect(grdVariacoes, &dataui::Grid::rowDoubleClicked, this,
+            [this] { B_ModificaIPI->click(); });
     connect(grdVariacoes, &dataui::Grid::titleClicked, this,
-            ui::guardedSlot(this, [this](dataui::GridColumn *c) { framework::OrdenaColuna(grdVariacoes, c); }));
+            ui::guardedSlot(
+                this, [this](dataui::GridColumn *c) { framework::OrdenaColuna(grdVariacoes, c); }));
 
     // The clients with IPI suspension and their menu.
-    connect(b_NovoCliente, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { b_NovoClienteClick(); }));
+    connect(b_NovoCliente, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { b_NovoClienteClick(); }));
     connect(B_ExcluiCliente, &QToolButton::clicked, this,
             ui::guardedSlot(this, [this] { B_ExcluiClienteClick(); }));
     ppmSuspensaoIpi = new ui::LocalMenu(DBGrid1, QStringLiteral("ppmSuspensaoIpi"));
-    MenuItem1 = ppmSuspensaoIpi->addItem(QStringLiteral("MenuItem1"), QString(), QKeySequence(Qt::Key_Insert));
+    MenuItem1 = ppmSuspensaoIpi->addItem(QStringLiteral("MenuItem1"), QString(),
+                                         QKeySequence(Qt::Key_Insert));
     MenuItem3 = ppmSuspensaoIpi->addItem(QStringLiteral("MenuItem3"), QString(),
                                          QKeySequence(Qt::CTRL | Qt::Key_Delete));
     connect(MenuItem1, &QAction::triggered, this, clickWhenEnabled(b_NovoCliente));
@@ -532,35 +555,38 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
 
     // The FCP rows: buttons and the menu of the group (list and buttons).
     static const char *const fcpItems[] = {"AdicionaFCP1", "ModificaFCP1", "ExcluiFCP1"};
-    ui::SpeedButton *const fcpButtons[] = {btnIncluirFundoCombatePobreza, btnAlteraFundoCombatePobreza,
-                                           btnExcluiFundoCombatePobreza};
+    ui::SpeedButton *const fcpButtons[] = {
+        btnIncluirFundoCombatePobreza, btnAlteraFundoCombatePobreza, btnExcluiFundoCombatePobreza};
     const std::function<void()> fcpHandlers[] = {[this] { btnIncluirFundoCombatePobrezaClick(); },
                                                  [this] { btnAlteraFundoCombatePobrezaClick(); },
                                                  [this] { btnExcluiFundoCombatePobrezaClick(); }};
-    ppmFundoCombatePobreza = wireChildList(ui_->grpFundoCombatePobreza, "ppmFundoCombatePobreza", fcpItems,
-                                           fcpButtons, nullptr, fcpHandlers);
+    ppmFundoCombatePobreza = wireChildList(ui_->grpFundoCombatePobreza, "ppmFundoCombatePobreza",
+                                           fcpItems, fcpButtons, nullptr, fcpHandlers);
     AdicionaFCP1 = ppmFundoCombatePobreza->item(QStringLiteral("AdicionaFCP1"));
     ModificaFCP1 = ppmFundoCombatePobreza->item(QStringLiteral("ModificaFCP1"));
     ExcluiFCP1 = ppmFundoCombatePobreza->item(QStringLiteral("ExcluiFCP1"));
 
     // The PIS/COFINS variations per CFOP of each kind of buyer, and per client.
     static const char *const pjItems[] = {"MenuItem4", "MenuItem5", "MenuItem6"};
-    ui::SpeedButton *const pjButtons[] = {BInserirPisCofinsCfop, BEditPisCofinsCfop, BExcluirPisCofinsCfop};
+    ui::SpeedButton *const pjButtons[] = {BInserirPisCofinsCfop, BEditPisCofinsCfop,
+                                          BExcluirPisCofinsCfop};
     const std::function<void()> pjHandlers[] = {[this] { BInserirPisCofinsCfopClick(); },
                                                 [this] { BEditPisCofinsCfopClick(); },
                                                 [this] { BExcluirPisCofinsCfopClick(); }};
-    ppmVariacaoPisCofins = wireChildList(DBGrid2, "ppmVariacaoPisCofins", pjItems, pjButtons, DBGrid2, pjHandlers);
+    ppmVariacaoPisCofins =
+        wireChildList(DBGrid2, "ppmVariacaoPisCofins", pjItems, pjButtons, DBGrid2, pjHandlers);
     MenuItem4 = ppmVariacaoPisCofins->item(QStringLiteral("MenuItem4"));
     MenuItem5 = ppmVariacaoPisCofins->item(QStringLiteral("MenuItem5"));
     MenuItem6 = ppmVariacaoPisCofins->item(QStringLiteral("MenuItem6"));
 
     static const char *const pfItems[] = {"AdicionaFisica1", "ModificaFisica1", "ExcluiFisica1"};
-    ui::SpeedButton *const pfButtons[] = {btnIncluirCfopFisica, btnAlteraCfopFisica, btnExcluirCfopFisica};
+    ui::SpeedButton *const pfButtons[] = {btnIncluirCfopFisica, btnAlteraCfopFisica,
+                                          btnExcluirCfopFisica};
     const std::function<void()> pfHandlers[] = {[this] { btnIncluirCfopFisicaClick(); },
                                                 [this] { btnAlteraCfopFisicaClick(); },
                                                 [this] { btnExcluirCfopFisicaClick(); }};
-    ppmVariacaoPisCofinsFisica = wireChildList(dbgPisCofinsFisica, "ppmVariacaoPisCofinsFisica", pfItems,
-                                               pfButtons, dbgPisCofinsFisica, pfHandlers);
+    ppmVariacaoPisCofinsFisica = wireChildList(dbgPisCofinsFisica, "ppmVariacaoPisCofinsFisica",
+                                               pfItems, pfButtons, dbgPisCofinsFisica, pfHandlers);
 
     static const char *const clItems[] = {"MenuItem2", "MenuItem7", "MenuItem8"};
     ui::SpeedButton *const clButtons[] = {btnIncluiVariacaoCliente, btnAlteraVariacaoCliente,
@@ -568,8 +594,8 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
     const std::function<void()> clHandlers[] = {[this] { btnIncluiVariacaoClienteClick(); },
                                                 [this] { btnAlteraVariacaoClienteClick(); },
                                                 [this] { btnExcluiVariacaoClienteClick(); }};
-    ppVariacaoClientes =
-        wireChildList(tbsClientes, "ppVariacaoClientes", clItems, clButtons, dbgVariacaoCliente, clHandlers);
+    ppVariacaoClientes = wireChildList(tbsClientes, "ppVariacaoClientes", clItems, clButtons,
+                                       dbgVariacaoCliente, clHandlers);
     MenuItem2 = ppVariacaoClientes->item(QStringLiteral("MenuItem2"));
     MenuItem7 = ppVariacaoClientes->item(QStringLiteral("MenuItem7"));
     MenuItem8 = ppVariacaoClientes->item(QStringLiteral("MenuItem8"));
@@ -614,8 +640,8 @@ void TF_Classificacao_Fiscal_Detalhe::retranslate() {
     dbgVariacaoCliente->column(4).setTitle(tr("Alíquota COFINS"));
     dbgVariacaoCliente->column(5).setTitle(tr("Natureza Receita Não Tributada"));
     dbgVariacaoCliente->column(6).setTitle(tr("Observação"));
-    for (ui::LocalMenu *menu : {ppmFundoCombatePobreza, ppmVariacaoPisCofins, ppmVariacaoPisCofinsFisica,
-                                ppVariacaoClientes}) {
+    for (ui::LocalMenu *menu : {ppmFundoCombatePobreza, ppmVariacaoPisCofins,
+                                ppmVariacaoPisCofinsFisica, ppVariacaoClientes}) {
         const QList<QAction *> items = menu->actions();
         items.at(0)->setText(tr("&Adiciona"));
         items.at(1)->setText(tr("&Modifica"));
@@ -627,16 +653,19 @@ void TF_Classificacao_Fiscal_Detalhe::retranslate() {
 // ---- the child lists ---------------------------------------------------------------
 
 void TF_Classificacao_Fiscal_Detalhe::buildChildLists() {
-    Updt_IPI_CFOP = updateObject(this, "Updt_IPI_CFOP", kIpiCfopInsert, kIpiCfopModify, kIpiCfopDelete);
+    Updt_IPI_CFOP =
+        updateObject(this, "Updt_IPI_CFOP", kIpiCfopInsert, kIpiCfopModify, kIpiCfopDelete);
     Q_IPI_CFOP = childQuery(this, "Q_IPI_CFOP", QString::fromUtf8(kIpiCfopSql), Updt_IPI_CFOP);
     DS_IPI_CFOP = dataSource(Q_IPI_CFOP, "DS_IPI_CFOP");
     Q_IPI_CFOP->setAfterInsert([this](data::Query &) { Q_IPI_CFOPAfterInsert(); });
     Q_IPI_CFOP->setBeforePost([this](data::Query &) { Q_IPI_CFOPBeforePost(); });
-    Q_IPI_CFOP->setAfterOpen([](data::Query &q) { setFormat(q, "ALIQUOTA_IPI", QStringLiteral("##0.00")); });
+    Q_IPI_CFOP->setAfterOpen(
+        [](data::Query &q) { setFormat(q, "ALIQUOTA_IPI", QStringLiteral("##0.00")); });
 
-    Upd_ClienteSuspensao = updateObject(this, "Upd_ClienteSuspensao", kSuspensaoInsert, nullptr, kSuspensaoDelete);
-    Q_ClienteSuspensao =
-        childQuery(this, "Q_ClienteSuspensao", QString::fromUtf8(kSuspensaoSql), Upd_ClienteSuspensao);
+    Upd_ClienteSuspensao =
+        updateObject(this, "Upd_ClienteSuspensao", kSuspensaoInsert, nullptr, kSuspensaoDelete);
+    Q_ClienteSuspensao = childQuery(this, "Q_ClienteSuspensao", QString::fromUtf8(kSuspensaoSql),
+                                    Upd_ClienteSuspensao);
     DS_ClienteSuspensao = dataSource(Q_ClienteSuspensao, "DS_ClienteSuspensao");
     Q_ClienteSuspensao->setAfterInsert([this](data::Query &) { Q_ClienteSuspensaoAfterInsert(); });
 
@@ -649,13 +678,15 @@ void TF_Classificacao_Fiscal_Detalhe::buildChildLists() {
         data::DataSource **ds;
     };
     const Twin twins[] = {
-        {"Q_CFOP_PIS_COFINS", "Upd_CFOP_PIS_COFINS", "DS_CFOP_PIS_COFINS", "CLASSIFICACAO_FISCAL_PC",
-         "ID_CLASSIFICACAO_PC", "BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_PC", "##0.0000",
-         &TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINSBeforePost, &Q_CFOP_PIS_COFINS,
-         &Upd_CFOP_PIS_COFINS, &DS_CFOP_PIS_COFINS},
+        {"Q_CFOP_PIS_COFINS", "Upd_CFOP_PIS_COFINS", "DS_CFOP_PIS_COFINS",
+         "CLASSIFICACAO_FISCAL_PC", "ID_CLASSIFICACAO_PC", "BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_PC",
+         "##0.0000", &TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINSBeforePost,
+         &Q_CFOP_PIS_COFINS, &Upd_CFOP_PIS_COFINS, &DS_CFOP_PIS_COFINS},
         {"Q_CFOP_PIS_COFINS_FISICA", "upd_CFOP_PIS_COFINS_FISICA", "ds_CFOP_PIS_COFINS_FISICA",
-         "classificacao_fiscal_pc_fisica", "ID_CLASSIFICACAO_PC_FISICA", "BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_PC_FIS",
-         "##0.00", &TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINS_FISICABeforePost, &Q_CFOP_PIS_COFINS_FISICA, &upd_CFOP_PIS_COFINS_FISICA, &ds_CFOP_PIS_COFINS_FISICA},
+         "classificacao_fiscal_pc_fisica", "ID_CLASSIFICACAO_PC_FISICA",
+         "BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_PC_FIS", "##0.00",
+         &TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINS_FISICABeforePost,
+         &Q_CFOP_PIS_COFINS_FISICA, &upd_CFOP_PIS_COFINS_FISICA, &ds_CFOP_PIS_COFINS_FISICA},
     };
     // The legal-person rates carry four decimals and are shown with all of them.
     for (const Twin &t : twins) {
@@ -683,8 +714,8 @@ void TF_Classificacao_Fiscal_Detalhe::buildChildLists() {
 
     UPD_ClientePisCofins = updateObject(this, "UPD_ClientePisCofins", kClientePisCofinsInsert,
                                         kClientePisCofinsModify, kClientePisCofinsDelete);
-    Q_ClientePisCofins =
-        childQuery(this, "Q_ClientePisCofins", QString::fromUtf8(kClientePisCofinsSql), UPD_ClientePisCofins);
+    Q_ClientePisCofins = childQuery(this, "Q_ClientePisCofins",
+                                    QString::fromUtf8(kClientePisCofinsSql), UPD_ClientePisCofins);
     DS_ClientePisCofins = dataSource(Q_ClientePisCofins, "DS_ClientePisCofins");
     Q_ClientePisCofins->setAfterInsert([this](data::Query &q) {
         q.fieldByName(QStringLiteral("ID_CF_CLIENTE"))
@@ -701,15 +732,17 @@ void TF_Classificacao_Fiscal_Detalhe::buildChildLists() {
 
     UPD_FundoCombatePobreza =
         updateObject(this, "UPD_FundoCombatePobreza", kFcpInsert, kFcpModify, kFcpDelete);
-    Q_FundoCombatePobreza =
-        childQuery(this, "Q_FundoCombatePobreza", QString::fromUtf8(kFcpSql), UPD_FundoCombatePobreza);
+    Q_FundoCombatePobreza = childQuery(this, "Q_FundoCombatePobreza", QString::fromUtf8(kFcpSql),
+                                       UPD_FundoCombatePobreza);
     DS_FundoCombatePobreza = dataSource(Q_FundoCombatePobreza, "DS_FundoCombatePobreza");
     Q_FundoCombatePobreza->setNewRecord([this](data::Query &q) {
         q.fieldByName(kId).setValue(recordId());
         q.fieldByName(QStringLiteral("ALIQUOTA_FCP")).setValue(0);
     });
-    Q_FundoCombatePobreza->setBeforePost([this](data::Query &) { Q_FundoCombatePobrezaBeforePost(); });
-    Q_FundoCombatePobreza->setAfterPost([this](data::Query &) { Q_FundoCombatePobrezaAfterPost(); });
+    Q_FundoCombatePobreza->setBeforePost(
+        [this](data::Query &) { Q_FundoCombatePobrezaBeforePost(); });
+    Q_FundoCombatePobreza->setAfterPost(
+        [this](data::Query &) { Q_FundoCombatePobrezaAfterPost(); });
     Q_FundoCombatePobreza->setAfterOpen([](data::Query &q) {
         setFormat(q, "ALIQUOTA_FCP", QStringLiteral("##0.00"));
         setFormat(q, "ALIQUOTA_ICMS", QStringLiteral("##0.00"));
@@ -726,18 +759,27 @@ void TF_Classificacao_Fiscal_Detalhe::createEditors() {
         return obrigaNaturezaReceitaNTributada(codigo);
     };
     F_IPI_CFOP = new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(DS_IPI_CFOP, this);
-    F_ClassificacaoFiscalDetalhePISCOFINSCFOP = new TF_ClassificacaoFiscalDetalhePISCOFINSCFOP(DS_CFOP_PIS_COFINS, regra, this);
+    F_ClassificacaoFiscalDetalhePISCOFINSCFOP =
+        new TF_ClassificacaoFiscalDetalhePISCOFINSCFOP(DS_CFOP_PIS_COFINS, regra, this);
     F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica =
-        new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(ds_CFOP_PIS_COFINS_FISICA, regra, this);
-    F_ClassificacaoFiscalDetalheCliente = new TF_ClassificacaoFiscalDetalheCliente(DS_ClientePisCofins, regra, this);
-    F_ClassificacaoFiscalDetalheFCP = new TF_ClassificacaoFiscalDetalheFCP(DS_FundoCombatePobreza, this);
+        new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(ds_CFOP_PIS_COFINS_FISICA, regra,
+                                                             this);
+    F_ClassificacaoFiscalDetalheCliente =
+        new TF_ClassificacaoFiscalDetalheCliente(DS_ClientePisCofins, regra, this);
+    F_ClassificacaoFiscalDetalheFCP =
+        new TF_ClassificacaoFiscalDetalheFCP(DS_FundoCombatePobreza, this);
     // The delete question names the row it deletes.
-    F_IPI_CFOP->setRecordCaption({QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QStringLiteral("DESCRICAO_CFOP")});
-    for (framework::DetailForm *f : {static_cast<framework::DetailForm *>(F_ClassificacaoFiscalDetalhePISCOFINSCFOP),
-                                     static_cast<framework::DetailForm *>(F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica)})
-        f->setRecordCaption({QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QStringLiteral("NATUREZA_OPERACAO")});
-    F_ClassificacaoFiscalDetalheCliente->setRecordCaption({QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("RAZAO_SOCIAL")});
-    F_ClassificacaoFiscalDetalheFCP->setRecordCaption({QStringLiteral("UF"), QStringLiteral("NOME_ESTADO")});
+    F_IPI_CFOP->setRecordCaption(
+        {QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QStringLiteral("DESCRICAO_CFOP")});
+    for (framework::DetailForm *f :
+         {static_cast<framework::DetailForm *>(F_ClassificacaoFiscalDetalhePISCOFINSCFOP),
+          static_cast<framework::DetailForm *>(F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica)})
+        f->setRecordCaption(
+            {QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QStringLiteral("NATUREZA_OPERACAO")});
+    F_ClassificacaoFiscalDetalheCliente->setRecordCaption(
+        {QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("RAZAO_SOCIAL")});
+    F_ClassificacaoFiscalDetalheFCP->setRecordCaption(
+        {QStringLiteral("UF"), QStringLiteral("NOME_ESTADO")});
 }
 
 QVariant TF_Classificacao_Fiscal_Detalhe::recordId() const {
@@ -750,8 +792,8 @@ QVariant TF_Classificacao_Fiscal_Detalhe::recordId() const {
 
 void TF_Classificacao_Fiscal_Detalhe::openChildLists() {
     const QVariant id = recordId();
-    for (data::Query *q : {Q_IPI_CFOP, Q_ClienteSuspensao, Q_CFOP_PIS_COFINS, Q_CFOP_PIS_COFINS_FISICA,
-                           Q_ClientePisCofins, Q_FundoCombatePobreza}) {
+    for (data::Query *q : {Q_IPI_CFOP, Q_ClienteSuspensao, Q_CFOP_PIS_COFINS,
+                           Q_CFOP_PIS_COFINS_FISICA, Q_ClientePisCofins, Q_FundoCombatePobreza}) {
         q->close();
         data::Param &p = q->ParamByName(kId);
         p.setDataType(data::ParamType::Float);
@@ -763,15 +805,16 @@ void TF_Classificacao_Fiscal_Detalhe::openChildLists() {
 }
 
 void TF_Classificacao_Fiscal_Detalhe::closeChildLists() {
-    for (data::Query *q : {Q_IPI_CFOP, Q_ClienteSuspensao, Q_CFOP_PIS_COFINS, Q_CFOP_PIS_COFINS_FISICA,
-                           Q_ClientePisCofins, Q_FundoCombatePobreza})
+    for (data::Query *q : {Q_IPI_CFOP, Q_ClienteSuspensao, Q_CFOP_PIS_COFINS,
+                           Q_CFOP_PIS_COFINS_FISICA, Q_ClientePisCofins, Q_FundoCombatePobreza})
         q->close();
 }
 
 void TF_Classificacao_Fiscal_Detalhe::Q_IPI_CFOPAfterInsert() {
     data::Query &q = *Q_IPI_CFOP;
     q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_CFOP"))
-        .setValue(module::ProximoSequencial(QStringLiteral("BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_CFOP")));
+        .setValue(
+            module::ProximoSequencial(QStringLiteral("BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL_CFOP")));
     q.fieldByName(kId).setValue(recordId());
     q.fieldByName(QStringLiteral("TIPO_TRIBUTACAO_IPI")).setValue(2);
     q.fieldByName(QStringLiteral("ALIQUOTA_IPI")).setValue(0);
@@ -783,14 +826,17 @@ void TF_Classificacao_Fiscal_Detalhe::Q_IPI_CFOPBeforePost() {
     const qlonglong t = type.isNull() ? 0 : type.toLongLong();
     static const char *const labels[] = {"(1) Tributado", "(2) Isento", "(3) Outros"};
     if (t >= 1 && t <= 3)
-        q.fieldByName(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI")).setValue(QString::fromUtf8(labels[t - 1]));
+        q.fieldByName(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI"))
+            .setValue(QString::fromUtf8(labels[t - 1]));
     if (t == 2 || t == 3)
         q.fieldByName(QStringLiteral("ALIQUOTA_IPI")).setValue(0);
 
     data::TransientQuery dup(module::kDataBase, QString::fromUtf8(kIpiCfopDuplicate).split(u'\n'));
     dup.ParamByName(QStringLiteral("codigo_natureza_operacao"))
-        .setAsString(module::keyText(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).value()));
-    dup.ParamByName(QStringLiteral("id_classificacao_fiscal")).setAsFloat(q.fieldByName(kId).toDouble());
+        .setAsString(
+            module::keyText(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).value()));
+    dup.ParamByName(QStringLiteral("id_classificacao_fiscal"))
+        .setAsFloat(q.fieldByName(kId).toDouble());
     dup.ParamByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_CFOP"))
         .setAsFloat(q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_CFOP")).toDouble());
     dup.open();
@@ -803,7 +849,8 @@ void TF_Classificacao_Fiscal_Detalhe::Q_IPI_CFOPBeforePost() {
 void TF_Classificacao_Fiscal_Detalhe::Q_ClienteSuspensaoAfterInsert() {
     data::Query &q = *Q_ClienteSuspensao;
     q.fieldByName(QStringLiteral("id_classificacao_fis_sem_ipi"))
-        .setValue(module::ProximoSequencial(QStringLiteral("BRAXO_FIS.SQ_CLASSIFICACAO_FIS_SEM_IPI")));
+        .setValue(
+            module::ProximoSequencial(QStringLiteral("BRAXO_FIS.SQ_CLASSIFICACAO_FIS_SEM_IPI")));
     q.fieldByName(kId).setValue(recordId());
 }
 
@@ -879,13 +926,21 @@ void TF_Classificacao_Fiscal_Detalhe::setControlsReadOnly(bool readOnly) {
 
 // ---- the IPI situation and the type of taxation -------------------------------------------
 
-void TF_Classificacao_Fiscal_Detalhe::dbEdtSituacaoTribExit() { situacaoIpi_->check(); }
+void TF_Classificacao_Fiscal_Detalhe::dbEdtSituacaoTribExit() {
+    situacaoIpi_->check();
+}
 
-void TF_Classificacao_Fiscal_Detalhe::b_situacaoIpiClick() { situacaoIpi_->lookupClick(); }
+void TF_Classificacao_Fiscal_Detalhe::b_situacaoIpiClick() {
+    situacaoIpi_->lookupClick();
+}
 
-void TF_Classificacao_Fiscal_Detalhe::DBEdtSituacaoTribPISCOFINSExit() { pessoaJuridica_->checkSituacao(); }
+void TF_Classificacao_Fiscal_Detalhe::DBEdtSituacaoTribPISCOFINSExit() {
+    pessoaJuridica_->checkSituacao();
+}
 
-void TF_Classificacao_Fiscal_Detalhe::DBEdtSituacaoTribPISCOFINSFisicaExit() { pessoaFisica_->checkSituacao(); }
+void TF_Classificacao_Fiscal_Detalhe::DBEdtSituacaoTribPISCOFINSFisicaExit() {
+    pessoaFisica_->checkSituacao();
+}
 
 void TF_Classificacao_Fiscal_Detalhe::cxDBRadioGroup1PropertiesChange() {
     const int item = cxDBRadioGroup1->itemIndex();
@@ -901,19 +956,20 @@ void TF_Classificacao_Fiscal_Detalhe::cxDBRadioGroup1PropertiesChange() {
 
 // ---- revenue natures and DIFAL ----------------------------------------------------------
 
-QString TF_Classificacao_Fiscal_Detalhe::obrigaNaturezaReceitaNTributada(const QString &codigoSituacaoPisCofins) {
+QString TF_Classificacao_Fiscal_Detalhe::obrigaNaturezaReceitaNTributada(
+    const QString &codigoSituacaoPisCofins) {
     if (codigoSituacaoPisCofins.trimmed().isEmpty())
         return QStringLiteral("N");
-    MensagemErroNaturezaReceita = tr(
-        "Para Situação Tributária de PIS/Cofins de Saída \"Tributada com alíquota Zero\" ou \"Isenta\"  é "
-        "obrigatório informar a Natureza Receita Não Tributada!");
+    MensagemErroNaturezaReceita = tr("Para Situação Tributária de PIS/Cofins de Saída \"Tributada "
+                                     "com alíquota Zero\" ou \"Isenta\"  é "
+                                     "obrigatório informar a Natureza Receita Não Tributada!");
     const QString table = QStringLiteral("braxo_fis.SITUACAO_TRIBUTARIA_PIS_COFINS");
     const QString key = QStringLiteral("CODIGO_SITUACAO_PIS_COFINS");
     const QString output = QStringLiteral("OPERACAO = 'S'");
-    const QVariant type = module::BuscaCampo(table, QStringLiteral("codigo_tipo_tributacao"), key, output,
-                                             codigoSituacaoPisCofins);
-    const QVariant zero = module::BuscaCampo(table, QStringLiteral("tributado_aliquota_zero"), key, output,
-                                             codigoSituacaoPisCofins);
+    const QVariant type = module::BuscaCampo(table, QStringLiteral("codigo_tipo_tributacao"), key,
+                                             output, codigoSituacaoPisCofins);
+    const QVariant zero = module::BuscaCampo(table, QStringLiteral("tributado_aliquota_zero"), key,
+                                             output, codigoSituacaoPisCofins);
     const qlonglong t = type.isNull() ? -1 : type.toLongLong();
     const qlonglong z = zero.isNull() ? -1 : zero.toLongLong();
     return (t == 1 && z == 1) || t == 2 ? QStringLiteral("O") : QStringLiteral("N");
@@ -946,9 +1002,10 @@ void TF_Classificacao_Fiscal_Detalhe::btnCestClick() {
         return;
     const QString ncm = quotedLiteral(q->fieldByName(QStringLiteral("CODIGO_NCM")).text());
     const QString sql = QString::fromUtf8(kCestLookup).arg(ncm);
-    const QVariant chosen = framework::F_PesquisaGlobal2
-                                ? framework::F_PesquisaGlobal2->Open(sql, 1, 2, 1, framework::pgWordSearch)
-                                : QVariant();
+    const QVariant chosen =
+        framework::F_PesquisaGlobal2
+            ? framework::F_PesquisaGlobal2->Open(sql, 1, 2, 1, framework::pgWordSearch)
+            : QVariant();
     if (!q->isEditing())
         q->edit();
     data::Field &cest = q->fieldByName(QStringLiteral("CODIGO_CEST"));
@@ -967,12 +1024,13 @@ void TF_Classificacao_Fiscal_Detalhe::saveRecordFirst() {
     }
 }
 
-ui::LocalMenu *TF_Classificacao_Fiscal_Detalhe::wireChildList(QWidget *part, const char *menuName,
-                                                             const char *const itemNames[3],
-                                                             ui::SpeedButton *const buttons[3], dataui::Grid *grid,
-                                                             const std::function<void()> handlers[3]) {
+ui::LocalMenu *TF_Classificacao_Fiscal_Detalhe::wireChildList(
+    QWidget *part, const char *menuName, const char *const itemNames[3],
+    ui::SpeedButton *const buttons[3], dataui::Grid *grid,
+    const std::function<void()> handlers[3]) {
     auto *menu = new ui::LocalMenu(part, QString::fromLatin1(menuName));
-    const QKeySequence keys[] = {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::ALT | Qt::Key_Return),
+    const QKeySequence keys[] = {QKeySequence(Qt::Key_Insert),
+                                 QKeySequence(Qt::ALT | Qt::Key_Return),
                                  QKeySequence(Qt::CTRL | Qt::Key_Delete)};
     for (int i = 0; i < 3; ++i) {
         ui::SpeedButton *button = buttons[i];
@@ -990,19 +1048,22 @@ ui::LocalMenu *TF_Classificacao_Fiscal_Detalhe::wireChildList(QWidget *part, con
     return menu;
 }
 
-void TF_Classificacao_Fiscal_Detalhe::childInsert(framework::TF_DetailGrid2 *editor, data::Query &q) {
+void TF_Classificacao_Fiscal_Detalhe::childInsert(framework::TF_DetailGrid2 *editor,
+                                                  data::Query &q) {
     saveRecordFirst();
     if (editor)
         editor->NovoRegistro(q);
 }
 
-void TF_Classificacao_Fiscal_Detalhe::childChange(framework::TF_DetailGrid2 *editor, data::Query &q) {
+void TF_Classificacao_Fiscal_Detalhe::childChange(framework::TF_DetailGrid2 *editor,
+                                                  data::Query &q) {
     saveRecordFirst();
     if (editor && !q.isEmpty())
         editor->AlteraRegistro(q);
 }
 
-void TF_Classificacao_Fiscal_Detalhe::childDelete(framework::TF_DetailGrid2 *editor, data::Query &q) {
+void TF_Classificacao_Fiscal_Detalhe::childDelete(framework::TF_DetailGrid2 *editor,
+                                                  data::Query &q) {
     if (!editor || q.isEmpty())
         return;
     try {
@@ -1014,7 +1075,8 @@ void TF_Classificacao_Fiscal_Detalhe::childDelete(framework::TF_DetailGrid2 *edi
     }
 }
 
-void TF_Classificacao_Fiscal_Detalhe::childAction5(ui::SpeedButton *button, framework::TF_DetailGrid5 *editor,
+void TF_Classificacao_Fiscal_Detalhe::childAction5(ui::SpeedButton *button,
+                                                   framework::TF_DetailGrid5 *editor,
                                                    data::Query &q, ChildAction action) {
     if (!button->isEnabled() || !editor || (action != ChildAction::Insert && q.isEmpty()))
         return;
@@ -1032,18 +1094,25 @@ void TF_Classificacao_Fiscal_Detalhe::childAction5(ui::SpeedButton *button, fram
     }
 }
 
-void TF_Classificacao_Fiscal_Detalhe::B_NovoIPIClick() { childInsert(F_IPI_CFOP, *Q_IPI_CFOP); }
+void TF_Classificacao_Fiscal_Detalhe::B_NovoIPIClick() {
+    childInsert(F_IPI_CFOP, *Q_IPI_CFOP);
+}
 
-void TF_Classificacao_Fiscal_Detalhe::B_ModificaIPIClick() { childChange(F_IPI_CFOP, *Q_IPI_CFOP); }
+void TF_Classificacao_Fiscal_Detalhe::B_ModificaIPIClick() {
+    childChange(F_IPI_CFOP, *Q_IPI_CFOP);
+}
 
-void TF_Classificacao_Fiscal_Detalhe::B_ExcluiIPIClick() { childDelete(F_IPI_CFOP, *Q_IPI_CFOP); }
+void TF_Classificacao_Fiscal_Detalhe::B_ExcluiIPIClick() {
+    childDelete(F_IPI_CFOP, *Q_IPI_CFOP);
+}
 
 void TF_Classificacao_Fiscal_Detalhe::b_NovoClienteClick() {
     const QVariant id = recordId();
     const QString sql = QString::fromUtf8(kClientesLookup).arg(id.isNull() ? 0 : id.toLongLong());
-    const QVariant chosen = framework::F_PesquisaGlobal2
-                                ? framework::F_PesquisaGlobal2->Open(sql, 1, 2, 1, framework::pgWordSearch)
-                                : QVariant();
+    const QVariant chosen =
+        framework::F_PesquisaGlobal2
+            ? framework::F_PesquisaGlobal2->Open(sql, 1, 2, 1, framework::pgWordSearch)
+            : QVariant();
     if (chosen.isNull())
         return;
     saveRecordFirst();
@@ -1078,7 +1147,8 @@ void TF_Classificacao_Fiscal_Detalhe::B_ExcluiClienteClick() {
         return;
     if (NO_Update)
         throw data::Error(tr("Usuário sem permissão para alterar registros."));
-    const QString caption = q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).text() + QStringLiteral(" – ") +
+    const QString caption = q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).text() +
+                            QStringLiteral(" – ") +
                             q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).text();
     if (!ui::askYesNo(tr("Deseja excluir registro?") + u'\n' + caption))
         return;
@@ -1116,26 +1186,26 @@ void TF_Classificacao_Fiscal_Detalhe::B_ExcluiClienteClick() {
 // ---- the FCP rows -----------------------------------------------------------------------
 
 void TF_Classificacao_Fiscal_Detalhe::btnIncluirFundoCombatePobrezaClick() {
-    childAction5(btnIncluirFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP, *Q_FundoCombatePobreza,
-                 ChildAction::Insert);
+    childAction5(btnIncluirFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP,
+                 *Q_FundoCombatePobreza, ChildAction::Insert);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::btnAlteraFundoCombatePobrezaClick() {
-    childAction5(btnAlteraFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP, *Q_FundoCombatePobreza,
-                 ChildAction::Change);
+    childAction5(btnAlteraFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP,
+                 *Q_FundoCombatePobreza, ChildAction::Change);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::btnExcluiFundoCombatePobrezaClick() {
-    childAction5(btnExcluiFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP, *Q_FundoCombatePobreza,
-                 ChildAction::Delete);
+    childAction5(btnExcluiFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP,
+                 *Q_FundoCombatePobreza, ChildAction::Delete);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::Q_FundoCombatePobrezaBeforePost() {
     data::Query &q = *Q_FundoCombatePobreza;
     const data::Field &rate = q.fieldByName(QStringLiteral("ALIQUOTA_FCP"));
     if (rate.isNull() || rate.toDouble() == 0) {
-        ui::showInformation(
-            QStringLiteral("ATENÇÃO: É necessário informar o campo \"% Aliquota\"! Por favor verifique."));
+        ui::showInformation(QStringLiteral(
+            "ATENÇÃO: É necessário informar o campo \"% Aliquota\"! Por favor verifique."));
         throw data::Abort();
     }
     // A changed row is compared with the other rows too: moving it to a
@@ -1144,21 +1214,26 @@ void TF_Classificacao_Fiscal_Detalhe::Q_FundoCombatePobrezaBeforePost() {
     const QVariant id = q.fieldByName(kId).value();
     QStringList dupSql = QString::fromUtf8(kFcpDuplicate).split(u'\n');
     if (changing)
-        dupSql << QStringLiteral("  and ID_CLASSIFICACAO_FISCAL_FCP <> :ID_CLASSIFICACAO_FISCAL_FCP");
+        dupSql << QStringLiteral(
+            "  and ID_CLASSIFICACAO_FISCAL_FCP <> :ID_CLASSIFICACAO_FISCAL_FCP");
     data::TransientQuery dup(module::kDataBase, dupSql);
     dup.ParamByName(QStringLiteral("id_classificacao_fiscal")).setAsFloat(id.toDouble());
     if (changing)
         dup.ParamByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP"))
             .setAsFloat(q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP")).toDouble());
-    dup.ParamByName(QStringLiteral("Uf")).setAsString(q.fieldByName(QStringLiteral("UF")).value().toString());
+    dup.ParamByName(QStringLiteral("Uf"))
+        .setAsString(q.fieldByName(QStringLiteral("UF")).value().toString());
     dup.open();
     if (dup.isEmpty())
         return;
     const data::Query *record = MainTable ? MainTable : source_->dataSet();
-    const data::Field *descricao = record ? record->findField(QStringLiteral("DESCRICAO")) : nullptr;
-    ui::showWarning(tr("ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (%1) %2.")
-                        .arg(module::keyText(id), descricao ? descricao->text() : QString()));
-    if (auto *editor = qobject_cast<TF_ClassificacaoFiscalDetalheFCP *>(F_ClassificacaoFiscalDetalheFCP.data());
+    const data::Field *descricao =
+        record ? record->findField(QStringLiteral("DESCRICAO")) : nullptr;
+    ui::showWarning(
+        tr("ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (%1) %2.")
+            .arg(module::keyText(id), descricao ? descricao->text() : QString()));
+    if (auto *editor = qobject_cast<TF_ClassificacaoFiscalDetalheFCP *>(
+            F_ClassificacaoFiscalDetalheFCP.data());
         editor && canTakeFocus(editor->dbdtUF))
         editor->dbdtUF->setFocus(Qt::OtherFocusReason);
     throw data::Abort();
@@ -1215,24 +1290,32 @@ void TF_Classificacao_Fiscal_Detalhe::btnExcluiVariacaoClienteClick() {
 
 void TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINSBeforePost() {
     pisCofinsCfopBeforePost(*Q_CFOP_PIS_COFINS, F_ClassificacaoFiscalDetalhePISCOFINSCFOP,
-                            QStringLiteral("CLASSIFICACAO_FISCAL_PC"), QStringLiteral("ID_CLASSIFICACAO_PC"));
+                            QStringLiteral("CLASSIFICACAO_FISCAL_PC"),
+                            QStringLiteral("ID_CLASSIFICACAO_PC"));
 }
 
 void TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINS_FISICABeforePost() {
-    pisCofinsCfopBeforePost(*Q_CFOP_PIS_COFINS_FISICA, F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica,
+    pisCofinsCfopBeforePost(*Q_CFOP_PIS_COFINS_FISICA,
+                            F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica,
                             QStringLiteral("classificacao_fiscal_pc_fisica"),
                             QStringLiteral("ID_CLASSIFICACAO_PC_FISICA"));
 }
 
 namespace {
 
-bool zeroOrEmpty(const data::Field &f) { return f.isNull() || f.text().trimmed().isEmpty() || f.toDouble() == 0; }
+bool zeroOrEmpty(const data::Field &f) {
+    return f.isNull() || f.text().trimmed().isEmpty() || f.toDouble() == 0;
+}
 
 } // namespace
 
-void TF_Classificacao_Fiscal_Detalhe::pisCofinsCfopBeforePost(data::Query &q, framework::TF_DetailGrid2 *editor,
-                                                              const QString &table, const QString &key) {
-    const auto text = [&q](const char *name) { return q.fieldByName(QString::fromLatin1(name)).text(); };
+void TF_Classificacao_Fiscal_Detalhe::pisCofinsCfopBeforePost(data::Query &q,
+                                                              framework::TF_DetailGrid2 *editor,
+                                                              const QString &table,
+                                                              const QString &key) {
+    const auto text = [&q](const char *name) {
+        return q.fieldByName(QString::fromLatin1(name)).text();
+    };
     auto *cfopEditor = qobject_cast<PisCofinsCfopEditor *>(editor);
     QWidget *natureza = cfopEditor ? cfopEditor->DBEdtNatuReceNT : nullptr;
 
@@ -1246,33 +1329,41 @@ void TF_Classificacao_Fiscal_Detalhe::pisCofinsCfopBeforePost(data::Query &q, fr
         throw data::Abort();
     }
     q.fieldByName(QStringLiteral("CONCAT_NATUREZA_RECEITA_PC"))
-        .setValue(text("CODIGO_NATUREZA_RECEITA") + QStringLiteral(" - ") + text("DESC_NATUREZA_RECEITA_PC"));
+        .setValue(text("CODIGO_NATUREZA_RECEITA") + QStringLiteral(" - ") +
+                  text("DESC_NATUREZA_RECEITA_PC"));
 
     const data::Field &idNatureza = q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS"));
     if (!idNatureza.isNull()) {
-        data::TransientQuery owner(module::kDataBase, QString::fromUtf8(kNaturezaSituacao).split(u'\n'));
-        owner.ParamByName(QStringLiteral("id_natureza_receita_pis_cofins")).setAsFloat(idNatureza.toDouble());
+        data::TransientQuery owner(module::kDataBase,
+                                   QString::fromUtf8(kNaturezaSituacao).split(u'\n'));
+        owner.ParamByName(QStringLiteral("id_natureza_receita_pis_cofins"))
+            .setAsFloat(idNatureza.toDouble());
         owner.open();
         const QString ownSituation =
-            owner.isEmpty() ? QString() : owner.fieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).text();
+            owner.isEmpty()
+                ? QString()
+                : owner.fieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).text();
         if (ownSituation != situacao) {
             ui::showError(tr("ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a "
-                              "Situação Tributária informada. Por favor Verifique"));
+                             "Situação Tributária informada. Por favor Verifique"));
             ui::focusIfPossible(natureza);
             throw data::Abort();
         }
     }
 
     // Table and key names are this form's own constants.
-    const QString dupSql = QStringLiteral("select /*PRG #1501*/ 1\n  from BRAXO_FIS.%1\n"
-                                          " where codigo_natureza_operacao = :codigo_natureza_operacao\n"
-                                          "   and id_classificacao_fiscal = :id_classificacao_fiscal\n"
-                                          "   and %2 <> :%2")
-                               .arg(table, key);
+    const QString dupSql =
+        QStringLiteral("select /*PRG #1501*/ 1\n  from BRAXO_FIS.%1\n"
+                       " where codigo_natureza_operacao = :codigo_natureza_operacao\n"
+                       "   and id_classificacao_fiscal = :id_classificacao_fiscal\n"
+                       "   and %2 <> :%2")
+            .arg(table, key);
     data::TransientQuery dup(module::kDataBase, dupSql.split(u'\n'));
     dup.ParamByName(QStringLiteral("codigo_natureza_operacao"))
-        .setAsString(module::keyText(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).value()));
-    dup.ParamByName(QStringLiteral("id_classificacao_fiscal")).setAsFloat(q.fieldByName(kId).toDouble());
+        .setAsString(
+            module::keyText(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).value()));
+    dup.ParamByName(QStringLiteral("id_classificacao_fiscal"))
+        .setAsFloat(q.fieldByName(kId).toDouble());
     dup.ParamByName(key).setAsFloat(q.fieldByName(key).toDouble());
     dup.open();
     if (!dup.isEmpty()) {
@@ -1283,7 +1374,8 @@ void TF_Classificacao_Fiscal_Detalhe::pisCofinsCfopBeforePost(data::Query &q, fr
 
 void TF_Classificacao_Fiscal_Detalhe::Q_ClientePisCofinsBeforePost() {
     data::Query &q = *Q_ClientePisCofins;
-    auto *editor = qobject_cast<TF_ClassificacaoFiscalDetalheCliente *>(F_ClassificacaoFiscalDetalheCliente.data());
+    auto *editor = qobject_cast<TF_ClassificacaoFiscalDetalheCliente *>(
+        F_ClassificacaoFiscalDetalheCliente.data());
     const auto refuse = [](const char *message, QWidget *field) {
         ui::showInformation(QString::fromUtf8(message));
         ui::focusIfPossible(field);
@@ -1298,7 +1390,8 @@ void TF_Classificacao_Fiscal_Detalhe::Q_ClientePisCofinsBeforePost() {
                editor ? editor->dbeSituacaoTributaria : nullptr);
     if (editor && editor->dbeNaturezaReceita->isEnabled() &&
         zeroOrEmpty(q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS"))))
-        refuse("ATENÇÃO: É necessário informar o campo Natureza Receita Não Tributada! Por favor verifique.",
+        refuse("ATENÇÃO: É necessário informar o campo Natureza Receita Não Tributada! Por favor "
+               "verifique.",
                editor->dbeNaturezaReceita);
     for (const char *rate : {"ALIQUOTA_PIS", "ALIQUOTA_COFINS"}) {
         data::Field &f = q.fieldByName(QString::fromLatin1(rate));
@@ -1308,12 +1401,15 @@ void TF_Classificacao_Fiscal_Detalhe::Q_ClientePisCofinsBeforePost() {
     // The row itself excluded, a changed row is checked too: changing its
     // client to one already present would give that client two rules.
     data::TransientQuery dup(module::kDataBase, QString::fromUtf8(kClienteDuplicate).split(u'\n'));
-    dup.ParamByName(QStringLiteral("id_classificacao_fiscal")).setAsFloat(q.fieldByName(kId).toDouble());
-    dup.ParamByName(QStringLiteral("id_cf_cliente")).setAsFloat(q.fieldByName(QStringLiteral("ID_CF_CLIENTE")).toDouble());
+    dup.ParamByName(QStringLiteral("id_classificacao_fiscal"))
+        .setAsFloat(q.fieldByName(kId).toDouble());
+    dup.ParamByName(QStringLiteral("id_cf_cliente"))
+        .setAsFloat(q.fieldByName(QStringLiteral("ID_CF_CLIENTE")).toDouble());
     dup.ParamByName(QStringLiteral("codigo_cliente")).setAsFloat(cliente.toDouble());
     dup.open();
     if (!dup.isEmpty())
-        refuse("ATENÇÃO: O Cliente informado já foi cadastrado! Selecione outro cliente ou altere o registro "
+        refuse("ATENÇÃO: O Cliente informado já foi cadastrado! Selecione outro cliente ou altere "
+               "o registro "
                "existente.",
                editor ? editor->dbeCliente : nullptr);
 }

@@ -16,14 +16,14 @@ namespace data {
 class DataSource;
 class Query;
 class UpdateSql;
-}
+} // namespace data
 namespace dataui {
 class DBCheckBox;
 class DBEdit;
 class DBNumEdit;
 class DBRadioGroup;
 class Grid;
-}
+} // namespace dataui
 namespace framework {
 class CodeField;
 }
@@ -32,7 +32,7 @@ class LocalMenu;
 class MenuItem;
 class PageControl;
 class SpeedButton;
-}
+} // namespace ui
 namespace Ui {
 class TF_Classificacao_Fiscal_Detalhe;
 }
@@ -214,9 +214,9 @@ private:
     void saveRecordFirst();
     // The three buttons of a child list: its local menu (items acting only
     // while their button is enabled) and the double click that changes.
-    ui::LocalMenu *wireChildList(QWidget *part, const char *menuName, const char *const itemNames[3],
-                                 ui::SpeedButton *const buttons[3], dataui::Grid *grid,
-                                 const std::function<void()> handlers[3]);
+    ui::LocalMenu *wireChildList(QWidget *part, const char *menuName,
+                                 const char *const itemNames[3], ui::SpeedButton *const buttons[3],
+                                 dataui::Grid *grid, const std::function<void()> handlers[3]);
     // The insert, change and delete of a list edited by a TF_DetailGrid2
     // editor, and of one edited by a TF_DetailGrid5 editor (the latter do
     // nothing while their button is disabled).
@@ -227,8 +227,8 @@ private:
     void childAction5(ui::SpeedButton *button, framework::TF_DetailGrid5 *editor, data::Query &q,
                       ChildAction action);
     // The checks of a PIS/COFINS-by-CFOP row of either kind of buyer.
-    void pisCofinsCfopBeforePost(data::Query &q, framework::TF_DetailGrid2 *editor, const QString &table,
-                                 const QString &key);
+    void pisCofinsCfopBeforePost(data::Query &q, framework::TF_DetailGrid2 *editor,
+                                 const QString &table, const QString &key);
     // Read-only controls for a user who may not change the record.
     void setControlsReadOnly(bool readOnly);
     QVariant recordId() const;

@@ -35,7 +35,8 @@ const char *kSituacaoLookup = R"(select /*PRG #1501*/ cst.codigo_situacao_pis_co
   from braxo_fis.situacao_tributaria_pis_cofins cst
  order by "Código")";
 
-const char *kSituacaoSql = R"(select codigo_situacao_pis_cofins, descricao, codigo_tipo_tributacao, tributado_aliquota_zero
+const char *kSituacaoSql =
+    R"(select codigo_situacao_pis_cofins, descricao, codigo_tipo_tributacao, tributado_aliquota_zero
   from braxo_fis.situacao_tributaria_pis_cofins
  where codigo_situacao_pis_cofins = :codigo_situacao_pis_cofins)";
 
@@ -53,11 +54,12 @@ const char *kNaturezaSql = R"(select id_natureza_receita_pis_cofins, observacao
 
 } // namespace
 
-TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data::DataSource *source,
-                                                                           RegraNaturezaReceita regra,
-                                                                           QWidget *owner)
-    : TF_DetailGrid5(owner), ui_(std::make_unique<Ui::TF_ClassificacaoFiscalDetalheCliente>()), source_(source),
-      regra_(std::move(regra)) {
+TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(
+    data::DataSource *source, RegraNaturezaReceita regra, QWidget *owner)
+    : TF_DetailGrid5(owner)
+    , ui_(std::make_unique<Ui::TF_ClassificacaoFiscalDetalheCliente>())
+    , source_(source)
+    , regra_(std::move(regra)) {
     setObjectName(QStringLiteral("F_ClassificacaoFiscalDetalheCliente"));
     auto *body = new QWidget(this);
     ui_->setupUi(body);
@@ -82,7 +84,9 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
 
     using framework::CodeField;
     // Every search: a cancel clears the box's field and the check runs anyway.
-    const auto clearer = [this](const char *field) { return [this, field] { setField(field, QVariant()); }; };
+    const auto clearer = [this](const char *field) {
+        return [this, field] { setField(field, QVariant()); };
+    };
 
     const auto semCliente = [this] {
         setField("CODIGO_CLIENTE", QVariant());
@@ -98,11 +102,14 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
             return CodeField::rowOf(q);
         })
         .whenEmpty(semCliente)
-        .whenNotFound(CodeField::Message::Information, tr("ATENÇÃO: O cliente informado é inválido!"),
-                      semCliente)
-        .whenFound([this](const CodeField::Row &r) { setField("RAZAO_SOCIAL", r.value(QStringLiteral("RAZAO_SOCIAL"))); })
+        .whenNotFound(CodeField::Message::Information,
+                      tr("ATENÇÃO: O cliente informado é inválido!"), semCliente)
+        .whenFound([this](const CodeField::Row &r) {
+            setField("RAZAO_SOCIAL", r.value(QStringLiteral("RAZAO_SOCIAL")));
+        })
         .lookup([this] {
-            return pesquisaGuardada(QString::fromUtf8(kClienteLookup).arg(sqlNumber(value("ID_CLASSIFICACAO_FISCAL"))));
+            return pesquisaGuardada(
+                QString::fromUtf8(kClienteLookup).arg(sqlNumber(value("ID_CLASSIFICACAO_FISCAL"))));
         })
         .whenCancelled(clearer("CODIGO_CLIENTE"), true);
 
@@ -126,7 +133,8 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
             setField("DESC_SITUACAO_TRIBUTARIA", r.value(QStringLiteral("DESCRICAO")));
             const QVariant type = r.value(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"));
             const QVariant zero = r.value(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO"));
-            const bool taxed = (type.isNull() ? 0 : type.toLongLong()) != 2 && (zero.isNull() ? 0 : zero.toLongLong()) != 1;
+            const bool taxed = (type.isNull() ? 0 : type.toLongLong()) != 2 &&
+                               (zero.isNull() ? 0 : zero.toLongLong()) != 1;
             if (!taxed) {
                 setField("ALIQUOTA_PIS", 0);
                 setField("ALIQUOTA_COFINS", 0);
@@ -155,14 +163,16 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
         })
         .whenEmpty(semNatureza)
         .whenNotFound(CodeField::Message::Information,
-                      tr("ATENÇÃO: A Natureza Receita Não Tributada informada é inválida!"), semNatureza)
+                      tr("ATENÇÃO: A Natureza Receita Não Tributada informada é inválida!"),
+                      semNatureza)
         .whenFound([this](const CodeField::Row &r) {
-            setField("ID_NATUREZA_RECEITA_PIS_COFINS", r.value(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")));
+            setField("ID_NATUREZA_RECEITA_PIS_COFINS",
+                     r.value(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")));
             setField("OBS_NATUREZA_RECEITA", leftText(r.value(QStringLiteral("OBSERVACAO"))));
         })
         .lookup([this] {
-            return pesquisaGuardada(
-                QString::fromUtf8(kNaturezaLookup).arg(sqlNumber(value("CODIGO_SITUACAO_PIS_COFINS"))));
+            return pesquisaGuardada(QString::fromUtf8(kNaturezaLookup)
+                                        .arg(sqlNumber(value("CODIGO_SITUACAO_PIS_COFINS"))));
         })
         .whenCancelled(clearer("CODIGO_NATUREZA_RECEITA"), true);
 
@@ -172,7 +182,8 @@ TF_ClassificacaoFiscalDetalheCliente::TF_ClassificacaoFiscalDetalheCliente(data:
     };
     observacao_ = new CodeField(dbeObsPisCofins, btnObsPisCofins, this);
     observacaoPisCofins(
-        *observacao_, semObservacao, [this](const QVariant &text) { setField("DESC_OBSERVACAO", text); },
+        *observacao_, semObservacao,
+        [this](const QVariant &text) { setField("DESC_OBSERVACAO", text); },
         [this] { return pesquisaGuardada(QString::fromUtf8(kObservacaoLookup)); })
         .whenCancelled(clearer("ID_OBSERVACAO_PIS_COFINS"), true);
 
@@ -187,9 +198,13 @@ void TF_ClassificacaoFiscalDetalheCliente::retranslate() {
     setWindowTitle(tr("Variações PIS/COFINS por Cliente da Classificação Fiscal "));
 }
 
-QVariant TF_ClassificacaoFiscalDetalheCliente::value(const char *field) const { return campo(source_, field); }
+QVariant TF_ClassificacaoFiscalDetalheCliente::value(const char *field) const {
+    return campo(source_, field);
+}
 
-void TF_ClassificacaoFiscalDetalheCliente::setField(const char *field, const QVariant &value) { gravaCampo(source_, field, value); }
+void TF_ClassificacaoFiscalDetalheCliente::setField(const char *field, const QVariant &value) {
+    gravaCampo(source_, field, value);
+}
 
 QVariant TF_ClassificacaoFiscalDetalheCliente::pesquisaGuardada(const QString &sql) {
     SQL = sql;
@@ -198,8 +213,8 @@ QVariant TF_ClassificacaoFiscalDetalheCliente::pesquisaGuardada(const QString &s
 }
 
 void TF_ClassificacaoFiscalDetalheCliente::naturezaPelaSituacao() {
-    aplicaRegraNatureza(regra_, module::keyText(value("CODIGO_SITUACAO_PIS_COFINS")).trimmed(), dbeNaturezaReceita,
-                        btnNaturezaReceita, true, [this] {
+    aplicaRegraNatureza(regra_, module::keyText(value("CODIGO_SITUACAO_PIS_COFINS")).trimmed(),
+                        dbeNaturezaReceita, btnNaturezaReceita, true, [this] {
                             setField("ID_NATUREZA_RECEITA_PIS_COFINS", QVariant());
                             setField("OBS_NATUREZA_RECEITA", QVariant());
                             setField("CODIGO_NATUREZA_RECEITA", QVariant());
@@ -216,13 +231,29 @@ void TF_ClassificacaoFiscalDetalheCliente::FormShow(QObject *sender) {
         dbeCliente->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_ClassificacaoFiscalDetalheCliente::btnClienteClick() { cliente_->lookupClick(); }
-void TF_ClassificacaoFiscalDetalheCliente::dbeClienteExit() { cliente_->check(); }
-void TF_ClassificacaoFiscalDetalheCliente::btnSituacaoTributariaClick() { situacao_->lookupClick(); }
-void TF_ClassificacaoFiscalDetalheCliente::dbeSituacaoTributariaExit() { situacao_->check(); }
-void TF_ClassificacaoFiscalDetalheCliente::btnNaturezaReceitaClick() { natureza_->lookupClick(); }
-void TF_ClassificacaoFiscalDetalheCliente::dbeNaturezaReceitaExit() { natureza_->check(); }
-void TF_ClassificacaoFiscalDetalheCliente::btnObsPisCofinsClick() { observacao_->lookupClick(); }
-void TF_ClassificacaoFiscalDetalheCliente::dbeObsPisCofinsExit() { observacao_->check(); }
+void TF_ClassificacaoFiscalDetalheCliente::btnClienteClick() {
+    cliente_->lookupClick();
+}
+void TF_ClassificacaoFiscalDetalheCliente::dbeClienteExit() {
+    cliente_->check();
+}
+void TF_ClassificacaoFiscalDetalheCliente::btnSituacaoTributariaClick() {
+    situacao_->lookupClick();
+}
+void TF_ClassificacaoFiscalDetalheCliente::dbeSituacaoTributariaExit() {
+    situacao_->check();
+}
+void TF_ClassificacaoFiscalDetalheCliente::btnNaturezaReceitaClick() {
+    natureza_->lookupClick();
+}
+void TF_ClassificacaoFiscalDetalheCliente::dbeNaturezaReceitaExit() {
+    natureza_->check();
+}
+void TF_ClassificacaoFiscalDetalheCliente::btnObsPisCofinsClick() {
+    observacao_->lookupClick();
+}
+void TF_ClassificacaoFiscalDetalheCliente::dbeObsPisCofinsExit() {
+    observacao_->check();
+}
 
 } // namespace classification

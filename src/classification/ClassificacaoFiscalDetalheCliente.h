@@ -14,7 +14,7 @@ class DataSource;
 namespace dataui {
 class DBEdit;
 class DBLabel;
-}
+} // namespace dataui
 namespace framework {
 class CodeField;
 }
@@ -30,7 +30,8 @@ class TF_ClassificacaoFiscalDetalheCliente : public framework::TF_DetailGrid5 {
 public:
     // source: the detail form's DS_ClientePisCofins; regra: the
     // revenue-nature rule evaluated on the row's situation.
-    TF_ClassificacaoFiscalDetalheCliente(data::DataSource *source, RegraNaturezaReceita regra, QWidget *owner);
+    TF_ClassificacaoFiscalDetalheCliente(data::DataSource *source, RegraNaturezaReceita regra,
+                                         QWidget *owner);
     ~TF_ClassificacaoFiscalDetalheCliente() override;
 
     dataui::DBEdit *dbeCliente;

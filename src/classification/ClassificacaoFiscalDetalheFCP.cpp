@@ -11,8 +11,11 @@
 
 namespace classification {
 
-TF_ClassificacaoFiscalDetalheFCP::TF_ClassificacaoFiscalDetalheFCP(data::DataSource *source, QWidget *owner)
-    : TF_DetailGrid5(owner), ui_(std::make_unique<Ui::TF_ClassificacaoFiscalDetalheFCP>()), source_(source) {
+TF_ClassificacaoFiscalDetalheFCP::TF_ClassificacaoFiscalDetalheFCP(data::DataSource *source,
+                                                                   QWidget *owner)
+    : TF_DetailGrid5(owner)
+    , ui_(std::make_unique<Ui::TF_ClassificacaoFiscalDetalheFCP>())
+    , source_(source) {
     setObjectName(QStringLiteral("F_ClassificacaoFiscalDetalheFCP"));
     auto *body = new QWidget(this);
     ui_->setupUi(body);
@@ -31,11 +34,13 @@ TF_ClassificacaoFiscalDetalheFCP::TF_ClassificacaoFiscalDetalheFCP(data::DataSou
     };
     uf_ = new framework::CodeField(dbdtUF, b_UF, this);
     uf_->f3OnlyWhenEnabled()
-        .find(framework::CodeField::findColumn(QStringLiteral("BRAXO_MAT.ESTADO"), QStringLiteral("NOME"),
-                                               QStringLiteral("UF")))
+        .find(framework::CodeField::findColumn(QStringLiteral("BRAXO_MAT.ESTADO"),
+                                               QStringLiteral("NOME"), QStringLiteral("UF")))
         .whenEmpty([setNome] { setNome({}); })
         .acceptNotFound([setNome] { setNome({}); })
-        .whenFound([setNome](const framework::CodeField::Row &row) { setNome(row.value(QStringLiteral("NOME"))); })
+        .whenFound([setNome](const framework::CodeField::Row &row) {
+            setNome(row.value(QStringLiteral("NOME")));
+        })
         .lookup([] { return pesquisa(QString::fromUtf8(kEstadoLookup), 2, 1); });
 
     retranslate();
@@ -55,8 +60,12 @@ void TF_ClassificacaoFiscalDetalheFCP::FormShow(QObject *sender) {
         dbdtUF->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_ClassificacaoFiscalDetalheFCP::b_UFClick() { uf_->lookupClick(); }
+void TF_ClassificacaoFiscalDetalheFCP::b_UFClick() {
+    uf_->lookupClick();
+}
 
-void TF_ClassificacaoFiscalDetalheFCP::dbdtUFExit() { uf_->check(); }
+void TF_ClassificacaoFiscalDetalheFCP::dbdtUFExit() {
+    uf_->check();
+}
 
 } // namespace classification

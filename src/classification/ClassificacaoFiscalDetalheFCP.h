@@ -12,7 +12,7 @@ class DataSource;
 namespace dataui {
 class DBEdit;
 class DBLabel;
-}
+} // namespace dataui
 namespace framework {
 class CodeField;
 }

@@ -16,8 +16,8 @@
 #include <ui/Prompts.h>
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressBar>
 
 namespace classification {
@@ -52,7 +52,8 @@ int codigoInteiro(const QString &text) {
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
         throw module::ModuleError(
-            QCoreApplication::translate("classification", "'%1' não é um valor inteiro válido").arg(text));
+            QCoreApplication::translate("classification", "'%1' não é um valor inteiro válido")
+                .arg(text));
     return value;
 }
 
@@ -67,10 +68,11 @@ QString shownLabel(const QLabel *label) {
 
 } // namespace
 
-TF_ClassificacaoFiscalDetalheGeracaoFCP::TF_ClassificacaoFiscalDetalheGeracaoFCP(data::Query *listQuery,
-                                                                                 QWidget *owner)
-    : TF_DetailGrid5(owner), ui_(std::make_unique<Ui::TF_ClassificacaoFiscalDetalheGeracaoFCP>()),
-      listQuery_(listQuery) {
+TF_ClassificacaoFiscalDetalheGeracaoFCP::TF_ClassificacaoFiscalDetalheGeracaoFCP(
+    data::Query *listQuery, QWidget *owner)
+    : TF_DetailGrid5(owner)
+    , ui_(std::make_unique<Ui::TF_ClassificacaoFiscalDetalheGeracaoFCP>())
+    , listQuery_(listQuery) {
     setObjectName(QStringLiteral("F_ClassificacaoFiscalDetalheGeracaoFCP"));
     auto *body = new QWidget(this);
     ui_->setupUi(body);
@@ -99,8 +101,9 @@ TF_ClassificacaoFiscalDetalheGeracaoFCP::TF_ClassificacaoFiscalDetalheGeracaoFCP
 
     // The range ends and the state: a code that does not exist empties its
     // box and its name, without a message.  No F3 on this form.
-    const auto codeField = [this](QLineEdit *box, QToolButton *button, QLabel *name, const QString &table,
-                                  const QString &column, const QString &key, std::function<QVariant()> lookup) {
+    const auto codeField = [this](QLineEdit *box, QToolButton *button, QLabel *name,
+                                  const QString &table, const QString &column, const QString &key,
+                                  std::function<QVariant()> lookup) {
         auto *field = new framework::CodeField(box, button, this);
         field->readFrom(framework::CodeField::Source::Text)
             .withoutF3()
@@ -119,13 +122,16 @@ TF_ClassificacaoFiscalDetalheGeracaoFCP::TF_ClassificacaoFiscalDetalheGeracaoFCP
     const QString classificacoes = QStringLiteral("BRAXO_FIS.Classificacao_Fiscal");
     const QString descricao = QStringLiteral("UPPER(substr(Descricao,1,255))");
     const QString codigo = QStringLiteral("Codigo_Classificacao");
-    const auto classificacao = [] { return pesquisa(QString::fromUtf8(kClassificacaoLookup), 1, 1); };
-    classificacaoIni_ = codeField(dbeClassificacaoIni, B_ClassificacaoIni, lb_ClassificacaoIni, classificacoes,
-                                  descricao, codigo, classificacao);
-    classificacaoFim_ = codeField(dbeClassificacaoFim, B_ClassificacaoFim, lb_ClassificacaoFim, classificacoes,
-                                  descricao, codigo, classificacao);
-    uf_ = codeField(dbdtUF, b_UF, lb_NomeEstado, QStringLiteral("BRAXO_MAT.ESTADO"), QStringLiteral("NOME"),
-                    QStringLiteral("UF"), [] { return pesquisa(QString::fromUtf8(kEstadoLookup), 2, 1); });
+    const auto classificacao = [] {
+        return pesquisa(QString::fromUtf8(kClassificacaoLookup), 1, 1);
+    };
+    classificacaoIni_ = codeField(dbeClassificacaoIni, B_ClassificacaoIni, lb_ClassificacaoIni,
+                                  classificacoes, descricao, codigo, classificacao);
+    classificacaoFim_ = codeField(dbeClassificacaoFim, B_ClassificacaoFim, lb_ClassificacaoFim,
+                                  classificacoes, descricao, codigo, classificacao);
+    uf_ = codeField(dbdtUF, b_UF, lb_NomeEstado, QStringLiteral("BRAXO_MAT.ESTADO"),
+                    QStringLiteral("NOME"), QStringLiteral("UF"),
+                    [] { return pesquisa(QString::fromUtf8(kEstadoLookup), 2, 1); });
     connect(dbdtUF, &QLineEdit::textEdited, dbdtUF, [this](const QString &text) {
         if (text != text.toUpper()) {
             const int at = dbdtUF->cursorPosition();
@@ -164,12 +170,24 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::FormShow(QObject *sender) {
         dbeClassificacaoIni->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_ClassificacaoIniClick() { classificacaoIni_->lookupClick(); }
-void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_ClassificacaoFimClick() { classificacaoFim_->lookupClick(); }
-void TF_ClassificacaoFiscalDetalheGeracaoFCP::dbeClassificacaoIniExit() { classificacaoIni_->check(); }
-void TF_ClassificacaoFiscalDetalheGeracaoFCP::dbeClassificacaoFimExit() { classificacaoFim_->check(); }
-void TF_ClassificacaoFiscalDetalheGeracaoFCP::b_UFClick() { uf_->lookupClick(); }
-void TF_ClassificacaoFiscalDetalheGeracaoFCP::dbdtUFExit() { uf_->check(); }
+void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_ClassificacaoIniClick() {
+    classificacaoIni_->lookupClick();
+}
+void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_ClassificacaoFimClick() {
+    classificacaoFim_->lookupClick();
+}
+void TF_ClassificacaoFiscalDetalheGeracaoFCP::dbeClassificacaoIniExit() {
+    classificacaoIni_->check();
+}
+void TF_ClassificacaoFiscalDetalheGeracaoFCP::dbeClassificacaoFimExit() {
+    classificacaoFim_->check();
+}
+void TF_ClassificacaoFiscalDetalheGeracaoFCP::b_UFClick() {
+    uf_->lookupClick();
+}
+void TF_ClassificacaoFiscalDetalheGeracaoFCP::dbdtUFExit() {
+    uf_->check();
+}
 
 void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
     // The generation inserts rows of the register: the insert right holds.
@@ -185,16 +203,19 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
             box->setFocus(Qt::OtherFocusReason);
         throw data::Abort();
     };
-    required(dbeClassificacaoIni, QStringLiteral("O campo \"Código Classificação Inicial\" deve ser preenchido."));
-    required(dbeClassificacaoFim, QStringLiteral("O campo \"Código Classificação Final\" deve ser preenchido."));
+    required(dbeClassificacaoIni,
+             QStringLiteral("O campo \"Código Classificação Inicial\" deve ser preenchido."));
+    required(dbeClassificacaoFim,
+             QStringLiteral("O campo \"Código Classificação Final\" deve ser preenchido."));
     required(dbdtUF, QStringLiteral("O campo \"UF\" deve ser preenchido."));
     required(dbeAliquotaFCP, QStringLiteral("O campo \"Alíquota FCP\" deve ser preenchido."));
 
     const int fim = codigoInteiro(dbeClassificacaoFim->text());
     const int ini = codigoInteiro(dbeClassificacaoIni->text());
     if (fim < ini) {
-        ui::showWarning(tr("O campo \"%1\" deve ser menor que o campo \"%2\".")
-                            .arg(shownLabel(ui_->lblClassificacaoIni), shownLabel(ui_->lblClassificacaoFim)));
+        ui::showWarning(
+            tr("O campo \"%1\" deve ser menor que o campo \"%2\".")
+                .arg(shownLabel(ui_->lblClassificacaoIni), shownLabel(ui_->lblClassificacaoFim)));
         if (canTakeFocus(dbeClassificacaoIni))
             dbeClassificacaoIni->setFocus(Qt::OtherFocusReason);
         throw data::Abort();
@@ -202,12 +223,13 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
     // Rates the FCP rows' columns can hold (their precision and scale as
     // the database declares them), named as the form names them.
     {
-        data::TransientQuery columns(module::kDataBase,
-                                     {QStringLiteral("SELECT ALIQUOTA_FCP, ALIQUOTA_ICMS FROM "
-                                                     "BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP WHERE 1 = 0")});
+        data::TransientQuery columns(
+            module::kDataBase, {QStringLiteral("SELECT ALIQUOTA_FCP, ALIQUOTA_ICMS FROM "
+                                               "BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP WHERE 1 = 0")});
         columns.open();
-        const std::pair<ui::NumEdit *, QString> rates[] = {{dbeAliquotaFCP, QStringLiteral("ALIQUOTA_FCP")},
-                                                           {dbeAliquotaICMS, QStringLiteral("ALIQUOTA_ICMS")}};
+        const std::pair<ui::NumEdit *, QString> rates[] = {
+            {dbeAliquotaFCP, QStringLiteral("ALIQUOTA_FCP")},
+            {dbeAliquotaICMS, QStringLiteral("ALIQUOTA_ICMS")}};
         for (const auto &[box, column] : rates) {
             const data::Field &f = columns.fieldByName(column);
             if (box->isEmpty() || f.fits(box->value()))
@@ -217,23 +239,26 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
                 if (label->buddy() == box)
                     caption = label->text().remove(u'&').trimmed();
             ui::showWarning(tr("O valor %1 não cabe no campo %2: o maior valor aceito é %3.")
-                                .arg(ui::NumEdit::format(box->value(), box->decimals(), true), caption,
+                                .arg(ui::NumEdit::format(box->value(), box->decimals(), true),
+                                     caption,
                                      ui::NumEdit::format(f.largest(), box->decimals(), true)));
             if (canTakeFocus(box))
                 box->setFocus(Qt::OtherFocusReason);
             throw data::Abort();
         }
     }
-    if (!ui::askYesNo(tr("Confirma a inserção da alíquota de FCP para o Estado de \"%1 - %2\" para todos os "
-                         "NCMs contidos no intervalo de classificação informado?")
-                          .arg(dbdtUF->text(), lb_NomeEstado->text())))
+    if (!ui::askYesNo(
+            tr("Confirma a inserção da alíquota de FCP para o Estado de \"%1 - %2\" para todos os "
+               "NCMs contidos no intervalo de classificação informado?")
+                .arg(dbdtUF->text(), lb_NomeEstado->text())))
         return;
 
     data::Database *database = listQuery_ ? listQuery_->database() : nullptr;
     if (!database)
         database = data::Database::find(module::kDataBase);
     if (!database)
-        throw module::ModuleError(tr("Banco de dados \"%1\" não encontrado").arg(module::kDataBase));
+        throw module::ModuleError(
+            tr("Banco de dados \"%1\" não encontrado").arg(module::kDataBase));
 
     const QString uf = dbdtUF->text();
     const double aliquotaFcp = dbeAliquotaFCP->value();
@@ -244,15 +269,19 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
             // Rolled back by the guard when anything below fails, its own
             // start (another session holding the lock) included.
             data::TransactionGuard transaction(*database);
-            data::TransientQuery semFcp(module::kDataBase, QString::fromUtf8(kSemFcpSql).split(u'\n'));
+            data::TransientQuery semFcp(module::kDataBase,
+                                        QString::fromUtf8(kSemFcpSql).split(u'\n'));
             semFcp.prepare();
-            semFcp.ParamByName(QStringLiteral("codigo_ini")).setAsString(dbeClassificacaoIni->text());
-            semFcp.ParamByName(QStringLiteral("codigo_fim")).setAsString(dbeClassificacaoFim->text());
+            semFcp.ParamByName(QStringLiteral("codigo_ini"))
+                .setAsString(dbeClassificacaoIni->text());
+            semFcp.ParamByName(QStringLiteral("codigo_fim"))
+                .setAsString(dbeClassificacaoFim->text());
             semFcp.ParamByName(QStringLiteral("uf")).setAsString(uf);
             semFcp.open();
 
             // One statement prepared once, bound afresh for every row.
-            data::TransientQuery insere(module::kDataBase, QString::fromUtf8(kInsereFcpSql).split(u'\n'));
+            data::TransientQuery insere(module::kDataBase,
+                                        QString::fromUtf8(kInsereFcpSql).split(u'\n'));
             insere.prepare();
             data::Param &id = insere.ParamByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL"));
             insere.ParamByName(QStringLiteral("UF")).setAsString(uf);
@@ -285,7 +314,8 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
         } catch (const std::exception &error) {
             pbGeracao->setVisible(false);
             const auto *engine = dynamic_cast<const sql::Error *>(&error);
-            ui::showError(engine && engine->code() == 54 ? recordInUseText() : module::errorText(error));
+            ui::showError(engine && engine->code() == 54 ? recordInUseText()
+                                                         : module::errorText(error));
             return;
         }
     }

@@ -17,11 +17,13 @@ namespace classification {
 
 namespace {
 
-const char *kCfopLookup = R"(SELECT /*PRG #7424*/ N.CODIGO_NATUREZA_OPERACAO "CFOP", N.NOME "Descrição"
+const char *kCfopLookup =
+    R"(SELECT /*PRG #7424*/ N.CODIGO_NATUREZA_OPERACAO "CFOP", N.NOME "Descrição"
   FROM BRAXO_MAT.NATUREZA_OPERACAO N
  ORDER BY "CFOP")";
 
-const char *kSituacaoLookup = R"(SELECT /*PRG #7424*/ S.CODIGO_SITUACAO_IPI "Código", S.DESCRICAO "Descrição"
+const char *kSituacaoLookup =
+    R"(SELECT /*PRG #7424*/ S.CODIGO_SITUACAO_IPI "Código", S.DESCRICAO "Descrição"
   FROM BRAXO_FIS.SITUACAO_TRIBUTARIA_IPI S
  ORDER BY "Código")";
 
@@ -31,10 +33,11 @@ const char *kSituacaoSql = R"(select codigo_tipo_tributacao, descricao, tributad
 
 } // namespace
 
-TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(data::DataSource *source,
-                                                                                   QWidget *owner)
-    : TF_DetailGrid2(owner), ui_(std::make_unique<Ui::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP>()),
-      source_(source) {
+TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(
+    data::DataSource *source, QWidget *owner)
+    : TF_DetailGrid2(owner)
+    , ui_(std::make_unique<Ui::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP>())
+    , source_(source) {
     setObjectName(QStringLiteral("F_Classificacao_Fiscal_Detalhe_IPI_CFOP"));
     auto *body = new QWidget(this);
     ui_->setupUi(body);
@@ -55,13 +58,18 @@ TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::TF_Classificacao_Fiscal_Detalhe_IPI_CF
     b_situacaoIpi = ui_->b_situacaoIpi;
     rdTipoTrib->setTitle(QString());
 
-    const auto setField = [this](const char *name, const QVariant &value) { gravaCampo(source_, name, value); };
+    const auto setField = [this](const char *name, const QVariant &value) {
+        gravaCampo(source_, name, value);
+    };
 
     cfop_ = new framework::CodeField(dbEdtCFOP, b_CFOP, this);
-    cfop_->find(framework::CodeField::findColumn(QStringLiteral("BRAXO_MAT.NATUREZA_OPERACAO"), QStringLiteral("NOME"),
-                                                 QStringLiteral("CODIGO_NATUREZA_OPERACAO")))
+    cfop_
+        ->find(framework::CodeField::findColumn(QStringLiteral("BRAXO_MAT.NATUREZA_OPERACAO"),
+                                                QStringLiteral("NOME"),
+                                                QStringLiteral("CODIGO_NATUREZA_OPERACAO")))
         .whenEmpty([setField] { setField("DESCRICAO_CFOP", QString()); })
-        .whenNotFound(framework::CodeField::Message::Warning, tr("Natureza de Operação não encontrada !"))
+        .whenNotFound(framework::CodeField::Message::Warning,
+                      tr("Natureza de Operação não encontrada !"))
         .whenFound([setField](const framework::CodeField::Row &row) {
             setField("DESCRICAO_CFOP", row.value(QStringLiteral("NOME")));
         })
@@ -70,7 +78,8 @@ TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::TF_Classificacao_Fiscal_Detalhe_IPI_CF
     situacao_ = new framework::CodeField(dbEdtSituacaoTrib, b_situacaoIpi, this);
     situacao_->refuseEmpty()
         .find(framework::CodeField::findRow(QString::fromUtf8(kSituacaoSql)))
-        .whenNotFound(framework::CodeField::Message::Error, tr("Situação Tributária não cadastrada!"))
+        .whenNotFound(framework::CodeField::Message::Error,
+                      tr("Situação Tributária não cadastrada!"))
         .whenFound([this, setField](const framework::CodeField::Row &row) {
             setField("DESCRICAO_SITUACAO_IPI", row.value(QStringLiteral("DESCRICAO")));
             const QVariant type = row.value(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"));
@@ -119,10 +128,18 @@ void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::FormShow(QObject *sender) {
     }
 }
 
-void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::b_CFOPClick() { cfop_->lookupClick(); }
-void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::dbEdtCFOPExit() { cfop_->check(); }
-void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::b_situacaoIpiClick() { situacao_->lookupClick(); }
-void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::dbEdtSituacaoTribExit() { situacao_->check(); }
+void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::b_CFOPClick() {
+    cfop_->lookupClick();
+}
+void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::dbEdtCFOPExit() {
+    cfop_->check();
+}
+void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::b_situacaoIpiClick() {
+    situacao_->lookupClick();
+}
+void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::dbEdtSituacaoTribExit() {
+    situacao_->check();
+}
 
 void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::cxDBRadioGroup1PropertiesChange() {
     const int item = rdTipoTrib->itemIndex();

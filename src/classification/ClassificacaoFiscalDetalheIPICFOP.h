@@ -14,7 +14,7 @@ class DBEdit;
 class DBLabel;
 class DBMemo;
 class DBRadioGroup;
-}
+} // namespace dataui
 namespace framework {
 class CodeField;
 }

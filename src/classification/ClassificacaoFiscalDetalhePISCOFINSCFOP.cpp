@@ -20,7 +20,8 @@ namespace classification {
 
 namespace {
 
-const char *kCfopLookup = R"(SELECT /*PRG #8787*/ N.CODIGO_NATUREZA_OPERACAO "CFOP", N.NOME "Descrição"
+const char *kCfopLookup =
+    R"(SELECT /*PRG #8787*/ N.CODIGO_NATUREZA_OPERACAO "CFOP", N.NOME "Descrição"
   FROM BRAXO_MAT.NATUREZA_OPERACAO N
  ORDER BY "CFOP")";
 
@@ -56,13 +57,16 @@ const char *kNaturezaSql = R"(select /*PRG #1501*/ t.*
 
 } // namespace
 
-PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source, RegraNaturezaReceita regra,
-                                         QWidget *owner)
-    : TF_DetailGrid2(owner), pessoa_(pessoa),
-      ui_(std::make_unique<Ui::TF_ClassificacaoFiscalDetalhePISCOFINSCFOP>()), source_(source),
-      regra_(std::move(regra)) {
-    setObjectName(pessoa == Pessoa::Juridica ? QStringLiteral("F_ClassificacaoFiscalDetalhePISCOFINSCFOP")
-                                             : QStringLiteral("F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica"));
+PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source,
+                                         RegraNaturezaReceita regra, QWidget *owner)
+    : TF_DetailGrid2(owner)
+    , pessoa_(pessoa)
+    , ui_(std::make_unique<Ui::TF_ClassificacaoFiscalDetalhePISCOFINSCFOP>())
+    , source_(source)
+    , regra_(std::move(regra)) {
+    setObjectName(pessoa == Pessoa::Juridica
+                      ? QStringLiteral("F_ClassificacaoFiscalDetalhePISCOFINSCFOP")
+                      : QStringLiteral("F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica"));
     auto *body = new QWidget(this);
     ui_->setupUi(body);
     body->setObjectName(QStringLiteral("Panel1"));
@@ -104,11 +108,15 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
     using framework::CodeField;
 
     cfop_ = new CodeField(dbEdtCFOP, b_CFOP, this);
-    cfop_->find(CodeField::findColumn(QStringLiteral("BRAXO_MAT.NATUREZA_OPERACAO"), QStringLiteral("NOME"),
-                                    QStringLiteral("CODIGO_NATUREZA_OPERACAO")))
+    cfop_
+        ->find(CodeField::findColumn(QStringLiteral("BRAXO_MAT.NATUREZA_OPERACAO"),
+                                     QStringLiteral("NOME"),
+                                     QStringLiteral("CODIGO_NATUREZA_OPERACAO")))
         .whenEmpty([this] { setField("NATUREZA_OPERACAO", QString()); })
         .whenNotFound(CodeField::Message::Warning, tr("Natureza de Operação não encontrada !"))
-        .whenFound([this](const CodeField::Row &row) { setField("NATUREZA_OPERACAO", row.value(QStringLiteral("NOME"))); })
+        .whenFound([this](const CodeField::Row &row) {
+            setField("NATUREZA_OPERACAO", row.value(QStringLiteral("NOME")));
+        })
         .lookup([] { return pesquisa(QString::fromUtf8(kCfopLookup)); });
 
     situacao_ = new CodeField(dbEdtSituacaoTrib, b_situacaoIpi, this);
@@ -117,7 +125,8 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
             data::TransientQuery q(module::kDataBase, QString::fromUtf8(kSituacaoSql).split(u'\n'));
             q.ParamByName(QStringLiteral("codigo_natureza"))
                 .setAsString(module::keyText(value("CODIGO_NATUREZA_OPERACAO")));
-            q.ParamByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).setAsString(module::keyText(code));
+            q.ParamByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS"))
+                .setAsString(module::keyText(code));
             return CodeField::rowOf(q);
         })
         .whenEmpty([this] {
@@ -142,7 +151,8 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
             afterSituation();
         })
         .lookup([this] {
-            return pesquisa(QString::fromUtf8(kSituacaoLookup).arg(sqlNumber(value("CODIGO_NATUREZA_OPERACAO"))));
+            return pesquisa(QString::fromUtf8(kSituacaoLookup)
+                                .arg(sqlNumber(value("CODIGO_NATUREZA_OPERACAO"))));
         });
 
     natureza_ = new CodeField(DBEdtNatuReceNT, BNatuReceNT, this);
@@ -159,17 +169,20 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
             setField("ID_NATUREZA_RECEITA_PIS_COFINS", QVariant());
             setField("DESC_NATUREZA_RECEITA_PC", QVariant());
         })
-        .whenNotFound(CodeField::Message::Error, tr("Natureza Receita Não Tributada Não Cadastrada!"),
+        .whenNotFound(CodeField::Message::Error,
+                      tr("Natureza Receita Não Tributada Não Cadastrada!"),
                       [this] {
                           setField("ID_NATUREZA_RECEITA_PIS_COFINS", QVariant());
                           setField("DESC_NATUREZA_RECEITA_PC", QVariant());
                       })
         .whenFound([this](const CodeField::Row &row) {
-            setField("ID_NATUREZA_RECEITA_PIS_COFINS", row.value(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")));
+            setField("ID_NATUREZA_RECEITA_PIS_COFINS",
+                     row.value(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")));
             setField("DESC_NATUREZA_RECEITA_PC", row.value(QStringLiteral("DESCRICAO")));
         })
         .lookup([this] {
-            return pesquisa(QString::fromUtf8(kNaturezaLookup).arg(sqlNumber(value("CODIGO_SITUACAO_PIS_COFINS"))));
+            return pesquisa(QString::fromUtf8(kNaturezaLookup)
+                                .arg(sqlNumber(value("CODIGO_SITUACAO_PIS_COFINS"))));
         });
 
     const auto semObservacao = [this] {
@@ -178,7 +191,8 @@ PisCofinsCfopEditor::PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source
     };
     observacao_ = new CodeField(dbeObservacaoPisCofins, btnObservacaoPisCofins, this);
     observacaoPisCofins(
-        *observacao_, semObservacao, [this](const QVariant &text) { setField("DESC_OBSERVACAO_PIS_COFINS", text); },
+        *observacao_, semObservacao,
+        [this](const QVariant &text) { setField("DESC_OBSERVACAO_PIS_COFINS", text); },
         [] { return pesquisa(QString::fromUtf8(kObservacaoLookup)); })
         .whenCancelled([this] { setField("ID_OBSERVACAO_PIS_COFINS", QVariant()); }, true);
 
@@ -192,12 +206,17 @@ void PisCofinsCfopEditor::retranslate() {
     ui_->retranslateUi(ui_->lblCFOP->parentWidget());
     setWindowTitle(pessoa_ == Pessoa::Juridica
                        ? tr("Variações PIS/COFINS por CFOP da Classificação Fiscal")
-                       : tr("Variações PIS/COFINS por CFOP da Classificação Fiscal - Consumidor Final/Pessoa Física"));
+                       : tr("Variações PIS/COFINS por CFOP da Classificação Fiscal - Consumidor "
+                            "Final/Pessoa Física"));
 }
 
-QVariant PisCofinsCfopEditor::value(const char *field) const { return campo(source_, field); }
+QVariant PisCofinsCfopEditor::value(const char *field) const {
+    return campo(source_, field);
+}
 
-void PisCofinsCfopEditor::setField(const char *field, const QVariant &value) { gravaCampo(source_, field, value); }
+void PisCofinsCfopEditor::setField(const char *field, const QVariant &value) {
+    gravaCampo(source_, field, value);
+}
 
 void PisCofinsCfopEditor::setRatesEnabled(bool enabled) {
     ui::setEditEnabled(dbEdtAliquota, enabled);
@@ -221,8 +240,8 @@ bool aplicaRegraNatureza(const RegraNaturezaReceita &regra, const QString &situa
 }
 
 void PisCofinsCfopEditor::desabilitaCampos() {
-    aplicaRegraNatureza(regra_, module::keyText(value("CODIGO_SITUACAO_PIS_COFINS")), DBEdtNatuReceNT, BNatuReceNT,
-                        true, [this] {
+    aplicaRegraNatureza(regra_, module::keyText(value("CODIGO_SITUACAO_PIS_COFINS")),
+                        DBEdtNatuReceNT, BNatuReceNT, true, [this] {
                             setField("ID_NATUREZA_RECEITA_PIS_COFINS", QVariant());
                             setField("DESC_NATUREZA_RECEITA_PC", QVariant());
                             setField("CODIGO_NATUREZA_RECEITA", QVariant());
@@ -240,13 +259,29 @@ void PisCofinsCfopEditor::FormShow(QObject *sender) {
     desabilitaCampos();
 }
 
-void PisCofinsCfopEditor::b_CFOPClick() { cfop_->lookupClick(); }
-void PisCofinsCfopEditor::dbEdtCFOPExit() { cfop_->check(); }
-void PisCofinsCfopEditor::b_situacaoIpiClick() { situacao_->lookupClick(); }
-void PisCofinsCfopEditor::dbEdtSituacaoTribExit() { situacao_->check(); }
-void PisCofinsCfopEditor::BNatuReceNTClick() { natureza_->lookupClick(); }
-void PisCofinsCfopEditor::DBEdtNatuReceNTExit() { natureza_->check(); }
-void PisCofinsCfopEditor::btnObservacaoPisCofinsClick() { observacao_->lookupClick(); }
-void PisCofinsCfopEditor::dbeObservacaoPisCofinsExit() { observacao_->check(); }
+void PisCofinsCfopEditor::b_CFOPClick() {
+    cfop_->lookupClick();
+}
+void PisCofinsCfopEditor::dbEdtCFOPExit() {
+    cfop_->check();
+}
+void PisCofinsCfopEditor::b_situacaoIpiClick() {
+    situacao_->lookupClick();
+}
+void PisCofinsCfopEditor::dbEdtSituacaoTribExit() {
+    situacao_->check();
+}
+void PisCofinsCfopEditor::BNatuReceNTClick() {
+    natureza_->lookupClick();
+}
+void PisCofinsCfopEditor::DBEdtNatuReceNTExit() {
+    natureza_->check();
+}
+void PisCofinsCfopEditor::btnObservacaoPisCofinsClick() {
+    observacao_->lookupClick();
+}
+void PisCofinsCfopEditor::dbeObservacaoPisCofinsExit() {
+    observacao_->check();
+}
 
 } // namespace classification

@@ -16,7 +16,7 @@ class DataSource;
 namespace dataui {
 class DBEdit;
 class DBLabel;
-}
+} // namespace dataui
 namespace framework {
 class CodeField;
 }
@@ -79,7 +79,8 @@ public:
 
 protected:
     // source: the list's data source; regra: the revenue-nature rule.
-    PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source, RegraNaturezaReceita regra, QWidget *owner);
+    PisCofinsCfopEditor(Pessoa pessoa, data::DataSource *source, RegraNaturezaReceita regra,
+                        QWidget *owner);
     void retranslate() override;
 
 private:
@@ -113,8 +114,8 @@ public:
 class TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica : public PisCofinsCfopEditor {
     Q_OBJECT
 public:
-    TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(data::DataSource *source, RegraNaturezaReceita regra,
-                                                     QWidget *owner)
+    TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(data::DataSource *source,
+                                                     RegraNaturezaReceita regra, QWidget *owner)
         : PisCofinsCfopEditor(Pessoa::Fisica, source, std::move(regra), owner) {}
 };
 

@@ -37,24 +37,31 @@ void gravaCampo(data::DataSource *source, const char *field, const QVariant &val
         q->fieldByName(QString::fromLatin1(field)).setValue(value);
 }
 
-framework::CodeField &observacaoPisCofins(framework::CodeField &field, const std::function<void()> &clear,
+framework::CodeField &observacaoPisCofins(framework::CodeField &field,
+                                          const std::function<void()> &clear,
                                           const std::function<void(const QVariant &)> &describe,
                                           std::function<QVariant()> lookup) {
     using framework::CodeField;
     return field.readFrom(CodeField::Source::TrimmedText)
-        .find(CodeField::findColumn(QStringLiteral("braxo_fis.observacao_pis_cofins"), QStringLiteral("observacao"),
+        .find(CodeField::findColumn(QStringLiteral("braxo_fis.observacao_pis_cofins"),
+                                    QStringLiteral("observacao"),
                                     QStringLiteral("id_observacao_pis_cofins")))
         .whenEmpty(clear)
-        .whenNotFound(CodeField::Message::Information, QCoreApplication::translate("classification", "ATENÇÃO: Observação PIS/COFINS inválida!"),
+        .whenNotFound(CodeField::Message::Information,
+                      QCoreApplication::translate("classification",
+                                                  "ATENÇÃO: Observação PIS/COFINS inválida!"),
                       clear)
-        .whenFound([describe](const CodeField::Row &row) { describe(leftText(row.value(QStringLiteral("OBSERVACAO")))); })
+        .whenFound([describe](const CodeField::Row &row) {
+            describe(leftText(row.value(QStringLiteral("OBSERVACAO"))));
+        })
         .lookup(std::move(lookup));
 }
 
 QVariant pesquisa(const QString &sql, int resultField, int defaultField) {
     if (!framework::F_PesquisaGlobal2)
         return {};
-    return framework::F_PesquisaGlobal2->Open(sql, resultField, defaultField, 1, framework::pgWordSearch);
+    return framework::F_PesquisaGlobal2->Open(sql, resultField, defaultField, 1,
+                                              framework::pgWordSearch);
 }
 
 QString sqlNumber(const QVariant &value) {

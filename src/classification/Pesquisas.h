@@ -34,7 +34,8 @@ void gravaCampo(data::DataSource *source, const char *field, const QVariant &val
 // observation's id: clear empties the record's id and description (empty
 // box, unknown id), describe writes the observation's first 250 characters,
 // lookup opens the list of observations.  Returns field for more settings.
-framework::CodeField &observacaoPisCofins(framework::CodeField &field, const std::function<void()> &clear,
+framework::CodeField &observacaoPisCofins(framework::CodeField &field,
+                                          const std::function<void()> &clear,
                                           const std::function<void(const QVariant &)> &describe,
                                           std::function<QVariant()> lookup);
 

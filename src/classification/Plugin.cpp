@@ -10,7 +10,9 @@
 #define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
-QWidget *createList(QWidget *owner) { return new classification::TF_Classificacao_Fiscal(owner); }
+QWidget *createList(QWidget *owner) {
+    return new classification::TF_Classificacao_Fiscal(owner);
+}
 void wire() {
     module::setListFormFactory(&createList);
     module::loadHooks().createLookups = &framework::createLookupDialogs;
@@ -29,4 +31,6 @@ MODULE_EXPORT void Ex_F_Classificacao_Fiscal(void * /*unused*/, unsigned char mo
     module::ExFClassificacaoFiscal(modal != 0);
 }
 
-MODULE_EXPORT void LibExit() { module::LibExit(); }
+MODULE_EXPORT void LibExit() {
+    module::LibExit();
+}

@@ -16,7 +16,9 @@
 namespace framework {
 
 CodeField::CodeField(QWidget *edit, QAbstractButton *button, QObject *parent)
-    : QObject(parent), edit_(edit), button_(button) {
+    : QObject(parent)
+    , edit_(edit)
+    , button_(button) {
     ui::setExitHandler(edit, [this](QWidget *) { check(); });
     if (button)
         connect(button, &QAbstractButton::clicked, this,
@@ -109,7 +111,9 @@ void CodeField::setCode(const QVariant &value) {
     }
 }
 
-void CodeField::focusBack() { ui::focusIfPossible(edit_); }
+void CodeField::focusBack() {
+    ui::focusIfPossible(edit_);
+}
 
 void CodeField::check() {
     const QVariant value = code();
@@ -155,7 +159,8 @@ void CodeField::lookupClick() {
     edit_->setFocus(Qt::OtherFocusReason);
     // Another box whose exit was refused keeps the focus: no lookup then.
     QWidget *focused = QApplication::focusWidget();
-    if (edit_->window()->isActiveWindow() && focused && focused != edit_ && !edit_->isAncestorOf(focused))
+    if (edit_->window()->isActiveWindow() && focused && focused != edit_ &&
+        !edit_->isAncestorOf(focused))
         return;
     const QVariant chosen = lookup_ ? lookup_() : QVariant();
     if (!chosen.isNull()) {

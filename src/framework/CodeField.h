@@ -18,9 +18,10 @@
 //   cfop->find(framework::CodeField::findColumn("BRAXO_MAT.NATUREZA_OPERACAO", "NOME",
 //                                               "CODIGO_NATUREZA_OPERACAO"))
 //       .whenEmpty([this] { Q->fieldByName("DESCRICAO_CFOP").setValue(QString()); })
-//       .whenNotFound(framework::CodeField::Message::Warning, "Natureza de Operação não encontrada !")
-//       .whenFound([this](const auto &row) { Q->fieldByName("DESCRICAO_CFOP").setValue(row["NOME"]); })
-//       .lookup([this] { return pesquisaCFOP(); });
+//       .whenNotFound(framework::CodeField::Message::Warning, "Natureza de Operação não encontrada
+//       !") .whenFound([this](const auto &row) {
+//       Q->fieldByName("DESCRICAO_CFOP").setValue(row["NOME"]); }) .lookup([this] { return
+//       pesquisaCFOP(); });
 #pragma once
 
 #include <data/Param.h>

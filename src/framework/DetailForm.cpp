@@ -22,8 +22,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -63,7 +63,8 @@ void collectOwned(const QObject *parent, QList<QObject *> &out) {
 data::Database &databaseOf(data::Query &query) {
     data::Database *db = query.database();
     if (!db)
-        throw data::Error(QStringLiteral("A consulta '%1' não tem banco de dados").arg(query.objectName()));
+        throw data::Error(
+            QStringLiteral("A consulta '%1' não tem banco de dados").arg(query.objectName()));
     return *db;
 }
 
@@ -89,36 +90,41 @@ DetailForm::DetailForm(QWidget *owner, const char *objectName)
     B_Sair->setObjectName(QStringLiteral("B_Sair"));
 
     PopupMenu1 = new ui::ContextMenu(this, QStringLiteral("PopupMenu1"));
-    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QString(), QKeySequence(Qt::Key_Insert), B_Novo);
-    Grava1 = PopupMenu1->addItem(QStringLiteral("Grava1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_S),
-                                 B_Grava);
+    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QString(), QKeySequence(Qt::Key_Insert),
+                                B_Novo);
+    Grava1 = PopupMenu1->addItem(QStringLiteral("Grava1"), QString(),
+                                 QKeySequence(Qt::CTRL | Qt::Key_S), B_Grava);
     PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
-    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QString(), QKeySequence(Qt::Key_Escape), B_Sair);
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QString(), QKeySequence(Qt::Key_Escape),
+                                B_Sair);
 
     // The template menu lives on a hidden holder until a grid takes it.
     auto *popupMenu2Holder = new QWidget(this);
     popupMenu2Holder->setObjectName(QStringLiteral("PopupMenu2Holder"));
     popupMenu2Holder->hide();
     PopupMenu2 = new ui::ContextMenu(popupMenu2Holder, QStringLiteral("PopupMenu2"));
-    Adiciona1 = PopupMenu2->addItem(QStringLiteral("Adiciona1"), QString(), QKeySequence(Qt::Key_Insert));
+    Adiciona1 =
+        PopupMenu2->addItem(QStringLiteral("Adiciona1"), QString(), QKeySequence(Qt::Key_Insert));
     Modifica1 = PopupMenu2->addItem(QStringLiteral("Modifica1"), QString(), QKeySequence());
     Exclui1 = PopupMenu2->addItem(QStringLiteral("Exclui1"), QString(),
                                   QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
     keyPreview_ = new ui::KeyPreview(this);
-    keyPreview_->setKeyHandler([this](QWidget *focused, QKeyEvent *event) {
-        return FormKeyPress(focused, event);
-    });
+    keyPreview_->setKeyHandler(
+        [this](QWidget *focused, QKeyEvent *event) { return FormKeyPress(focused, event); });
 
     connect(B_Novo, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_NovoClick(); }));
-    connect(B_Grava, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_GravaClick(); }));
+    connect(B_Grava, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_GravaClick(); }));
     connect(B_Sair, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_SairClick(); }));
 
     OnShow = [this](QObject *sender) { FormShow(sender); };
     OnCommit = [](bool) {};
 }
 
-DetailForm::~DetailForm() { ui::dropExitChecks(this); }
+DetailForm::~DetailForm() {
+    ui::dropExitChecks(this);
+}
 
 void DetailForm::retranslate() {
     B_Novo->setText(tr("&Novo"));
@@ -140,7 +146,9 @@ void DetailForm::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
 }
 
-void DetailForm::setBody(QWidget *body) { layout_->addWidget(body, 1); }
+void DetailForm::setBody(QWidget *body) {
+    layout_->addWidget(body, 1);
+}
 
 void DetailForm::setDesignedBody(QWidget *body) {
     constexpr int toolBarHeight = 37;
@@ -148,7 +156,9 @@ void DetailForm::setDesignedBody(QWidget *body) {
     resize(body->size().width(), body->size().height() + toolBarHeight);
 }
 
-void DetailForm::usePopupMenu2(QWidget *grid) { ui::giveMenuKeys(grid, PopupMenu2); }
+void DetailForm::usePopupMenu2(QWidget *grid) {
+    ui::giveMenuKeys(grid, PopupMenu2);
+}
 
 // ---- showing, activation, closing, keys --------------------------------------
 
@@ -193,10 +203,18 @@ bool DetailForm::FormKeyPress(QWidget *focused, QKeyEvent *event) {
     return false;
 }
 
-void DetailForm::B_SairClick() { close(); }
-void DetailForm::Novo1Click() { B_Novo->click(); }
-void DetailForm::Grava1Click() { B_Grava->click(); }
-void DetailForm::Sair1Click() { B_Sair->click(); }
+void DetailForm::B_SairClick() {
+    close();
+}
+void DetailForm::Novo1Click() {
+    B_Novo->click();
+}
+void DetailForm::Grava1Click() {
+    B_Grava->click();
+}
+void DetailForm::Sair1Click() {
+    B_Sair->click();
+}
 
 // ---- rights and the lock-down ---------------------------------------------------
 
@@ -333,7 +351,8 @@ void DetailForm::runConsult(data::Query &MTable, bool keepStates) {
     runModalForm();
 }
 
-void DetailForm::runNewAfterSave(const std::function<void()> &grava, const std::function<void()> &novo) {
+void DetailForm::runNewAfterSave(const std::function<void()> &grava,
+                                 const std::function<void()> &novo) {
     // The new record could never be saved without the insert right.
     if (NO_Insert)
         throw data::Error(tr("Usuário sem permissão para incluir registros."));
@@ -351,7 +370,9 @@ void DetailForm::Altera() {
         MainTable->edit();
 }
 
-void DetailForm::startRecord() { ui::forgetRefusals(this); }
+void DetailForm::startRecord() {
+    ui::forgetRefusals(this);
+}
 
 void DetailForm::Cancela() {
     if (MainTable)
@@ -437,8 +458,9 @@ bool DetailForm::resolveConflict(const data::Conflict &conflict, data::Query &ta
         QStringList captions;
         for (const QString &name : conflict.fields())
             captions << fieldCaption(table, name);
-        text = tr("Registro alterado por outro usuário: %1.").arg(captions.join(QLatin1String(", "))) +
-               u'\n' + tr("Nada foi gravado.");
+        text =
+            tr("Registro alterado por outro usuário: %1.").arg(captions.join(QLatin1String(", "))) +
+            u'\n' + tr("Nada foi gravado.");
     } else {
         text = tr("Registro excluído por outro usuário.") + u'\n' + tr("Nada foi gravado.");
     }
@@ -568,6 +590,8 @@ void DetailForm::runExitOnce(const std::function<bool(QWidget *)> &eligible) {
         throw ui::SilentAbort();
 }
 
-bool DetailForm::canTakeFocus(const QWidget *w) { return ui::canTakeFocus(w); }
+bool DetailForm::canTakeFocus(const QWidget *w) {
+    return ui::canTakeFocus(w);
+}
 
 } // namespace framework

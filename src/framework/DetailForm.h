@@ -18,14 +18,14 @@
 namespace data {
 class Conflict;
 class Query;
-}
+} // namespace data
 namespace ui {
 class ContextMenu;
 class KeyPreview;
 class MenuItem;
 class SpeedButton;
 class ToolBarStrip;
-}
+} // namespace ui
 class QKeyEvent;
 class QVBoxLayout;
 

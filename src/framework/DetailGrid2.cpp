@@ -31,9 +31,13 @@ void TF_DetailGrid2::FormCreate() {
 
 // ---- mode operations ------------------------------------------------------------
 
-void TF_DetailGrid2::NovoRegistro(data::Query &MTable) { runNew(MTable, false, [this] { Novo(); }); }
+void TF_DetailGrid2::NovoRegistro(data::Query &MTable) {
+    runNew(MTable, false, [this] { Novo(); });
+}
 
-void TF_DetailGrid2::AlteraRegistro(data::Query &MTable) { runChange(MTable); }
+void TF_DetailGrid2::AlteraRegistro(data::Query &MTable) {
+    runChange(MTable);
+}
 
 void TF_DetailGrid2::ExcluiRegistro(data::Query &MTable) {
     if (!ui::askYesNo(deleteQuestion(tr("Deseja excluir registro?"), MTable)))
@@ -42,7 +46,9 @@ void TF_DetailGrid2::ExcluiRegistro(data::Query &MTable) {
     deleteRecord();
 }
 
-void TF_DetailGrid2::ConsultaRegistro(data::Query &MTable) { runConsult(MTable, false); }
+void TF_DetailGrid2::ConsultaRegistro(data::Query &MTable) {
+    runConsult(MTable, false);
+}
 
 // ---- record operations ------------------------------------------------------------
 

@@ -22,8 +22,12 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget *owner)
     TF_DetailGrid5::retranslate();
 }
 
-QString TF_DetailGrid5::IDS_0() { return tr("Deseja excluir registro?", "IDS_0"); }
-QString TF_DetailGrid5::IDS_1() { return tr("Dados alterados. Deseja gravar o registro?", "IDS_1"); }
+QString TF_DetailGrid5::IDS_0() {
+    return tr("Deseja excluir registro?", "IDS_0");
+}
+QString TF_DetailGrid5::IDS_1() {
+    return tr("Dados alterados. Deseja gravar o registro?", "IDS_1");
+}
 
 void TF_DetailGrid5::retranslate() {
     DetailForm::retranslate();
@@ -39,8 +43,8 @@ void TF_DetailGrid5::FormCreate() {
     // else the first that Tab reaches.
     QWidget *active = focusWidget();
     for (QWidget *w = nextInFocusChain(); !active && w && w != this; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) &&
-            !w->focusProxy() && !w->isWindow())
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(this) && !w->focusProxy() && !w->isWindow())
             active = w;
     }
     FirstTabField = active;
@@ -60,9 +64,13 @@ void TF_DetailGrid5::showEvent(QShowEvent *event) {
 
 // ---- mode operations ------------------------------------------------------------
 
-void TF_DetailGrid5::NovoRegistro(data::Query &MTable) { runNew(MTable, true, [this] { Novo(); }); }
+void TF_DetailGrid5::NovoRegistro(data::Query &MTable) {
+    runNew(MTable, true, [this] { Novo(); });
+}
 
-void TF_DetailGrid5::AlteraRegistro(data::Query &MTable) { runChange(MTable); }
+void TF_DetailGrid5::AlteraRegistro(data::Query &MTable) {
+    runChange(MTable);
+}
 
 void TF_DetailGrid5::ExcluiRegistro(data::Query &MTable, bool Pergunta, int Retorno) {
     if (Pergunta)
@@ -73,7 +81,9 @@ void TF_DetailGrid5::ExcluiRegistro(data::Query &MTable, bool Pergunta, int Reto
     deleteRecord();
 }
 
-void TF_DetailGrid5::ConsultaRegistro(data::Query &MTable) { runConsult(MTable, true); }
+void TF_DetailGrid5::ConsultaRegistro(data::Query &MTable) {
+    runConsult(MTable, true);
+}
 
 // ---- record operations ------------------------------------------------------------
 
@@ -82,9 +92,13 @@ void TF_DetailGrid5::Novo() {
         MainTable->append();
 }
 
-void TF_DetailGrid5::Grava() { saveRecord(); }
+void TF_DetailGrid5::Grava() {
+    saveRecord();
+}
 
-void TF_DetailGrid5::ExecutaOnExit() { runExitOnce({}); }
+void TF_DetailGrid5::ExecutaOnExit() {
+    runExitOnce({});
+}
 
 void TF_DetailGrid5::CliqueTitulo(dataui::GridColumn *Column) {
     if (!Column)

@@ -99,7 +99,8 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *owner)
     layout_->addWidget(Panel_ToolBar);
 
     PopupMenu1 = new ui::ContextMenu(this, QStringLiteral("PopupMenu1"));
-    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QString(), QKeySequence(Qt::Key_Insert), B_Novo);
+    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QString(), QKeySequence(Qt::Key_Insert),
+                                B_Novo);
     Altera1 = PopupMenu1->addItem(QStringLiteral("Altera1"), QString(),
                                   QKeySequence(Qt::ALT | Qt::Key_Return), B_Altera);
     Exclui1 = PopupMenu1->addItem(QStringLiteral("Exclui1"), QString(),
@@ -118,10 +119,14 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *owner)
     keyPreview_ = new ui::KeyPreview(this);
 
     connect(B_Novo, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_NovoClick(); }));
-    connect(B_Altera, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_AlteraClick(); }));
-    connect(B_Exclui, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_ExcluiClick(); }));
-    connect(B_Filtro, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_FiltroClick(); }));
-    connect(B_Print, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_PrintClick(); }));
+    connect(B_Altera, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_AlteraClick(); }));
+    connect(B_Exclui, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_ExcluiClick(); }));
+    connect(B_Filtro, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_FiltroClick(); }));
+    connect(B_Print, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_PrintClick(); }));
     connect(B_Sair, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_SairClick(); }));
     TF_EntryGrid2::retranslate();
 }
@@ -158,7 +163,9 @@ void TF_EntryGrid2::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
 }
 
-void TF_EntryGrid2::setBody(QWidget *body) { layout_->addWidget(body, 1); }
+void TF_EntryGrid2::setBody(QWidget *body) {
+    layout_->addWidget(body, 1);
+}
 
 void TF_EntryGrid2::showEvent(QShowEvent *event) {
     if (!event->spontaneous() && !centred_) {
@@ -202,7 +209,9 @@ void TF_EntryGrid2::FormDestroy() {
         MainTable->close();
 }
 
-void TF_EntryGrid2::B_SairClick() { close(); }
+void TF_EntryGrid2::B_SairClick() {
+    close();
+}
 
 namespace {
 
@@ -214,9 +223,13 @@ QWidget *applicationOwner(QWidget *fallback) {
 
 } // namespace
 
-void TF_EntryGrid2::B_FiltroClick() { runFilter(ULTIMA_CONDICAO_EXTRA, false); }
+void TF_EntryGrid2::B_FiltroClick() {
+    runFilter(ULTIMA_CONDICAO_EXTRA, false);
+}
 
-void TF_EntryGrid2::AplicaFiltro(const QString &condicao) { runFilter(condicao, true); }
+void TF_EntryGrid2::AplicaFiltro(const QString &condicao) {
+    runFilter(condicao, true);
+}
 
 void TF_EntryGrid2::runFilter(const QString &extra, bool hidden) {
     if (!MainTableFiltro)
@@ -290,9 +303,10 @@ void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica) {
         ~Restore() { u->setModifySql(s); }
     } restore{upd, savedModify};
 
-    data::TransientQuery q(module::kDataBase,
-                           {QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" )"),
-                            QStringLiteral(" WHERE ") + pChaveUnica + QStringLiteral(" = :pChaveUnica")});
+    data::TransientQuery q(
+        module::kDataBase,
+        {QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" )"),
+         QStringLiteral(" WHERE ") + pChaveUnica + QStringLiteral(" = :pChaveUnica")});
     for (int i = 0; i < q.paramCount(); ++i) {
         data::Param &p = q.param(i);
         if (p.name().compare(QLatin1String("pChaveUnica"), Qt::CaseInsensitive) == 0) {

@@ -12,14 +12,14 @@ class Query;
 namespace dataui {
 class Grid;
 class GridColumn;
-}
+} // namespace dataui
 namespace ui {
 class ContextMenu;
 class KeyPreview;
 class MenuItem;
 class SpeedButton;
 class ToolBarStrip;
-}
+} // namespace ui
 class QAction;
 class QVBoxLayout;
 

@@ -13,7 +13,7 @@
 namespace data {
 class DataSource;
 class Query;
-}
+} // namespace data
 namespace dataui {
 class Grid;
 }
@@ -23,7 +23,7 @@ class KeyPreview;
 class MenuItem;
 class SpeedButton;
 class ToolBarStrip;
-}
+} // namespace ui
 
 namespace framework {
 

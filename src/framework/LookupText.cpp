@@ -97,21 +97,25 @@ LookupDialog::LookupDialog(QWidget *owner, const QString &objectName, const QStr
     B_Cancela = Panel_ToolBar->addButton(QStringLiteral("B_Cancela"));
 
     PopupMenu1 = new ui::ContextMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QString(), QKeySequence(Qt::Key_F3));
+    Pesquisar1 =
+        PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QString(), QKeySequence(Qt::Key_F3));
     PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
     // Enter is answered by the key preview (in the grid it confirms, in the
     // search panel it searches), so OK1 carries no shortcut of its own.
     OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QString(), QKeySequence(), B_OK);
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QString(), QKeySequence(Qt::Key_Escape), B_Cancela);
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QString(),
+                                   QKeySequence(Qt::Key_Escape), B_Cancela);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(DBGrid1, &QWidget::customContextMenuRequested, PopupMenu1,
-                     [menu = PopupMenu1, grid = DBGrid1](const QPoint &pos) { menu->popup(grid->mapToGlobal(pos)); });
+                     [menu = PopupMenu1, grid = DBGrid1](const QPoint &pos) {
+                         menu->popup(grid->mapToGlobal(pos));
+                     });
     PopupMenu2 = new ui::ContextMenu(Panel1, QStringLiteral("PopupMenu2"));
     panelItem_ = PopupMenu2->addItem(panelItemName, QString(), QKeySequence());
 
     keyPreview_ = new ui::KeyPreview(this);
-    keyPreview_->setKeyHandler([panel = Panel1, grid = DBGrid1, enterInPanel, enterInGrid](QWidget *focused,
-                                                                                      QKeyEvent *event) {
+    keyPreview_->setKeyHandler([panel = Panel1, grid = DBGrid1, enterInPanel,
+                                enterInGrid](QWidget *focused, QKeyEvent *event) {
         if (!ui::isEnterKey(event))
             return false;
         if (panel->isAncestorOf(focused)) {

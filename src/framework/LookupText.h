@@ -16,7 +16,8 @@ class Grid;
 namespace framework {
 
 // "SELECT * FROM (", the statement's lines, ")", then the two marker lines.
-QStringList wrapStatement(const QString &statement, const QString &head = QStringLiteral("SELECT * FROM ("),
+QStringList wrapStatement(const QString &statement,
+                          const QString &head = QStringLiteral("SELECT * FROM ("),
                           const QString &tail = QStringLiteral(")"));
 // Index of the last line containing marker; 0 when none does.
 int lastLineWith(const QStringList &lines, const QString &marker);

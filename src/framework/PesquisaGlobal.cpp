@@ -14,8 +14,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +51,8 @@ void AlternaOrdemColuna(dataui::Grid *grid, dataui::GridColumn *column) {
     };
     std::vector<Saved> saved;
     for (int i = 0; i < query->paramCount(); ++i)
-        saved.push_back({query->param(i).name(), query->param(i).dataType(), query->param(i).value()});
+        saved.push_back(
+            {query->param(i).name(), query->param(i).dataType(), query->param(i).value()});
     auto restoreParams = [&] {
         for (const Saved &s : saved) {
             if (data::Param *p = query->findParam(s.name)) {
@@ -111,8 +112,9 @@ void AlternaOrdemColuna(dataui::Grid *grid, dataui::GridColumn *column) {
 
 // Enter in the search panel searches (Pesquisar2); in the grid it confirms (OK1).
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
-    : LookupDialog(owner, QStringLiteral("F_PesquisaGlobal"), QStringLiteral("Pesquisar2"),
-                   [this] { Pesquisar2->trigger(); }, [this] { OK1->trigger(); }, {}) {
+    : LookupDialog(
+          owner, QStringLiteral("F_PesquisaGlobal"), QStringLiteral("Pesquisar2"),
+          [this] { Pesquisar2->trigger(); }, [this] { OK1->trigger(); }, {}) {
     Pesquisar2 = panelItem_;
 
     Label1 = new QLabel(Panel1);
@@ -148,11 +150,14 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     connect(Pesquisar1, &QAction::triggered, B_Pesquisa, &QPushButton::click);
     connect(Pesquisar2, &QAction::triggered, B_Pesquisa, &QPushButton::click);
     connect(B_OK, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_CancelaClick(); }));
-    connect(B_Pesquisa, &QPushButton::clicked, this, ui::guardedSlot(this, [this] { B_PesquisaClick(); }));
+    connect(B_Cancela, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_CancelaClick(); }));
+    connect(B_Pesquisa, &QPushButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_PesquisaClick(); }));
     connect(DBGrid1, &dataui::Grid::titleClicked, this,
             ui::guardedSlot(this, [this](dataui::GridColumn *c) { DBGrid1TitleClick(c); }));
-    connect(DBGrid1, &dataui::Grid::rowDoubleClicked, this, ui::guardedSlot(this, [this] { B_OKClick(); }));
+    connect(DBGrid1, &dataui::Grid::rowDoubleClicked, this,
+            ui::guardedSlot(this, [this] { B_OKClick(); }));
     retranslate();
 }
 
@@ -187,13 +192,15 @@ QVariant TF_PesquisaGlobal::Open() {
         data::Query *q;
         ~Closer() { q->close(); }
     } closer{Query};
-    if (ui::runModal(this) != ui::mrOk || !Query->isActive() || Query->isEmpty() || ResultField < 1 ||
-        ResultField > Query->fieldCount())
+    if (ui::runModal(this) != ui::mrOk || !Query->isActive() || Query->isEmpty() ||
+        ResultField < 1 || ResultField > Query->fieldCount())
         return {};
     return Query->field(ResultField - 1).value();
 }
 
-QVariant TF_PesquisaGlobal::GetResults(int index) const { return Results.value(index - 1); }
+QVariant TF_PesquisaGlobal::GetResults(int index) const {
+    return Results.value(index - 1);
+}
 
 void TF_PesquisaGlobal::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
@@ -242,8 +249,12 @@ void TF_PesquisaGlobal::B_OKClick() {
     ui::setModalResult(this, ui::mrOk);
 }
 
-void TF_PesquisaGlobal::B_CancelaClick() { ui::setModalResult(this, ui::mrCancel); }
+void TF_PesquisaGlobal::B_CancelaClick() {
+    ui::setModalResult(this, ui::mrCancel);
+}
 
-void TF_PesquisaGlobal::DBGrid1TitleClick(dataui::GridColumn *column) { AlternaOrdemColuna(DBGrid1, column); }
+void TF_PesquisaGlobal::DBGrid1TitleClick(dataui::GridColumn *column) {
+    AlternaOrdemColuna(DBGrid1, column);
+}
 
 } // namespace framework

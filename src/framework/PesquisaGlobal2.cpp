@@ -13,8 +13,8 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,8 +28,9 @@ const QString kSearchParam = QStringLiteral("PESQUISA");
 } // namespace
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
-    : LookupDialog(owner, QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("Localizar1"),
-                   [this] { searchFromPanel(); }, [this] { B_OKClick(); }, [this] { return fitColumns_; }) {
+    : LookupDialog(
+          owner, QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("Localizar1"),
+          [this] { searchFromPanel(); }, [this] { B_OKClick(); }, [this] { return fitColumns_; }) {
     Localizar1 = panelItem_;
 
     ComboBox1 = new QComboBox(Panel1);
@@ -65,10 +66,14 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     setTabOrder(B_Pesquisa, DBGrid1);
 
     connect(B_OK, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_CancelaClick(); }));
-    connect(B_Pesquisa, &QPushButton::clicked, this, ui::guardedSlot(this, [this] { B_PesquisaClick(); }));
-    connect(Pesquisar1, &QAction::triggered, this, ui::guardedSlot(this, [this] { B_PesquisaClick(); }));
-    connect(Localizar1, &QAction::triggered, this, ui::guardedSlot(this, [this] { B_PesquisaClick(); }));
+    connect(B_Cancela, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_CancelaClick(); }));
+    connect(B_Pesquisa, &QPushButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_PesquisaClick(); }));
+    connect(Pesquisar1, &QAction::triggered, this,
+            ui::guardedSlot(this, [this] { B_PesquisaClick(); }));
+    connect(Localizar1, &QAction::triggered, this,
+            ui::guardedSlot(this, [this] { B_PesquisaClick(); }));
     connect(DBGrid1, &dataui::Grid::titleClicked, this,
             ui::guardedSlot(this, [this](dataui::GridColumn *c) { DBGrid1TitleClick(c); }));
     connect(DBGrid1, &dataui::Grid::rowDoubleClicked, this,
@@ -187,13 +192,21 @@ void TF_PesquisaGlobal2::FormShow() {
         Word_Search->setFocus();
 }
 
-void TF_PesquisaGlobal2::B_OKClick() { confirm(); }
+void TF_PesquisaGlobal2::B_OKClick() {
+    confirm();
+}
 
-void TF_PesquisaGlobal2::confirm() { ui::setModalResult(this, ui::mrOk); }
+void TF_PesquisaGlobal2::confirm() {
+    ui::setModalResult(this, ui::mrOk);
+}
 
-void TF_PesquisaGlobal2::B_CancelaClick() { ui::setModalResult(this, ui::mrCancel); }
+void TF_PesquisaGlobal2::B_CancelaClick() {
+    ui::setModalResult(this, ui::mrCancel);
+}
 
-void TF_PesquisaGlobal2::DBGrid1DblClick() { B_OKClick(); }
+void TF_PesquisaGlobal2::DBGrid1DblClick() {
+    B_OKClick();
+}
 
 void TF_PesquisaGlobal2::searchFromPanel() {
     Localizar1->trigger();
@@ -232,7 +245,8 @@ void TF_PesquisaGlobal2::insertSearchCondition() {
     }
     const QString comparison = currentComparison();
     lines.insert(whereLine, kClausulaWhere);
-    lines.insert(whereLine + 1, QStringLiteral("WHERE ") + expression + u' ' + Predicado(comparison));
+    lines.insert(whereLine + 1,
+                 QStringLiteral("WHERE ") + expression + u' ' + Predicado(comparison));
     Query->setSql(lines);
     Query->ParamByName(kSearchParam).setAsString(searchPattern(comparison, value.trimmed()));
 }
@@ -248,7 +262,8 @@ void TF_PesquisaGlobal2::sortBy(dataui::GridColumn *column) {
     const int orderLine = lastLineWith(lines, kClausulaOrderBy);
     const QStringList kept = linesKeptBySort(lines.mid(orderLine + 1));
     lines = lines.mid(0, orderLine);
-    lines << kept << kClausulaOrderBy << QStringLiteral("ORDER BY ") + quotedName(column->fieldName());
+    lines << kept << kClausulaOrderBy
+          << QStringLiteral("ORDER BY ") + quotedName(column->fieldName());
     Query->setSql(lines);
     Query->open();
 }
@@ -265,7 +280,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
     fillComparisons(ComboBox2, TF_PesquisaGlobal5::comparisons());
     connect(Word_Search, &QLineEdit::textChanged, this,
             [this](const QString &text) { B_Localiza->setEnabled(!text.isEmpty()); });
-    connect(B_Localiza, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_LocalizaClick(); }));
+    connect(B_Localiza, &QToolButton::clicked, this,
+            ui::guardedSlot(this, [this] { B_LocalizaClick(); }));
     connect(DataSource1, &data::DataSource::dataSetChanged, this, [this] { hideRowIdColumns(); });
     TF_PesquisaGlobal5::retranslate();
 }

@@ -95,8 +95,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     layout()->addWidget(pnlMultiplasSelecao);
     pnlMultiplasSelecao->hide();
 
-    connect(chkAtivos, &QCheckBox::clicked, this, ui::guardedSlot(this, [this] { B_LocalizaClick(); }));
-    connect(chkInativos, &QCheckBox::clicked, this, ui::guardedSlot(this, [this] { B_LocalizaClick(); }));
+    connect(chkAtivos, &QCheckBox::clicked, this,
+            ui::guardedSlot(this, [this] { B_LocalizaClick(); }));
+    connect(chkInativos, &QCheckBox::clicked, this,
+            ui::guardedSlot(this, [this] { B_LocalizaClick(); }));
     connect(b_SelecionarTodos, &QToolButton::clicked, this,
             ui::guardedSlot(this, [this] { b_SelecionarTodosClick(); }));
     connect(b_DesmarcarTodos, &QToolButton::clicked, this,
@@ -118,10 +120,13 @@ void TF_PesquisaGlobal5Report::retranslate() {
     b_InverterSelecao->setHint(tr("Inverter Seleção"));
 }
 
-bool TF_PesquisaGlobal5Report::activeShown() const { return !pnlAtivo->isHidden(); }
+bool TF_PesquisaGlobal5Report::activeShown() const {
+    return !pnlAtivo->isHidden();
+}
 
 QStringList TF_PesquisaGlobal5Report::statement() const {
-    return wrapStatement(parametrosPesquisa.Sql, QStringLiteral("SELECT T.*  FROM ("), QStringLiteral(") T "));
+    return wrapStatement(parametrosPesquisa.Sql, QStringLiteral("SELECT T.*  FROM ("),
+                         QStringLiteral(") T "));
 }
 
 QString TF_PesquisaGlobal5Report::activeLine() const {
@@ -257,9 +262,15 @@ void TF_PesquisaGlobal5Report::DBGrid1DblClick() {
     B_OKClick();
 }
 
-void TF_PesquisaGlobal5Report::b_SelecionarTodosClick() { markRows(Mark::All); }
-void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick() { markRows(Mark::None); }
-void TF_PesquisaGlobal5Report::b_InverterSelecaoClick() { markRows(Mark::Invert); }
+void TF_PesquisaGlobal5Report::b_SelecionarTodosClick() {
+    markRows(Mark::All);
+}
+void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick() {
+    markRows(Mark::None);
+}
+void TF_PesquisaGlobal5Report::b_InverterSelecaoClick() {
+    markRows(Mark::Invert);
+}
 
 void TF_PesquisaGlobal5Report::markRows(Mark mark) {
     if (!Query->isActive() || Query->isEmpty())

@@ -200,7 +200,8 @@ bool TF_ProcessarContabilizacaoInconsistencia::abreInconsistencias() {
     // The date column keeps its designed width unless the date and time
     // need more.
     dataui::Grid *grid = ui_->cxGrid1;
-    const int dateTime = grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00"));
+    const int dateTime =
+        grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00"));
     grid->column(1).setWidth(std::max(74, dateTime + 12));
     return !Q_Inconsistencia->isEmpty();
 }

@@ -7,10 +7,11 @@
 namespace framework {
 
 UserRights readUserRights() {
-    data::TransientQuery q(module::kDataBase,
-                           {QStringLiteral("SELECT NVL(braxo.pkg_braxo.get_NO_INSERT,0) NO_INSERT, "
-                                           "NVL(braxo.pkg_braxo.get_NO_UPDATE,0) NO_UPDATE, "
-                                           "NVL(braxo.pkg_braxo.get_NO_DELETE,0) NO_DELETE from DUAL")});
+    data::TransientQuery q(
+        module::kDataBase,
+        {QStringLiteral("SELECT NVL(braxo.pkg_braxo.get_NO_INSERT,0) NO_INSERT, "
+                        "NVL(braxo.pkg_braxo.get_NO_UPDATE,0) NO_UPDATE, "
+                        "NVL(braxo.pkg_braxo.get_NO_DELETE,0) NO_DELETE from DUAL")});
     q.open();
     UserRights r;
     r.noInsert = q.fieldByName(QStringLiteral("NO_INSERT")).toInt() == 1;

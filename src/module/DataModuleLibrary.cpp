@@ -100,7 +100,8 @@ void TDataModule_Library::Database1AfterConnect() {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_$#]+$"));
     if (!plain.match(password).hasMatch())
         throw ModuleError(tr("A senha do papel BRAXO_USER não está configurada corretamente."));
-    data::TransientQuery q(kDataBase, {QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY ") + password});
+    data::TransientQuery q(kDataBase,
+                           {QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY ") + password});
     q.execSql();
     q.setSql({QStringLiteral("BEGIN BRAXO.SET_NLS_PARAMETERS; END;")});
     q.execSql();
@@ -114,6 +115,8 @@ void TDataModule_Library::Database1AfterConnect() {
     q.execSql();
 }
 
-void TDataModule_Library::SetEmpresa(double code) { module::SetEmpresa(code); }
+void TDataModule_Library::SetEmpresa(double code) {
+    module::SetEmpresa(code);
+}
 
 } // namespace module

@@ -27,7 +27,8 @@ namespace module {
 bool (*TF_Erro::showInconsistencies)(QWidget *owner) = nullptr;
 
 TF_Erro::TF_Erro(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::TF_Erro>()) {
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+    , ui_(std::make_unique<Ui::TF_Erro>()) {
     setObjectName(QStringLiteral("F_Erro"));
     setFont(ui::formFont());
     ui_->setupUi(this);
@@ -55,7 +56,8 @@ TF_Erro::TF_Erro(QWidget *owner)
 
     connect(SpeedButton1, &QToolButton::clicked, this,
             ui::guardedSlot(this, [this] { SpeedButton1Click(); }));
-    connect(Fechar1, &QAction::triggered, this, ui::guardedSlot(this, [this] { SpeedButton1Click(); }));
+    connect(Fechar1, &QAction::triggered, this,
+            ui::guardedSlot(this, [this] { SpeedButton1Click(); }));
     connect(Copiarinformaestcnicas1, &QAction::triggered, this,
             ui::guardedSlot(this, [this] { Copiarinformaestcnicas1Click(); }));
     connect(Memo1, &QWidget::customContextMenuRequested, this,
@@ -87,7 +89,9 @@ void TF_Erro::fitMessage() {
     resize(layout()->totalSizeHint().expandedTo(minimumSize()));
 }
 
-void TF_Erro::Translate(QObject *, const std::exception &error) { TranslateText(errorText(error)); }
+void TF_Erro::Translate(QObject *, const std::exception &error) {
+    TranslateText(errorText(error));
+}
 
 void TF_Erro::TranslateText(const QString &message) {
     if (message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
@@ -96,11 +100,13 @@ void TF_Erro::TranslateText(const QString &message) {
     }
     sMensagemTecnica = message;
     {
-        data::TransientQuery q(kDataBase, {QStringLiteral(
-                                              "select braxo.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+        data::TransientQuery q(
+            kDataBase,
+            {QStringLiteral("select braxo.pkg_erro.mensagem_erro(:1) mensagem from dual")});
         q.ParamByName(QStringLiteral("1")).setAsString(message);
         q.open();
-        Memo1->setPlainText(q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("mensagem")).text());
+        Memo1->setPlainText(q.isEmpty() ? QString()
+                                        : q.fieldByName(QStringLiteral("mensagem")).text());
     }
     fitMessage();
     Memo1->setFocus();
@@ -110,17 +116,20 @@ void TF_Erro::TranslateText(const QString &message) {
 
 void TF_Erro::accountingError() {
     {
-        data::TransientQuery q(kDataBase, {QStringLiteral("BEGIN") +
-                                           QStringLiteral("  BRAXO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
-                                           QStringLiteral("END;")});
+        data::TransientQuery q(
+            kDataBase,
+            {QStringLiteral("BEGIN") +
+             QStringLiteral("  BRAXO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
+             QStringLiteral("END;")});
         q.execSql();
     }
     auto clear = [] {
-        data::TransientQuery q(kDataBase,
-                               {QStringLiteral("BEGIN") +
-                                QStringLiteral("  BRAXO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
-                                QStringLiteral("  DELETE BRAXO_FIS.INCONSISTENCIA_CONTABILIZACAO;") +
-                                QStringLiteral("END;")});
+        data::TransientQuery q(
+            kDataBase,
+            {QStringLiteral("BEGIN") +
+             QStringLiteral("  BRAXO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
+             QStringLiteral("  DELETE BRAXO_FIS.INCONSISTENCIA_CONTABILIZACAO;") +
+             QStringLiteral("END;")});
         q.execSql();
     };
     try {
@@ -128,10 +137,11 @@ void TF_Erro::accountingError() {
             showInconsistencies(parentWidget());
         } else {
             // Without the list form the recorded rows are still read.
-            data::TransientQuery q(kDataBase,
-                                   {QStringLiteral("select i.*, substr(i.descricao_erro, 1, 250) descricao"),
-                                    QStringLiteral("from braxo_fis.inconsistencia_contabilizacao i"),
-                                    QStringLiteral("order by i.data, i.especie")});
+            data::TransientQuery q(
+                kDataBase,
+                {QStringLiteral("select i.*, substr(i.descricao_erro, 1, 250) descricao"),
+                 QStringLiteral("from braxo_fis.inconsistencia_contabilizacao i"),
+                 QStringLiteral("order by i.data, i.especie")});
             q.open();
         }
     } catch (...) {
@@ -141,7 +151,9 @@ void TF_Erro::accountingError() {
     clear();
 }
 
-void TF_Erro::SpeedButton1Click() { done(QDialog::Accepted); }
+void TF_Erro::SpeedButton1Click() {
+    done(QDialog::Accepted);
+}
 
 void TF_Erro::Copiarinformaestcnicas1Click() {
     const QStringList lines{QStringLiteral("****** Mensagem Exibida ******"), Memo1->toPlainText(),

@@ -27,11 +27,17 @@ LoadHooks &loadHooks() {
     return hooks;
 }
 
-void setListFormFactory(ListFormFactory factory) { listFactory = factory; }
+void setListFormFactory(ListFormFactory factory) {
+    listFactory = factory;
+}
 
-ModuleApp::ModuleApp() { setObjectName(QStringLiteral("ModuleApp")); }
+ModuleApp::ModuleApp() {
+    setObjectName(QStringLiteral("ModuleApp"));
+}
 
-ModuleApp::~ModuleApp() { delete mainWindow_; }
+ModuleApp::~ModuleApp() {
+    delete mainWindow_;
+}
 
 QWidget *ModuleApp::mainWindow() {
     if (!mainWindow_) {
@@ -42,7 +48,9 @@ QWidget *ModuleApp::mainWindow() {
     return mainWindow_;
 }
 
-ModuleApp *application() { return theApp; }
+ModuleApp *application() {
+    return theApp;
+}
 
 void load() {
     if (theApp)

@@ -58,7 +58,8 @@ double ProximoSequencial(const QString &sequenceName) {
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).toDouble();
     } catch (const std::exception &) {
-        throw ModuleError(QCoreApplication::translate("module", "Sequence %1 não existe!").arg(name));
+        throw ModuleError(
+            QCoreApplication::translate("module", "Sequence %1 não existe!").arg(name));
     }
 }
 
@@ -69,8 +70,8 @@ QDateTime DataHoraServidor() {
 }
 
 QVariant EmpresaAtual() {
-    data::TransientQuery q(kDataBase,
-                           {QStringLiteral("select BRAXO.PKG_BRAXO.Get_Empresa EMPRESA from dual")});
+    data::TransientQuery q(
+        kDataBase, {QStringLiteral("select BRAXO.PKG_BRAXO.Get_Empresa EMPRESA from dual")});
     q.open();
     return QVariant(q.fieldByName(QStringLiteral("EMPRESA")).toInt());
 }
@@ -80,7 +81,8 @@ QString NomeEmpresa(double code) {
         return QStringLiteral("<Todas>");
     data::TransientQuery q(
         kDataBase,
-        {QStringLiteral("select RAZAO_SOCIAL NOME from BRAXO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
+        {QStringLiteral(
+            "select RAZAO_SOCIAL NOME from BRAXO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
     q.ParamByName(QStringLiteral("empresa")).setAsFloat(code);
     q.open();
     if (q.isEmpty())
@@ -90,9 +92,9 @@ QString NomeEmpresa(double code) {
 
 std::unique_ptr<QImage> LogotipoEmpresa() {
     try {
-        data::TransientQuery q(kDataBase,
-                               {QStringLiteral("SELECT LOGOTIPO FROM BRAXO_FIS.EMPRESA"),
-                                QStringLiteral(" WHERE CODIGO_EMPRESA = BRAXO.PKG_BRAXO.GET_EMPRESA")});
+        data::TransientQuery q(
+            kDataBase, {QStringLiteral("SELECT LOGOTIPO FROM BRAXO_FIS.EMPRESA"),
+                        QStringLiteral(" WHERE CODIGO_EMPRESA = BRAXO.PKG_BRAXO.GET_EMPRESA")});
         q.open();
         if (q.isEmpty())
             return nullptr;
@@ -108,7 +110,9 @@ std::unique_ptr<QImage> LogotipoEmpresa() {
     }
 }
 
-bool RegistroAlterado(const data::Query *query) { return data::recordHasChanges(query); }
+bool RegistroAlterado(const data::Query *query) {
+    return data::recordHasChanges(query);
+}
 
 void SetEmpresa(double code) {
     data::TransientQuery q(kDataBase,
@@ -120,8 +124,9 @@ void SetEmpresa(double code) {
 QString CarregaParametrosBDE() {
     QStringList lines;
     {
-        data::TransientQuery q(kDataBase, {QStringLiteral("select * from braxo.braxo_session "
-                                                          "where name like '*BDE*%' order by n_value")});
+        data::TransientQuery q(kDataBase,
+                               {QStringLiteral("select * from braxo.braxo_session "
+                                               "where name like '*BDE*%' order by n_value")});
         q.open();
         for (q.first(); !q.eof(); q.next()) {
             QString name = q.fieldByName(QStringLiteral("NAME")).text();
@@ -129,8 +134,8 @@ QString CarregaParametrosBDE() {
             lines << name + u'=' + q.fieldByName(QStringLiteral("C_VALUE")).text();
         }
     }
-    data::TransientQuery del(kDataBase,
-                             {QStringLiteral("delete braxo.braxo_session where name like '*BDE*%'")});
+    data::TransientQuery del(
+        kDataBase, {QStringLiteral("delete braxo.braxo_session where name like '*BDE*%'")});
     del.execSql();
     return lines.join(u'\n');
 }

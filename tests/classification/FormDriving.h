@@ -3,8 +3,8 @@
 // boxes, F3 and the lookup dialog.
 #pragma once
 
-#include <framework/PesquisaGlobal2.h>
 #include <data/Query.h>
+#include <framework/PesquisaGlobal2.h>
 #include <ui/FormChrome.h>
 
 #include <QApplication>
@@ -18,7 +18,8 @@ namespace formdriving {
 
 // Runs step once form is the active modal window; a form still open
 // afterwards is hidden (a failure unless mayStayOpen), so no test can hang.
-inline void whenModal(QWidget *form, std::function<void()> step, bool mayStayOpen = false, int attempts = 0) {
+inline void whenModal(QWidget *form, std::function<void()> step, bool mayStayOpen = false,
+                      int attempts = 0) {
     QTimer::singleShot(attempts == 0 ? 0 : 10, form, [=] {
         if (QApplication::activeModalWidget() != form) {
             if (attempts > 500) {

@@ -77,13 +77,17 @@ private slots:
     // Options that are not valid are refused with a message, not read as 0.
     void refusesInvalidOptions() {
         const QString db = dir_.filePath("opcoes.db");
-        const QList<QStringList> bad = {{"--company", "abc"}, {"--company", "1.5"}, {"--company", ""},
-                                        {"--language", "7"},  {"--modal", "2"},     {"--company", "-1"}};
+        const QList<QStringList> bad = {{"--company", "abc"}, {"--company", "1.5"},
+                                        {"--company", ""},    {"--language", "7"},
+                                        {"--modal", "2"},     {"--company", "-1"}};
         for (const QStringList &args : bad) {
             QProcess host;
-            QCOMPARE(runHost(host, QStringList{"--db", db, "--screenshot", dir_.filePath("x.png")} + args), 1);
+            QCOMPARE(runHost(host, QStringList{"--db", db, "--screenshot", dir_.filePath("x.png")} +
+                                       args),
+                     1);
             const QString err = QString::fromUtf8(host.readAllStandardError());
-            QVERIFY2(err.contains(args[0]) && (err.contains("inválido") || err.contains("vazio")), qPrintable(err));
+            QVERIFY2(err.contains(args[0]) && (err.contains("inválido") || err.contains("vazio")),
+                     qPrintable(err));
             QVERIFY(!QFile::exists(db));
         }
     }
@@ -96,9 +100,11 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::newRow("help") << QStringList{"--help"} << 0 << "Uso: braxo-host";
         QTest::newRow("short help") << QStringList{"-h"} << 0 << "--script FILE";
-        QTest::newRow("unknown option") << QStringList{"--nada"} << 1 << "Opção desconhecida: --nada";
+        QTest::newRow("unknown option")
+            << QStringList{"--nada"} << 1 << "Opção desconhecida: --nada";
         QTest::newRow("missing value") << QStringList{"--db"} << 1 << "Falta o valor da opção --db";
-        QTest::newRow("invalid value") << QStringList{"--language", "7"} << 1 << "Valor inválido para --language";
+        QTest::newRow("invalid value")
+            << QStringList{"--language", "7"} << 1 << "Valor inválido para --language";
     }
     void commandLineWithoutDisplay() {
         QFETCH(QStringList, args);
@@ -115,7 +121,8 @@ private slots:
         QVERIFY(host.waitForFinished(60000));
         QCOMPARE(host.exitStatus(), QProcess::NormalExit);
         QCOMPARE(host.exitCode(), status);
-        const QString text = QString::fromUtf8(host.readAllStandardOutput() + host.readAllStandardError());
+        const QString text =
+            QString::fromUtf8(host.readAllStandardOutput() + host.readAllStandardError());
         QVERIFY2(text.contains(output), qPrintable(text));
         QVERIFY(!QFile::exists(dir_.filePath("semtela.db")));
     }
@@ -138,8 +145,8 @@ private slots:
             host.kill();
             host.waitForFinished();
             QProcess again;
-            QCOMPARE(runHost(again, {"--db", db, "--module", dir_.filePath("nenhum.so"), "--screenshot",
-                                     dir_.filePath("depois.png"), "--delay", "0"}),
+            QCOMPARE(runHost(again, {"--db", db, "--module", dir_.filePath("nenhum.so"),
+                                     "--screenshot", dir_.filePath("depois.png"), "--delay", "0"}),
                      0);
         }
     }
@@ -151,9 +158,12 @@ private slots:
             QProcess a, b;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("QT_QPA_PLATFORM", "offscreen");
-            env.insert("BRAXO_SETTINGS_FILE", dir_.filePath(QStringLiteral("juntos%1.ini").arg(round)));
-            const QStringList args = {"--db", db, "--module", dir_.filePath("nenhum.so"), "--screenshot",
-                                      dir_.filePath("juntos.png"), "--delay", "0"};
+            env.insert("BRAXO_SETTINGS_FILE",
+                       dir_.filePath(QStringLiteral("juntos%1.ini").arg(round)));
+            const QStringList args = {"--db",         db,
+                                      "--module",     dir_.filePath("nenhum.so"),
+                                      "--screenshot", dir_.filePath("juntos.png"),
+                                      "--delay",      "0"};
             for (QProcess *p : {&a, &b}) {
                 p->setProcessEnvironment(env);
                 p->start(qEnvironmentVariable("FISCAL_BIN") + "/braxo-host", args);
@@ -179,7 +189,11 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("isto não é um banco de dados, apenas texto de outro programa\n");
         f.close();
-        const QByteArray before = [&] { QFile r(file); r.open(QIODevice::ReadOnly); return r.readAll(); }();
+        const QByteArray before = [&] {
+            QFile r(file);
+            r.open(QIODevice::ReadOnly);
+            return r.readAll();
+        }();
         QProcess host;
         QCOMPARE(runHost(host, {"--db", file, "--screenshot", dir_.filePath("x.png")}), 1);
         const QString err = QString::fromUtf8(host.readAllStandardError());

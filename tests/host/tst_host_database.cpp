@@ -4,20 +4,20 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <sqlite3.h>
 
 #include <atomic>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -280,14 +280,17 @@ private slots:
         const QString foreign = dir_.filePath(QStringLiteral("outro_programa.db"));
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(foreign).constData(), &db), SQLITE_OK);
-        sqlite3_exec(db, "create table clientes (id integer primary key, nome text); "
-                         "insert into clientes values (1, 'Ana');", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "create table clientes (id integer primary key, nome text); "
+                     "insert into clientes values (1, 'Ana');",
+                     nullptr, nullptr, nullptr);
         sqlite3_close(db);
         const QString random = dir_.filePath(QStringLiteral("aleatorio.db"));
         QByteArray noise(8192, Qt::Uninitialized);
         QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
         const QString empty = dir_.filePath(QStringLiteral("vazio.db"));
-        for (const auto &[path, bytes] : {std::pair{random, noise}, std::pair{empty, QByteArray()}}) {
+        for (const auto &[path, bytes] :
+             {std::pair{random, noise}, std::pair{empty, QByteArray()}}) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
@@ -308,7 +311,8 @@ private slots:
                 hostdb::startHostSession(c.path, routines_, QStringLiteral("ADMIN"), 1);
                 QFAIL(qPrintable(c.path));
             } catch (const hostdb::StartupError &e) {
-                QVERIFY2(e.sentence().contains(QString::fromUtf8(c.cause)) && e.sentence().contains(c.path),
+                QVERIFY2(e.sentence().contains(QString::fromUtf8(c.cause)) &&
+                             e.sentence().contains(c.path),
                          qPrintable(e.sentence()));
             }
             QCOMPARE(fileBytes(c.path), before);
@@ -339,8 +343,9 @@ private slots:
         hostdb::createDatabase(file, routines_, {.rolePassword = QStringLiteral("X")});
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                  "UPDATE \"BRAXO.CONFIG_BRAXO\" SET ID_CONFIG = ID_CONFIG;",
+        QCOMPARE(sqlite3_exec(db,
+                              "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                              "UPDATE \"BRAXO.CONFIG_BRAXO\" SET ID_CONFIG = ID_CONFIG;",
                               nullptr, nullptr, nullptr),
                  SQLITE_OK);
         std::atomic<bool> told{false};
@@ -381,14 +386,19 @@ private slots:
         QCOMPARE(modeOf(QFileInfo(file).absolutePath()), mode_t(0700));
         QCOMPARE(modeOf(settings), mode_t(0600));
         QCOMPARE(modeOf(QFileInfo(settings).absolutePath()), mode_t(0700));
-        QVERIFY(sql::scalar(*s, QStringLiteral("SELECT ITERACOES FROM BRAXO.PAPEL_SENHA WHERE PAPEL = 'BRAXO_USER'"))
+        QVERIFY(sql::scalar(
+                    *s, QStringLiteral(
+                            "SELECT ITERACOES FROM BRAXO.PAPEL_SENHA WHERE PAPEL = 'BRAXO_USER'"))
                     .toInt() >= 600000);
         // the password stored in the settings opens the role; another does not
         const QString password = hostdb::demoRolePassword();
         sql::exec(*s, QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY ") + password);
-        QVERIFY_THROWS_EXCEPTION(sql::Error, sql::exec(*s, QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY X") + password));
+        QVERIFY_THROWS_EXCEPTION(
+            sql::Error,
+            sql::exec(*s, QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY X") + password));
         // no temporary file is left beside it (only the open session's log)
-        for (const QString &name : QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden))
+        for (const QString &name :
+             QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden))
             QVERIFY2(name.startsWith(QStringLiteral("demo.db")), qPrintable(name));
         qunsetenv("BRAXO_SETTINGS_FILE");
     }
@@ -401,13 +411,12 @@ private slots:
         hostdb::createDatabase(file, routines_, {.rolePassword = QStringLiteral("SENHA123")});
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-        const char *narrow =
-            "PRAGMA writable_schema = ON;"
-            "UPDATE sqlite_master SET sql = replace(sql, '4000', '1000') "
-            "WHERE name = 'BRAXO_FIS.NCM_WS';"
-            "UPDATE sqlite_master SET sql = replace(sql, '4000', '2000') "
-            "WHERE name = 'BRAXO_FIS.CLASSIFICACAO_FISCAL';"
-            "PRAGMA writable_schema = OFF;";
+        const char *narrow = "PRAGMA writable_schema = ON;"
+                             "UPDATE sqlite_master SET sql = replace(sql, '4000', '1000') "
+                             "WHERE name = 'BRAXO_FIS.NCM_WS';"
+                             "UPDATE sqlite_master SET sql = replace(sql, '4000', '2000') "
+                             "WHERE name = 'BRAXO_FIS.CLASSIFICACAO_FISCAL';"
+                             "PRAGMA writable_schema = OFF;";
         QCOMPARE(sqlite3_exec(db, narrow, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         const auto size = [](sql::Session &s, const char *what) {
@@ -418,19 +427,28 @@ private slots:
         {
             auto old = hostdb::openHostSession(file, routines_, QStringLiteral("ADMIN"), 1);
             QCOMPARE(size(*old, "SELECT DESCRICAO FROM BRAXO_FIS.NCM_WS"), 1000);
-            QVERIFY_THROWS_EXCEPTION(sql::Error, sql::exec(*old, QStringLiteral("UPDATE BRAXO_FIS.NCM_WS SET DESCRICAO = :d"),
-                                                           {{QStringLiteral("d"), longText}}));
-            rows = sql::scalar(*old, QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIS.NCM_WS")).toLongLong();
+            QVERIFY_THROWS_EXCEPTION(
+                sql::Error,
+                sql::exec(*old, QStringLiteral("UPDATE BRAXO_FIS.NCM_WS SET DESCRICAO = :d"),
+                          {{QStringLiteral("d"), longText}}));
+            rows = sql::scalar(*old, QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIS.NCM_WS"))
+                       .toLongLong();
         }
         QVERIFY(rows > 0);
         auto s = hostdb::startHostSession(file, routines_, QStringLiteral("ADMIN"), 1);
         QCOMPARE(size(*s, "SELECT DESCRICAO FROM BRAXO_FIS.NCM_WS"), 4000);
         QCOMPARE(size(*s, "SELECT DESCRICAO FROM BRAXO_FIS.CLASSIFICACAO_FISCAL"), 4000);
-        QCOMPARE(sql::scalar(*s, QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIS.NCM_WS")).toLongLong(), rows);
-        sql::exec(*s, QStringLiteral("UPDATE BRAXO_FIS.NCM_WS SET DESCRICAO = :d WHERE NCM = '18063110'"),
-                  {{QStringLiteral("d"), longText}});
-        QCOMPARE(sql::scalar(*s, QStringLiteral("SELECT DESCRICAO FROM BRAXO_FIS.NCM_WS WHERE NCM = '18063110'")).toString(),
-                 longText);
+        QCOMPARE(
+            sql::scalar(*s, QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIS.NCM_WS")).toLongLong(),
+            rows);
+        sql::exec(
+            *s, QStringLiteral("UPDATE BRAXO_FIS.NCM_WS SET DESCRICAO = :d WHERE NCM = '18063110'"),
+            {{QStringLiteral("d"), longText}});
+        QCOMPARE(
+            sql::scalar(
+                *s, QStringLiteral("SELECT DESCRICAO FROM BRAXO_FIS.NCM_WS WHERE NCM = '18063110'"))
+                .toString(),
+            longText);
         hostdb::upgradeSchema(*s); // a current file: nothing to do
     }
 
@@ -441,8 +459,9 @@ private slots:
         QFile(blocker).open(QIODevice::WriteOnly);
         const QString folder = dir_.filePath(QStringLiteral("pasta_cfg"));
         QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup);
         const struct {
             QString settings;
             const char *cause;
@@ -457,7 +476,8 @@ private slots:
                 hostdb::startHostSession(file, routines_, QStringLiteral("ADMIN"), 1);
                 QFAIL("a database was created without its password");
             } catch (const hostdb::StartupError &e) {
-                QVERIFY2(e.sentence().contains(QString::fromUtf8(c.cause)), qPrintable(e.sentence()));
+                QVERIFY2(e.sentence().contains(QString::fromUtf8(c.cause)),
+                         qPrintable(e.sentence()));
             }
             QVERIFY(!QFileInfo::exists(file));
         }
@@ -511,7 +531,8 @@ private slots:
         QVERIFY(!password.isEmpty());
         QVERIFY(!seen.isEmpty());
         for (qsizetype k = 0; k < seen.size(); ++k)
-            QVERIFY2(modes[k] == 0600, qPrintable(QStringLiteral("%1 had mode %2").arg(seen[k]).arg(modes[k], 0, 8)));
+            QVERIFY2(modes[k] == 0600,
+                     qPrintable(QStringLiteral("%1 had mode %2").arg(seen[k]).arg(modes[k], 0, 8)));
         QCOMPARE(modeOf(ini), mode_t(0600));
         qunsetenv("BRAXO_SETTINGS_FILE");
     }

@@ -13,14 +13,16 @@ using ExFn = void (*)(void *, unsigned char);
 using LibExitFn = void (*)();
 
 QString libraryPath() {
-    return QDir(qEnvironmentVariable("FISCAL_BIN")).filePath(QStringLiteral("../lib/libclassificacao_fiscal.so"));
+    return QDir(qEnvironmentVariable("FISCAL_BIN"))
+        .filePath(QStringLiteral("../lib/libclassificacao_fiscal.so"));
 }
 
 // Top-level widgets that are not the test's own.
 int moduleWindows() {
     int n = 0;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (!w->objectName().startsWith(QLatin1String("qt_")) && w->objectName() != QLatin1String("test"))
+        if (!w->objectName().startsWith(QLatin1String("qt_")) &&
+            w->objectName() != QLatin1String("test"))
             ++n;
     return n;
 }
@@ -70,10 +72,13 @@ private slots:
     }
 
     void syncConsumesParameters() {
-        hostdb::writeSessionParameters(*session_, {{QStringLiteral("LANGUAGE"), QStringLiteral("1")},
-                                                   {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}});
+        hostdb::writeSessionParameters(*session_,
+                                       {{QStringLiteral("LANGUAGE"), QStringLiteral("1")},
+                                        {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}});
         dbsync_(nullptr, session_->handle());
-        QCOMPARE(sql::scalar(*session_, QStringLiteral("select count(*) from braxo.braxo_session")).toInt(), 0);
+        QCOMPARE(sql::scalar(*session_, QStringLiteral("select count(*) from braxo.braxo_session"))
+                     .toInt(),
+                 0);
     }
 
     void clockGuard_data() {
@@ -81,7 +86,8 @@ private slots:
         QTest::addColumn<int>("modal");
         QTest::addColumn<QString>("shown");
         const QString form = QStringLiteral("form:Classificação Fiscal - Tabela TIPI");
-        const QString box = QStringLiteral("box:Data/hora do servidor é muito diferente do computador local.");
+        const QString box =
+            QStringLiteral("box:Data/hora do servidor é muito diferente do computador local.");
         QTest::newRow("2:59 ahead") << (2 * 3600 + 59 * 60) << 1 << form;
         QTest::newRow("3:00 ahead") << 3 * 3600 << 1 << form;
         QTest::newRow("3:01 ahead") << (3 * 3600 + 60) << 1 << box;
@@ -110,7 +116,9 @@ private slots:
         session_->setClockOffset(0);
         bool found = false;
         for (QWidget *w : QApplication::topLevelWidgets())
-            found = found || (w->isVisible() && w->windowTitle() == QStringLiteral("Classificação Fiscal - Tabela TIPI"));
+            found =
+                found || (w->isVisible() &&
+                          w->windowTitle() == QStringLiteral("Classificação Fiscal - Tabela TIPI"));
         QVERIFY(found);
     }
 

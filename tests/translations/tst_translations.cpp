@@ -19,8 +19,7 @@ struct Entry {
 };
 
 // Entries of a .ts file whose translation is not finished.
-QList<Entry> unfinishedEntries(const QString &path, QString *error)
-{
+QList<Entry> unfinishedEntries(const QString &path, QString *error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
@@ -43,7 +42,8 @@ QList<Entry> unfinishedEntries(const QString &path, QString *error)
             entry.source = xml.readElementText();
         } else if (name == QLatin1String("translation")) {
             entry.type = xml.attributes().value(QLatin1String("type")).toString();
-            const bool numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+            const bool numerus =
+                xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
             const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (!entry.type.isEmpty())
                 out << entry;
@@ -66,15 +66,13 @@ private slots:
     void noHardCodedTexts();
 };
 
-void TestTranslations::complete_data()
-{
+void TestTranslations::complete_data() {
     QTest::addColumn<QString>("ts");
     for (const QString &ts : QStringLiteral(FISCAL_TS_FILES).split(u'|'))
         QTest::newRow(qPrintable(QFileInfo(ts).fileName())) << ts;
 }
 
-void TestTranslations::complete()
-{
+void TestTranslations::complete() {
     QFETCH(QString, ts);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/fiscal_ts_XXXXXX"));
     QVERIFY(dir.isValid());
@@ -85,12 +83,14 @@ void TestTranslations::complete()
     // The same scan as the update target, keeping what the sources dropped
     // so that it shows up here.
     QProcess lupdate;
-    lupdate.start(QStringLiteral(FISCAL_LUPDATE),
-                  {QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-no-ui-lines"),
-                   QStringLiteral("@") + QStringLiteral(FISCAL_TR_SOURCE_LIST), QStringLiteral("-ts"), copy});
+    lupdate.start(
+        QStringLiteral(FISCAL_LUPDATE),
+        {QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-no-ui-lines"),
+         QStringLiteral("@") + QStringLiteral(FISCAL_TR_SOURCE_LIST), QStringLiteral("-ts"), copy});
     QVERIFY2(lupdate.waitForFinished(60000), "lupdate did not finish");
     const QByteArray output = lupdate.readAllStandardOutput() + lupdate.readAllStandardError();
-    QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, output.constData());
+    QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
+             output.constData());
 
     QString error;
     const QList<Entry> bad = unfinishedEntries(copy, &error);
@@ -102,19 +102,19 @@ void TestTranslations::complete()
                                 : e.type; // vanished, obsolete, empty
         lines << QStringLiteral("  [%1] %2: \"%3\"").arg(why, e.context, e.source);
     }
-    QVERIFY2(bad.isEmpty(),
-             qPrintable(QStringLiteral("%1 has %2 entries to mend (run the update_translations target, "
-                                       "then translate):\n%3")
-                            .arg(QFileInfo(ts).fileName())
-                            .arg(bad.size())
-                            .arg(lines.join(u'\n'))));
+    QVERIFY2(
+        bad.isEmpty(),
+        qPrintable(QStringLiteral("%1 has %2 entries to mend (run the update_translations target, "
+                                  "then translate):\n%3")
+                       .arg(QFileInfo(ts).fileName())
+                       .arg(bad.size())
+                       .arg(lines.join(u'\n'))));
 }
 
 // A text the user reads goes through tr(): a message box, a question, a
 // refusal, a lookup's message or a caption written as a plain literal is
 // listed with its file and line.
-void TestTranslations::noHardCodedTexts()
-{
+void TestTranslations::noHardCodedTexts() {
     QFile list(QStringLiteral(FISCAL_TR_SOURCE_LIST));
     QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
     static const QRegularExpression call(QStringLiteral(
@@ -123,8 +123,9 @@ void TestTranslations::noHardCodedTexts()
         R"re(whenNotFound\([^,()]*(?:::\w+)*,)\s*\(?\s*QStringLiteral\("([^"]*)")re"));
     static const QRegularExpression words(QStringLiteral(R"re(\p{L}{2,})re"));
     QStringList found;
-    const QStringList files = QString::fromUtf8(list.readAll()).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                      Qt::SkipEmptyParts);
+    const QStringList files =
+        QString::fromUtf8(list.readAll())
+            .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     int scanned = 0;
     for (const QString &name : files) {
         // The engine words its errors as Oracle does, in English.
@@ -139,12 +140,16 @@ void TestTranslations::noHardCodedTexts()
             while (it.hasNext()) {
                 const QString text = it.next().captured(2);
                 if (words.match(text).hasMatch())
-                    found << QStringLiteral("  %1:%2: \"%3\"").arg(QFileInfo(name).fileName()).arg(i + 1).arg(text);
+                    found << QStringLiteral("  %1:%2: \"%3\"")
+                                 .arg(QFileInfo(name).fileName())
+                                 .arg(i + 1)
+                                 .arg(text);
             }
         }
     }
     QVERIFY(scanned > 10);
-    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("texts shown without tr():\n") + found.join(u'\n')));
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("texts shown without tr():\n") + found.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)

@@ -2,9 +2,13 @@
 
 namespace data {
 
-DataSource::DataSource(QObject *parent) : QObject(parent) {}
+DataSource::DataSource(QObject *parent)
+    : QObject(parent) {}
 
-DataSource::DataSource(Query *dataSet, QObject *parent) : QObject(parent) { setDataSet(dataSet); }
+DataSource::DataSource(Query *dataSet, QObject *parent)
+    : QObject(parent) {
+    setDataSet(dataSet);
+}
 
 DataSource::~DataSource() {
     if (dataSet_)

@@ -17,9 +17,7 @@ public:
 
     Query *dataSet() const { return dataSet_; }
     void setDataSet(Query *dataSet);
-    DataSetState state() const {
-        return dataSet_ ? dataSet_->state() : DataSetState::Inactive;
-    }
+    DataSetState state() const { return dataSet_ ? dataSet_->state() : DataSetState::Inactive; }
     // A disabled source relays nothing (as if its dataset had none).
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);

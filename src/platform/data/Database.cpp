@@ -16,7 +16,8 @@ QHash<QString, Database *> &registry() {
 }
 } // namespace
 
-Database::Database(QObject *parent) : QObject(parent) {}
+Database::Database(QObject *parent)
+    : QObject(parent) {}
 
 Database::~Database() {
     try {
@@ -39,7 +40,9 @@ void Database::setAlias(const QString &alias) {
         registry().insert(key, this);
 }
 
-Database *Database::find(const QString &alias) { return registry().value(alias.toUpper()); }
+Database *Database::find(const QString &alias) {
+    return registry().value(alias.toUpper());
+}
 
 void Database::setParams(const QStringList &lines) {
     if (isConnected())
@@ -63,7 +66,9 @@ void Database::attach(sql::Session *session) {
     owned_ = false;
 }
 
-void Database::attachHandle(void *handle) { attach(sql::Session::fromHandle(handle)); }
+void Database::attachHandle(void *handle) {
+    attach(sql::Session::fromHandle(handle));
+}
 
 void Database::open() {
     if (isConnected())
@@ -101,10 +106,18 @@ sql::Session &Database::session() {
     return *session_;
 }
 
-bool Database::inTransaction() const { return session_ && session_->inTransaction(); }
-void Database::startTransaction() { session().begin(); }
-void Database::commit() { session().commit(); }
-void Database::rollback() { session().rollback(); }
+bool Database::inTransaction() const {
+    return session_ && session_->inTransaction();
+}
+void Database::startTransaction() {
+    session().begin();
+}
+void Database::commit() {
+    session().commit();
+}
+void Database::rollback() {
+    session().rollback();
+}
 
 void Database::closeDataSets() {
     // Closing unregisters, so work on a copy.
@@ -119,6 +132,8 @@ void Database::registerOpen(Query *query) {
         openSets_.append(query);
 }
 
-void Database::unregisterOpen(Query *query) { openSets_.removeAll(query); }
+void Database::unregisterOpen(Query *query) {
+    openSets_.removeAll(query);
+}
 
 } // namespace data

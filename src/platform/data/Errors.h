@@ -23,7 +23,8 @@ public:
 class Error : public std::exception {
 public:
     explicit Error(const QString &message)
-        : message_(message), what_(message.toStdString()) {}
+        : message_(message)
+        , what_(message.toStdString()) {}
     const QString &message() const noexcept { return message_; }
     const char *what() const noexcept override { return what_.c_str(); }
 
@@ -40,7 +41,9 @@ class Conflict : public Error {
 public:
     enum class Kind { Changed, Deleted };
     Conflict(Kind kind, const QStringList &fields, const QString &message)
-        : Error(message), kind_(kind), fields_(fields) {}
+        : Error(message)
+        , kind_(kind)
+        , fields_(fields) {}
     Kind kind() const noexcept { return kind_; }
     const QStringList &fields() const noexcept { return fields_; }
 

@@ -11,10 +11,19 @@
 namespace data {
 
 Field::Field(Query &query, int index, const QString &name, FieldKind kind, int size, int scale)
-    : query_(query), index_(index), name_(name), kind_(kind), size_(size), scale_(scale) {}
+    : query_(query)
+    , index_(index)
+    , name_(name)
+    , kind_(kind)
+    , size_(size)
+    , scale_(scale) {}
 
-QVariant Field::value() const { return query_.bufferValue(index_); }
-QVariant Field::oldValue() const { return query_.oldValueAt(index_); }
+QVariant Field::value() const {
+    return query_.bufferValue(index_);
+}
+QVariant Field::oldValue() const {
+    return query_.oldValueAt(index_);
+}
 
 namespace {
 bool isNumeric(const QVariant &v) {
@@ -37,10 +46,9 @@ bool isNumeric(const QVariant &v) {
 }
 
 QDateTime parseDateTime(const QString &text) {
-    static const char *const formats[] = {"dd/MM/yyyy",          "dd/MM/yyyy hh:mm:ss",
-                                          "dd/MM/yyyy hh:mm",    "d/M/yyyy",
-                                          "yyyy-MM-dd",          "yyyy-MM-dd hh:mm:ss",
-                                          "yyyy-MM-ddThh:mm:ss", "dd/MM/yy"};
+    static const char *const formats[] = {
+        "dd/MM/yyyy", "dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm",    "d/M/yyyy",
+        "yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss", "dd/MM/yy"};
     const QString t = text.trimmed();
     for (const char *f : formats) {
         QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
@@ -68,8 +76,7 @@ QVariant Field::convert(const QVariant &v) const {
         double d = 0;
         if (!parseNumber(t, d))
             throw Error(QStringLiteral("'%1' não é um valor numérico válido").arg(t));
-        if (!t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('.')) &&
-            std::fabs(d) < 9e15)
+        if (!t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('.')) && std::fabs(d) < 9e15)
             return qlonglong(d);
         return d;
     }
@@ -144,7 +151,8 @@ double Field::largest() const {
 }
 
 bool Field::fits(double value) const {
-    if (kind_ != FieldKind::Number || size_ <= 0 || scale_ < 0 || scale_ > size_ || !std::isfinite(value))
+    if (kind_ != FieldKind::Number || size_ <= 0 || scale_ < 0 || scale_ > size_ ||
+        !std::isfinite(value))
         return true;
     const double unit = std::pow(10.0, scale_);
     const double rounded = std::round(std::fabs(value) * unit);
@@ -152,7 +160,9 @@ bool Field::fits(double value) const {
     return rounded < std::pow(10.0, size_);
 }
 
-void Field::setText(const QString &text) { setValue(QVariant(text)); }
+void Field::setText(const QString &text) {
+    setValue(QVariant(text));
+}
 
 bool Field::isModified() const {
     return query_.lobModified_.size() > std::size_t(index_) && query_.lobModified_[index_];
@@ -252,10 +262,9 @@ QString formatNumber(double value, const QString &fullMask) {
     if (grouping)
         for (qsizetype i = intPart.size() - 3; i > 0; i -= 3)
             intPart.insert(i, QLatin1Char('.'));
-    const bool negative =
-        value < 0 && std::any_of(digits.cbegin(), digits.cend(), [](QChar c) {
-            return c.isDigit() && c != QLatin1Char('0');
-        });
+    const bool negative = value < 0 && std::any_of(digits.cbegin(), digits.cend(), [](QChar c) {
+                              return c.isDigit() && c != QLatin1Char('0');
+                          });
     QString out = intPart;
     if (!fracPart.isEmpty())
         out += QLatin1Char(',') + fracPart;

@@ -11,7 +11,8 @@ enum class ParamType { Unknown, String, Integer, Float, DateTime, Memo, Blob };
 
 class Param {
 public:
-    explicit Param(const QString &name) : name_(name) {}
+    explicit Param(const QString &name)
+        : name_(name) {}
 
     const QString &name() const { return name_; }
     ParamType dataType() const { return type_; }

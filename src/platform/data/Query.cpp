@@ -43,10 +43,12 @@ bool sameValue(const QVariant &a, const QVariant &b) {
 
 } // namespace
 
-Query::Query(QObject *parent) : QObject(parent) {}
+Query::Query(QObject *parent)
+    : QObject(parent) {}
 
 Query::Query(const QString &databaseName, QObject *parent)
-    : QObject(parent), databaseName_(databaseName) {}
+    : QObject(parent)
+    , databaseName_(databaseName) {}
 
 Query::~Query() {
     try {
@@ -162,7 +164,8 @@ void Query::open() {
         fields_.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i) {
             const sql::ColumnInfo c = st.column(i);
-            fields_.push_back(std::make_unique<Field>(*this, i, c.name, kindOf(c), c.size, c.scale));
+            fields_.push_back(
+                std::make_unique<Field>(*this, i, c.name, kindOf(c), c.size, c.scale));
         }
         // of two columns with one name, the first one is found
         for (int i = n - 1; i >= 0; --i)
@@ -242,7 +245,9 @@ Field *Query::findField(const QString &name) const {
     return i < 0 ? nullptr : fields_[std::size_t(i)].get();
 }
 
-int Query::sourceColumn(const QString &name) const { return fieldIndex_.value(name.toUpper(), -1); }
+int Query::sourceColumn(const QString &name) const {
+    return fieldIndex_.value(name.toUpper(), -1);
+}
 
 Field &Query::fieldByName(const QString &name) const {
     if (Field *f = findField(name))
@@ -280,7 +285,9 @@ QVariant Query::value(int row, int column) const {
     return rowValue(rows_[std::size_t(row)], column);
 }
 
-QVariant Query::bufferValue(int column) const { return value(current_, column); }
+QVariant Query::bufferValue(int column) const {
+    return value(current_, column);
+}
 
 QVariant Query::oldValueAt(int column) const {
     if (current_ < 0 || column < 0 || column >= fieldCount())
@@ -480,7 +487,8 @@ void Query::post() {
     const bool inserting = state_ == DataSetState::Insert;
     bool changed = inserting;
     for (int i = 0; i < fieldCount() && !changed; ++i)
-        changed = !sameValue(buffer_[std::size_t(i)], rowValue(r, i)) || lobModified_[std::size_t(i)];
+        changed =
+            !sameValue(buffer_[std::size_t(i)], rowValue(r, i)) || lobModified_[std::size_t(i)];
     if (changed) {
         next.current = store_.append(buffer_.data(), fieldCount());
         next.pending = false;
@@ -600,9 +608,10 @@ void Query::checkStoredRow(sql::Session &session, const QString &modifySql, cons
         columns << target.columns[i];
         sources.push_back(col);
     }
-    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                               .arg(columns.isEmpty() ? QStringLiteral("1") : columns.join(QLatin1String(", ")),
-                                    target.table, target.where);
+    const QString select =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(columns.isEmpty() ? QStringLiteral("1") : columns.join(QLatin1String(", ")),
+                 target.table, target.where);
     auto st = session.prepare(select);
     bindRow(*st, row);
     if (!st->next())
@@ -614,7 +623,8 @@ void Query::checkStoredRow(sql::Session &session, const QString &modifySql, cons
         const QVariant read = detail::RowStore::value(row.original, sources[i]);
         const QVariant now = st->value(int(i));
         bool same = sameValue(now, read);
-        if (!same && field.kind() == FieldKind::Number && field.size() > 0 && !now.isNull() && !read.isNull()) {
+        if (!same && field.kind() == FieldKind::Number && field.size() > 0 && !now.isNull() &&
+            !read.isNull()) {
             // A number is what its column keeps: equal at the column's scale.
             const double unit = std::pow(10.0, std::clamp(field.scale(), 0, 15));
             same = std::llround(now.toDouble() * unit) == std::llround(read.toDouble() * unit);
@@ -632,8 +642,8 @@ void Query::checkStoredRow(sql::Session &session, const QString &modifySql, cons
 void Query::applyRow(sql::Session &session, UpdateKind kind, const Row &row,
                      std::unique_ptr<sql::Statement> &statement) {
     if (!updateObject_)
-        throw Error(QStringLiteral("A consulta '%1' não tem objeto de atualização")
-                        .arg(objectName()));
+        throw Error(
+            QStringLiteral("A consulta '%1' não tem objeto de atualização").arg(objectName()));
     const QString text = updateObject_->sql(kind).join(QLatin1Char('\n'));
     if (text.trimmed().isEmpty())
         return;
@@ -674,7 +684,8 @@ void Query::applyUpdates() {
         if (r.pending || r.status == UpdateStatus::Unmodified)
             continue;
         changes.push_back(
-            {r.seq, r.status == UpdateStatus::Inserted ? UpdateKind::Insert : UpdateKind::Modify, &r});
+            {r.seq, r.status == UpdateStatus::Inserted ? UpdateKind::Insert : UpdateKind::Modify,
+             &r});
     }
     for (const DeletedRow &d : deleted_)
         changes.push_back({d.row.seq, UpdateKind::Delete, &d.row});
@@ -702,12 +713,14 @@ bool Query::refreshRecord() {
     cancel();
     if (current_ < 0)
         return false;
-    const QString modify = updateObject_ ? updateObject_->modifySql().join(QLatin1Char('\n')) : QString();
+    const QString modify =
+        updateObject_ ? updateObject_->modifySql().join(QLatin1Char('\n')) : QString();
     detail::RowTarget target = detail::parseRowTarget(modify);
     if (!target.isValid() && updateObject_)
         target = detail::parseRowTarget(updateObject_->deleteSql().join(QLatin1Char('\n')));
     if (!target.isValid())
-        throw Error(QStringLiteral("A consulta '%1' não sabe ler o registro de novo").arg(objectName()));
+        throw Error(
+            QStringLiteral("A consulta '%1' não sabe ler o registro de novo").arg(objectName()));
     Row &r = rows_[std::size_t(current_)];
     auto st = resolveDatabase().session().prepare(
         QStringLiteral("SELECT * FROM (\n%1\n) REGISTRO WHERE %2").arg(sqlText(), target.where));
@@ -790,7 +803,9 @@ UpdateStatus Query::updateStatus() const {
 
 // ---- data sources ---------------------------------------------------------------
 
-void Query::disableControls() { ++disabled_; }
+void Query::disableControls() {
+    ++disabled_;
+}
 
 void Query::enableControls() {
     if (disabled_ > 0 && --disabled_ == 0) {
@@ -813,7 +828,9 @@ void Query::addDataSource(DataSource *ds) {
         sources_.append(ds);
 }
 
-void Query::removeDataSource(DataSource *ds) { sources_.removeAll(ds); }
+void Query::removeDataSource(DataSource *ds) {
+    sources_.removeAll(ds);
+}
 
 std::size_t Query::storageBytes() const {
     return store_.allocatedBytes() + rows_.capacity() * sizeof(Row) +

@@ -21,7 +21,7 @@
 namespace sql {
 class Session;
 class Statement;
-}
+} // namespace sql
 
 namespace data {
 

@@ -32,7 +32,8 @@ bool isLatin1(const QString &s) {
 // Appends the tagged cell of a value to out.
 class Encoder {
 public:
-    explicit Encoder(std::vector<char> &out) : out_(out) {}
+    explicit Encoder(std::vector<char> &out)
+        : out_(out) {}
 
     void cell(const QVariant &v) {
         if (v.isNull()) {

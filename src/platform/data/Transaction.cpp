@@ -2,7 +2,8 @@
 
 namespace data {
 
-TransactionGuard::TransactionGuard(Database &database) : database_(database) {
+TransactionGuard::TransactionGuard(Database &database)
+    : database_(database) {
     if (!database_.inTransaction()) {
         database_.startTransaction();
         owns_ = true;

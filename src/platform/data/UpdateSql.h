@@ -13,7 +13,8 @@ enum class UpdateKind { Modify, Insert, Delete };
 class UpdateSql : public QObject {
     Q_OBJECT
 public:
-    explicit UpdateSql(QObject *parent = nullptr) : QObject(parent) {}
+    explicit UpdateSql(QObject *parent = nullptr)
+        : QObject(parent) {}
 
     QStringList modifySql() const { return modify_; }
     QStringList insertSql() const { return insert_; }
@@ -23,11 +24,14 @@ public:
     void setDeleteSql(const QStringList &lines) { delete_ = lines; }
 
     QStringList sql(UpdateKind kind) const {
-        return kind == UpdateKind::Modify ? modify_ : kind == UpdateKind::Insert ? insert_ : delete_;
+        return kind == UpdateKind::Modify   ? modify_
+               : kind == UpdateKind::Insert ? insert_
+                                            : delete_;
     }
     void setSql(UpdateKind kind, const QStringList &lines) {
-        (kind == UpdateKind::Modify ? modify_ : kind == UpdateKind::Insert ? insert_ : delete_) =
-            lines;
+        (kind == UpdateKind::Modify   ? modify_
+         : kind == UpdateKind::Insert ? insert_
+                                      : delete_) = lines;
     }
 
 private:

@@ -3,8 +3,8 @@
 // null field and writes null; its value() is then 0.
 #pragma once
 
-#include <ui/Guarded.h>
 #include "FieldLink.h"
+#include <ui/Guarded.h>
 
 #include <ui/NumEdit.h>
 
@@ -19,7 +19,8 @@ namespace dataui {
 template <class Edit> class DBNumEditT : public Edit, public DataAware {
 public:
     explicit DBNumEditT(QWidget *parent = nullptr)
-        : Edit(parent), link_([this] { showField(); }, this) {
+        : Edit(parent)
+        , link_([this] { showField(); }, this) {
         QObject::connect(this, &Edit::valueEdited, &link_, [this] {
             link_.setModified(true);
             ui::guarded(this, [this] { link_.edit(); });
@@ -42,11 +43,12 @@ public:
             return;
         const data::Field *f = link_.field();
         if (f && !this->isEmpty() && !f->fits(this->value()))
-            throw data::Error(
-                QCoreApplication::translate("dataui::DBNumEdit",
-                                            "O valor %1 não cabe no campo %2: o maior valor aceito é %3.")
-                    .arg(Edit::format(this->value(), this->decimals(), true), fieldCaption(*f),
-                         Edit::format(f->largest(), this->decimals(), true)));
+            throw data::Error(QCoreApplication::translate(
+                                  "dataui::DBNumEdit",
+                                  "O valor %1 não cabe no campo %2: o maior valor aceito é %3.")
+                                  .arg(Edit::format(this->value(), this->decimals(), true),
+                                       fieldCaption(*f),
+                                       Edit::format(f->largest(), this->decimals(), true)));
         link_.write(this->isEmpty() ? QVariant() : QVariant(this->value()));
     }
 

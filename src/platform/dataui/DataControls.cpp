@@ -69,7 +69,9 @@ void writeNow(QObject *w, FieldLink &link, const QVariant &value) {
 
 // ---- DBEdit ------------------------------------------------------------------
 
-DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), link_([this] { showField(); }, this) {
+DBEdit::DBEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , link_([this] { showField(); }, this) {
     connect(this, &QLineEdit::textEdited, this, [this](const QString &typed) {
         if (upperCase_ && typed != typed.toUpper()) {
             const int at = cursorPosition();
@@ -113,7 +115,9 @@ void DBEdit::focusOutEvent(QFocusEvent *event) {
 
 // ---- DBMemo ------------------------------------------------------------------
 
-DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), link_([this] { showField(); }, this) {
+DBMemo::DBMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
+    , link_([this] { showField(); }, this) {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!loading_)
             startEdit(this, link_);
@@ -140,19 +144,22 @@ void DBMemo::focusOutEvent(QFocusEvent *event) {
 // ---- DBLabel -----------------------------------------------------------------
 
 DBLabel::DBLabel(QWidget *parent)
-    : QLabel(parent), link_(
-                          [this] {
-                              const data::Field *f = link_.field();
-                              setText(f ? f->displayText() : QString());
-                          },
-                          this) {}
+    : QLabel(parent)
+    , link_(
+          [this] {
+              const data::Field *f = link_.field();
+              setText(f ? f->displayText() : QString());
+          },
+          this) {}
 
 // ---- DBCheckBox --------------------------------------------------------------
 
-DBCheckBox::DBCheckBox(QWidget *parent) : DBCheckBox(QString(), parent) {}
+DBCheckBox::DBCheckBox(QWidget *parent)
+    : DBCheckBox(QString(), parent) {}
 
 DBCheckBox::DBCheckBox(const QString &text, QWidget *parent)
-    : QCheckBox(text, parent), link_([this] { showField(); }, this) {
+    : QCheckBox(text, parent)
+    , link_([this] { showField(); }, this) {
     connect(this, &QCheckBox::clicked, this,
             [this](bool on) { writeNow(this, link_, on ? checked_ : unchecked_); });
 }
@@ -165,7 +172,9 @@ void DBCheckBox::showField() {
 // ---- DBRadioGroup ------------------------------------------------------------
 
 DBRadioGroup::DBRadioGroup(QWidget *parent)
-    : QGroupBox(parent), link_([this] { showField(); }, this), group_(new QButtonGroup(this)) {
+    : QGroupBox(parent)
+    , link_([this] { showField(); }, this)
+    , group_(new QButtonGroup(this)) {
     new QGridLayout(this);
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
         writeNow(this, link_, values_.value(id));
@@ -294,9 +303,13 @@ void DBRadioGroup::rebuild() {
     updateTabStop();
 }
 
-QAbstractButton *DBRadioGroup::button(int index) const { return group_->button(index); }
+QAbstractButton *DBRadioGroup::button(int index) const {
+    return group_->button(index);
+}
 
-int DBRadioGroup::itemIndex() const { return group_->checkedId(); }
+int DBRadioGroup::itemIndex() const {
+    return group_->checkedId();
+}
 
 void DBRadioGroup::setItemIndex(int index) {
     group_->setExclusive(false);
@@ -314,7 +327,8 @@ void DBRadioGroup::showField() {
 // ---- DBDateEdit --------------------------------------------------------------
 
 DBDateEdit::DBDateEdit(QWidget *parent)
-    : QLineEdit(parent), link_([this] { showField(); }, this) {
+    : QLineEdit(parent)
+    , link_([this] { showField(); }, this) {
     setInputMask(QStringLiteral("99/99/9999;_"));
     connect(this, &QLineEdit::textEdited, this, [this] { startEdit(this, link_); });
 }
@@ -327,7 +341,9 @@ void DBDateEdit::showField() {
         setText(f->toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-QDate DBDateEdit::date() const { return QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")); }
+QDate DBDateEdit::date() const {
+    return QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+}
 
 void DBDateEdit::updateRecord() {
     if (!link_.isModified())
@@ -361,7 +377,8 @@ void DBDateEdit::focusOutEvent(QFocusEvent *event) {
 // ---- DBLookupComboBox --------------------------------------------------------
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent)
-    : QComboBox(parent), link_([this] { showField(); }, this) {
+    : QComboBox(parent)
+    , link_([this] { showField(); }, this) {
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!loading_)
             writeNow(this, link_, itemData(index));

@@ -23,18 +23,34 @@ namespace dataui {
 // data source are also properties, so a Designer form can name them
 // (dataField, dataSourceName); bindDataSources() then binds the widgets of
 // a form built from a .ui file to the form's data sources by name.
-#define DATAUI_BINDING                                                                      \
-public:                                                                                     \
-    data::DataSource *dataSource() const { return link_.dataSource(); }                    \
-    void setDataSource(data::DataSource *source) { link_.setDataSource(source); }          \
-    QString dataField() const { return link_.fieldName(); }                                \
-    void setDataField(const QString &name) { link_.setFieldName(name); }                   \
-    QString dataSourceName() const { return link_.dataSourceName(); }                      \
-    void setDataSourceName(const QString &name) { link_.setDataSourceName(name); }         \
-    data::Field *field() const { return link_.field(); }                                   \
-    FieldLink &link() override { return link_; }                                           \
-                                                                                            \
-private:                                                                                    \
+#define DATAUI_BINDING                                                                             \
+public:                                                                                            \
+    data::DataSource *dataSource() const {                                                         \
+        return link_.dataSource();                                                                 \
+    }                                                                                              \
+    void setDataSource(data::DataSource *source) {                                                 \
+        link_.setDataSource(source);                                                               \
+    }                                                                                              \
+    QString dataField() const {                                                                    \
+        return link_.fieldName();                                                                  \
+    }                                                                                              \
+    void setDataField(const QString &name) {                                                       \
+        link_.setFieldName(name);                                                                  \
+    }                                                                                              \
+    QString dataSourceName() const {                                                               \
+        return link_.dataSourceName();                                                             \
+    }                                                                                              \
+    void setDataSourceName(const QString &name) {                                                  \
+        link_.setDataSourceName(name);                                                             \
+    }                                                                                              \
+    data::Field *field() const {                                                                   \
+        return link_.field();                                                                      \
+    }                                                                                              \
+    FieldLink &link() override {                                                                   \
+        return link_;                                                                              \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
     FieldLink link_
 
 // A one-line edit.  While focused it shows the field's text, otherwise its

@@ -5,7 +5,8 @@
 namespace dataui {
 
 FieldLink::FieldLink(std::function<void()> refresh, QObject *parent)
-    : QObject(parent), refresh_(std::move(refresh)) {}
+    : QObject(parent)
+    , refresh_(std::move(refresh)) {}
 
 void FieldLink::setDataSource(data::DataSource *source) {
     for (const auto &c : std::as_const(connections_))

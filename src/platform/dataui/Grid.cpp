@@ -16,7 +16,9 @@ namespace dataui {
 
 class GridModel : public QAbstractTableModel {
 public:
-    explicit GridModel(Grid &grid) : QAbstractTableModel(&grid), grid_(grid) {}
+    explicit GridModel(Grid &grid)
+        : QAbstractTableModel(&grid)
+        , grid_(grid) {}
 
     void reset() {
         beginResetModel();
@@ -111,7 +113,8 @@ public:
         const GridColumn &c = grid_.column(index.column());
         if (grid_.isReadOnly() || c.isReadOnly() || !c.field())
             return fl;
-        return fl | (c.kind() == ColumnKind::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+        return fl |
+               (c.kind() == ColumnKind::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
     }
 
     // A change typed or clicked in the grid: move there, edit, write, post.
@@ -122,7 +125,8 @@ public:
             return false;
         QVariant stored;
         if (role == Qt::CheckStateRole)
-            stored = Qt::CheckState(v.toInt()) == Qt::Checked ? c.checkedValue() : c.uncheckedValue();
+            stored =
+                Qt::CheckState(v.toInt()) == Qt::Checked ? c.checkedValue() : c.uncheckedValue();
         else if (role == Qt::EditRole)
             stored = v;
         else
@@ -158,7 +162,9 @@ constexpr int ButtonWidth = 18;
 // Paints the ellipsis button of a button column.
 class ButtonDelegate : public QStyledItemDelegate {
 public:
-    ButtonDelegate(Grid &grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+    ButtonDelegate(Grid &grid)
+        : QStyledItemDelegate(&grid)
+        , grid_(grid) {}
     void paint(QPainter *p, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
         if (grid_.column(index.column()).kind() != ColumnKind::Button) {
@@ -183,7 +189,9 @@ private:
 // Column titles under a row of band captions.
 class BandedHeader : public QHeaderView {
 public:
-    explicit BandedHeader(Grid &grid) : QHeaderView(Qt::Horizontal, &grid), grid_(grid) {
+    explicit BandedHeader(Grid &grid)
+        : QHeaderView(Qt::Horizontal, &grid)
+        , grid_(grid) {
         setSectionsClickable(true);
         setHighlightSections(true);
     }
@@ -210,7 +218,8 @@ protected:
         const int h = height() / 2;
         for (const GridBand &band : grid_.bands()) {
             int left = INT_MAX, right = INT_MIN;
-            for (int c = band.firstColumn; c < band.firstColumn + band.columnCount && c < count(); ++c) {
+            for (int c = band.firstColumn; c < band.firstColumn + band.columnCount && c < count();
+                 ++c) {
                 if (isSectionHidden(c))
                     continue;
                 left = std::min(left, sectionViewportPosition(c));
@@ -235,7 +244,11 @@ private:
 // The strip under the rows that shows the row count under one column.
 class Footer : public QWidget {
 public:
-    explicit Footer(Grid &grid) : QWidget(&grid), grid_(grid) { setAutoFillBackground(true); }
+    explicit Footer(Grid &grid)
+        : QWidget(&grid)
+        , grid_(grid) {
+        setAutoFillBackground(true);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override {
@@ -261,7 +274,9 @@ private:
 // ---- GridColumn -----------------------------------------------------------------
 
 GridColumn::GridColumn(Grid &grid, const QString &fieldName, const QString &title)
-    : grid_(grid), fieldName_(fieldName), title_(title.isNull() ? fieldName : title) {}
+    : grid_(grid)
+    , fieldName_(fieldName)
+    , title_(title.isNull() ? fieldName : title) {}
 
 int GridColumn::index() const {
     for (int i = 0; i < grid_.columnCount(); ++i)
@@ -270,16 +285,45 @@ int GridColumn::index() const {
     return -1;
 }
 
-void GridColumn::changed() { grid_.columnChanged(index()); }
-void GridColumn::setFieldName(const QString &name) { fieldName_ = name; changed(); }
-void GridColumn::setTitle(const QString &title) { title_ = title; changed(); }
-void GridColumn::setWidth(int pixels) { width_ = pixels; changed(); }
-void GridColumn::setTitleAlignment(Qt::Alignment a) { titleAlignment_ = a; changed(); }
-void GridColumn::setAlignment(Qt::Alignment a) { alignment_ = a; changed(); }
-void GridColumn::setVisible(bool visible) { visible_ = visible; changed(); }
-void GridColumn::setReadOnly(bool readOnly) { readOnly_ = readOnly; changed(); }
-void GridColumn::setKind(ColumnKind kind) { kind_ = kind; changed(); }
-void GridColumn::setBackground(const QColor &color) { background_ = color; changed(); }
+void GridColumn::changed() {
+    grid_.columnChanged(index());
+}
+void GridColumn::setFieldName(const QString &name) {
+    fieldName_ = name;
+    changed();
+}
+void GridColumn::setTitle(const QString &title) {
+    title_ = title;
+    changed();
+}
+void GridColumn::setWidth(int pixels) {
+    width_ = pixels;
+    changed();
+}
+void GridColumn::setTitleAlignment(Qt::Alignment a) {
+    titleAlignment_ = a;
+    changed();
+}
+void GridColumn::setAlignment(Qt::Alignment a) {
+    alignment_ = a;
+    changed();
+}
+void GridColumn::setVisible(bool visible) {
+    visible_ = visible;
+    changed();
+}
+void GridColumn::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    changed();
+}
+void GridColumn::setKind(ColumnKind kind) {
+    kind_ = kind;
+    changed();
+}
+void GridColumn::setBackground(const QColor &color) {
+    background_ = color;
+    changed();
+}
 void GridColumn::setCheckValues(const QString &checked, const QString &unchecked) {
     checked_ = checked;
     unchecked_ = unchecked;
@@ -291,7 +335,9 @@ void GridColumn::setShownText(TextFunction f) {
     changed();
 }
 
-data::Query *GridColumn::dataSet() const { return grid_.dataSet(); }
+data::Query *GridColumn::dataSet() const {
+    return grid_.dataSet();
+}
 
 data::Field *GridColumn::field() const {
     data::Query *q = dataSet();
@@ -300,7 +346,9 @@ data::Field *GridColumn::field() const {
 
 // ---- Grid -------------------------------------------------------------------------
 
-Grid::Grid(QWidget *parent) : QTableView(parent), model_(new GridModel(*this)) {
+Grid::Grid(QWidget *parent)
+    : QTableView(parent)
+    , model_(new GridModel(*this)) {
     setModel(model_);
     setHorizontalHeader(new BandedHeader(*this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -315,10 +363,12 @@ Grid::Grid(QWidget *parent) : QTableView(parent), model_(new GridModel(*this)) {
     horizontalHeader()->setHighlightSections(false);
     // A width the user sets by dragging a title's edge is the column's width
     // from then on: reopening the dataset (a sort, a search) keeps it.
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-        if (!applying_ && size > 0 && section >= 0 && section < columnCount() && !isColumnHidden(section))
-            columns_[std::size_t(section)]->width_ = size;
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) {
+                if (!applying_ && size > 0 && section >= 0 && section < columnCount() &&
+                    !isColumnHidden(section))
+                    columns_[std::size_t(section)]->width_ = size;
+            });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section >= 0 && section < columnCount())
             emit titleClicked(columns_[std::size_t(section)].get());
@@ -395,7 +445,9 @@ GridColumn *Grid::findColumn(const QString &fieldName) const {
     return nullptr;
 }
 
-int Grid::currentColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+int Grid::currentColumn() const {
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
 
 void Grid::columnChanged(int index) {
     if (index < 0)
@@ -426,10 +478,10 @@ void Grid::updateEditTriggers() {
     bool editable = false;
     for (const auto &c : columns_)
         editable = editable || (!c->isReadOnly() && c->kind() != ColumnKind::CheckBox);
-    setEditTriggers(!readOnly_ && editable ? QAbstractItemView::DoubleClicked |
-                                                 QAbstractItemView::EditKeyPressed |
-                                                 QAbstractItemView::AnyKeyPressed
-                                           : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(!readOnly_ && editable
+                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed
+                        : QAbstractItemView::NoEditTriggers);
 }
 
 void Grid::setRowStyle(std::function<RowStyle(int)> style) {
@@ -564,7 +616,8 @@ QRect Grid::buttonRect(const QModelIndex &index) const {
 void Grid::mousePressEvent(QMouseEvent *event) {
     const QModelIndex idx = indexAt(event->position().toPoint());
     if (idx.isValid() && column(idx.column()).kind() == ColumnKind::Button &&
-        event->button() == Qt::LeftButton && buttonRect(idx).contains(event->position().toPoint())) {
+        event->button() == Qt::LeftButton &&
+        buttonRect(idx).contains(event->position().toPoint())) {
         setCurrentIndex(idx);
         const data::Query *q = dataSet();
         if (q && q->currentRow() == idx.row())

@@ -95,7 +95,7 @@ struct GridBand {
 struct RowStyle {
     QColor background; // invalid: the view's own
     QColor foreground;
-    QString toolTip;   // shown over every cell of the row; empty: none
+    QString toolTip; // shown over every cell of the row; empty: none
 };
 
 class Grid : public QTableView {

@@ -18,7 +18,9 @@ namespace sql {
 CallContext::~CallContext() = default;
 
 namespace {
-QString upperTrim(const QString &s) { return s.trimmed().toUpper(); }
+QString upperTrim(const QString &s) {
+    return s.trimmed().toUpper();
+}
 } // namespace
 
 void Routines::addFunction(const QString &name, int argCount, Function fn) {
@@ -43,7 +45,9 @@ void Routines::addTableFunction(const QString &name, const QStringList &params,
     tableFunctions_[key] = TableFunctionEntry{key, up, columns, std::move(fn)};
 }
 
-void Routines::setRoleCheck(RoleCheck check) { roleCheck_ = std::move(check); }
+void Routines::setRoleCheck(RoleCheck check) {
+    roleCheck_ = std::move(check);
+}
 
 QStringList Routines::schemas() const {
     QStringList out;
@@ -114,14 +118,17 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
         msg.startsWith(QLatin1String("no such view")))
         return Error(942, QStringLiteral("table or view does not exist"));
     if (msg.startsWith(QLatin1String("no such column:")))
-        return Error(904, QStringLiteral("\"%1\": invalid identifier")
-                              .arg(after("no such column:").toUpper()));
+        return Error(
+            904,
+            QStringLiteral("\"%1\": invalid identifier").arg(after("no such column:").toUpper()));
     if (msg.contains(QLatin1String(" has no column named ")))
-        return Error(904, QStringLiteral("\"%1\": invalid identifier")
-                              .arg(msg.section(QLatin1String(" has no column named "), 1).toUpper()));
+        return Error(904,
+                     QStringLiteral("\"%1\": invalid identifier")
+                         .arg(msg.section(QLatin1String(" has no column named "), 1).toUpper()));
     if (msg.startsWith(QLatin1String("no such function:")))
-        return Error(904, QStringLiteral("\"%1\": invalid identifier")
-                              .arg(after("no such function:").toUpper()));
+        return Error(
+            904,
+            QStringLiteral("\"%1\": invalid identifier").arg(after("no such function:").toUpper()));
     if (msg.startsWith(QLatin1String("wrong number of arguments")))
         return Error(909, QStringLiteral("invalid number of arguments"));
     if (msg.startsWith(QLatin1String("ambiguous column name")))
@@ -130,8 +137,9 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
     // query is read through a named subquery, hence the "table ... has").
     static const QRegularExpression width(QStringLiteral("(\\d+) values for (\\d+) columns$"));
     if (const auto w = width.match(msg); w.hasMatch())
-        return w.captured(1).toInt() < w.captured(2).toInt() ? Error(947, QStringLiteral("not enough values"))
-                                                               : Error(913, QStringLiteral("too many values"));
+        return w.captured(1).toInt() < w.captured(2).toInt()
+                   ? Error(947, QStringLiteral("not enough values"))
+                   : Error(913, QStringLiteral("too many values"));
     if (msg.startsWith(QLatin1String("UNIQUE constraint failed:")))
         return Error(1, QStringLiteral("unique constraint (%1) violated")
                             .arg(after("UNIQUE constraint failed:").toUpper()));
@@ -146,9 +154,8 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
         if (tr && tr->kind == Kind::Update && db) {
             // An update breaks a parent key when the table references none.
             sqlite3_stmt *st = nullptr;
-            const QByteArray q = QStringLiteral("PRAGMA foreign_key_list(\"%1\")")
-                                     .arg(tr->target)
-                                     .toUtf8();
+            const QByteArray q =
+                QStringLiteral("PRAGMA foreign_key_list(\"%1\")").arg(tr->target).toUtf8();
             if (sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr) == SQLITE_OK)
                 child = sqlite3_step(st) == SQLITE_ROW;
             sqlite3_finalize(st);
@@ -158,9 +165,9 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
             return Error(2291, QStringLiteral("integrity constraint (%1) violated - parent key "
                                               "not found")
                                    .arg(target));
-        return Error(2292,
-                     QStringLiteral("integrity constraint (%1) violated - child record found")
-                         .arg(target));
+        return Error(
+            2292,
+            QStringLiteral("integrity constraint (%1) violated - child record found").arg(target));
     }
     if (msg.startsWith(QLatin1String("CHECK constraint failed:"))) {
         const QString name = after("CHECK constraint failed:");
@@ -205,7 +212,8 @@ Error mapError(int rc, const QString &msg, const Translation *tr, sqlite3 *db) {
         return Error(1578, QStringLiteral("ORACLE data block corrupted (%1)").arg(msg));
     if (msg.contains(QLatin1String("already exists")))
         return Error(955, QStringLiteral("name is already used by an existing object"));
-    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))
+    if (msg.contains(QLatin1String("syntax error")) ||
+        msg.contains(QLatin1String("incomplete input")))
         return Error(900, QStringLiteral("invalid SQL statement (%1)").arg(msg));
     return Error(600, QStringLiteral("internal error code, arguments: [%1]").arg(msg));
 }
@@ -574,12 +582,13 @@ public:
                 while (sqlite3_step(st) == SQLITE_ROW) {
                     const QString name = QString::fromUtf8(
                         reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-                    const QString type = QString::fromUtf8(
-                                             reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))
+                    const QString type = QString::fromUtf8(reinterpret_cast<const char *>(
+                                                               sqlite3_column_text(st, 1)))
                                              .toUpper();
                     ColumnRule r;
-                    static const QRegularExpression number(QStringLiteral(
-                        "^(NUMBER|NUMERIC|DECIMAL|INTEGER|INT|SMALLINT|FLOAT)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?\\))?$"));
+                    static const QRegularExpression number(
+                        QStringLiteral("^(NUMBER|NUMERIC|DECIMAL|INTEGER|INT|SMALLINT|FLOAT)\\s*(?:"
+                                       "\\(\\s*(\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?\\))?$"));
                     const auto m = number.match(type);
                     if (m.hasMatch()) {
                         r.number = true;
@@ -661,7 +670,8 @@ public:
         sqlite3_stmt *st = nullptr;
         int n = -1;
         const QByteArray t = table.toUtf8();
-        if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM pragma_table_info(?1)", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM pragma_table_info(?1)", -1, &st,
+                               nullptr) == SQLITE_OK) {
             sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(st) == SQLITE_ROW)
                 n = sqlite3_column_int(st, 0);
@@ -717,8 +727,8 @@ public:
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_finalize(st);
         const auto refuse = [&](const QString &why) {
-            return Error(1157, QStringLiteral("cannot identify/lock data file %1 - %2")
-                                   .arg(file_, why));
+            return Error(1157,
+                         QStringLiteral("cannot identify/lock data file %1 - %2").arg(file_, why));
         };
         if ((rc & 0xff) == SQLITE_NOTADB)
             throw refuse(QStringLiteral("file is not a database"));
@@ -736,8 +746,9 @@ public:
     void upgradeCatalog() {
         sqlite3_stmt *st = nullptr;
         bool hasMax = false;
-        if (sqlite3_prepare_v2(db_, "SELECT 1 FROM pragma_table_info('ORA$SEQUENCES') WHERE name = 'MAX_VALUE'",
-                               -1, &st, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(
+                db_, "SELECT 1 FROM pragma_table_info('ORA$SEQUENCES') WHERE name = 'MAX_VALUE'",
+                -1, &st, nullptr) == SQLITE_OK)
             hasMax = sqlite3_step(st) == SQLITE_ROW;
         sqlite3_finalize(st);
         if (!hasMax) {
@@ -763,17 +774,16 @@ public:
             "FROM sqlite_master WHERE type IN ('table', 'view') AND instr(name, '.') > 1",
             -1, &st, nullptr));
         while (sqlite3_step(st) == SQLITE_ROW)
-            schemas_.insert(QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+            schemas_.insert(
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
         sqlite3_finalize(st);
         QList<QPair<QString, QString>> temps;
-        check(sqlite3_prepare_v2(db_, "SELECT NAME, DDL FROM \"ORA$TEMP_TABLES\"", -1, &st,
-                                 nullptr));
+        check(
+            sqlite3_prepare_v2(db_, "SELECT NAME, DDL FROM \"ORA$TEMP_TABLES\"", -1, &st, nullptr));
         while (sqlite3_step(st) == SQLITE_ROW)
-            temps.append({QString::fromUtf8(reinterpret_cast<const char *>(
-                              sqlite3_column_text(st, 0))),
-                          QString::fromUtf8(reinterpret_cast<const char *>(
-                              sqlite3_column_text(st, 1)))});
+            temps.append(
+                {QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                 QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
         sqlite3_finalize(st);
         for (const auto &[name, ddl] : temps) {
             if (!tempTables_.contains(name)) {
@@ -1004,8 +1014,8 @@ public:
             finishSequenceTxn(true);
             return false;
         }
-        const Error e = mapError(rc, QString::fromUtf8(sqlite3_errmsg(s_.db())), tr_.get(),
-                                 s_.db());
+        const Error e =
+            mapError(rc, QString::fromUtf8(sqlite3_errmsg(s_.db())), tr_.get(), s_.db());
         sqlite3_reset(st_);
         finishSequenceTxn(false);
         throw e;
@@ -1279,8 +1289,8 @@ void SessionImpl::runDdl(const Translation &tr) {
 // text of any length (the change SQLite documents as safe for writable_schema).
 void SessionImpl::widenColumns(const Translation &tr) {
     sqlite3_stmt *st = nullptr;
-    check(sqlite3_prepare_v2(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1",
-                             -1, &st, nullptr));
+    check(sqlite3_prepare_v2(
+        db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &st, nullptr));
     const QByteArray name = tr.target.toUtf8();
     sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     QString ddl;
@@ -1290,7 +1300,8 @@ void SessionImpl::widenColumns(const Translation &tr) {
     if (ddl.isEmpty())
         throw Error(942, QStringLiteral("table or view does not exist"));
     for (const auto &[col, type] : tr.modifyColumns) {
-        static const QRegularExpression typeRx(QStringLiteral("^(N?VARCHAR2?|N?CHAR)\\((\\d+)\\)$"));
+        static const QRegularExpression typeRx(
+            QStringLiteral("^(N?VARCHAR2?|N?CHAR)\\((\\d+)\\)$"));
         const auto wanted = typeRx.match(type);
         const QRegularExpression declRx(u'"' + QRegularExpression::escape(col) +
                                         QStringLiteral("\" (N?VARCHAR2?|N?CHAR)\\((\\d+)\\)"));
@@ -1459,8 +1470,8 @@ void SessionImpl::runBlock(const Translation &tr, const QHash<QString, QVariant>
             run("COMMIT");
     } catch (...) {
         if (inTransaction()) {
-            sqlite3_exec(db_, "ROLLBACK TO \"ORA$BLOCK\"; RELEASE \"ORA$BLOCK\"", nullptr,
-                         nullptr, nullptr);
+            sqlite3_exec(db_, "ROLLBACK TO \"ORA$BLOCK\"; RELEASE \"ORA$BLOCK\"", nullptr, nullptr,
+                         nullptr);
             if (autocommit)
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }

@@ -8,12 +8,12 @@
 namespace sql::detail {
 
 enum class Tok {
-    Ident,     // unquoted name or keyword (text as written)
-    Quoted,    // "name" (text without the quotes, "" undone)
-    String,    // 'text' (text without the quotes, '' undone)
-    Number,    // 12, 1.5, .5, 1e3
-    Param,     // :name or :1 (text = upper-case name without the colon)
-    Op,        // operators: || <= >= <> != => := + - * / = < > % ^
+    Ident,  // unquoted name or keyword (text as written)
+    Quoted, // "name" (text without the quotes, "" undone)
+    String, // 'text' (text without the quotes, '' undone)
+    Number, // 12, 1.5, .5, 1e3
+    Param,  // :name or :1 (text = upper-case name without the colon)
+    Op,     // operators: || <= >= <> != => := + - * / = < > % ^
     LParen,
     RParen,
     Comma,

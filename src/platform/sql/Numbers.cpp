@@ -40,7 +40,9 @@ const U128 *powers() {
     return table.v;
 }
 
-[[noreturn]] void overflow() { throw Error(1426, QStringLiteral("numeric overflow")); }
+[[noreturn]] void overflow() {
+    throw Error(1426, QStringLiteral("numeric overflow"));
+}
 
 struct Parts {
     bool negative = false;
@@ -201,7 +203,9 @@ Decimal roundImpl(Decimal x, int places, bool truncate) {
 
 } // namespace
 
-Decimal decimalOf(qint64 n) { return Decimal(static_cast<long long>(n)); }
+Decimal decimalOf(qint64 n) {
+    return Decimal(static_cast<long long>(n));
+}
 
 Decimal decimalOf(double d) {
     char buf[64];
@@ -245,8 +249,9 @@ Decimal checked(Decimal x) {
     return x;
 }
 
-bool isFinite(Decimal x) { return partsOf(x).finite; }
-
+bool isFinite(Decimal x) {
+    return partsOf(x).finite;
+}
 
 std::optional<qint64> exactInteger(Decimal x) {
     const Parts p = partsOf(x);
@@ -329,8 +334,12 @@ QString decimalText(Decimal x, bool leadingZero) {
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
-Decimal roundDecimal(Decimal x, int places) { return roundImpl(x, places, false); }
-Decimal truncDecimal(Decimal x, int places) { return roundImpl(x, places, true); }
+Decimal roundDecimal(Decimal x, int places) {
+    return roundImpl(x, places, false);
+}
+Decimal truncDecimal(Decimal x, int places) {
+    return roundImpl(x, places, true);
+}
 
 Decimal ceilDecimal(Decimal x) {
     const Decimal t = truncDecimal(x, 0);

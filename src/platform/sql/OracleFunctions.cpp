@@ -31,7 +31,9 @@ bool looksLikeDate(const QString &t) {
     return true;
 }
 
-QString dateText(const QDateTime &dt) { return dt.toString(kDateFormat); }
+QString dateText(const QDateTime &dt) {
+    return dt.toString(kDateFormat);
+}
 
 // Dates are wall-clock times of the server's zone.  The zone object answers
 // from its own cached rules; building local times one by one through the C
@@ -76,8 +78,8 @@ QVariant valueOf(sqlite3_value *v) {
         return QVariant(s);
     }
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)),
-                                   sqlite3_value_bytes(v)));
+        return QVariant(
+            QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
     default:
         return {};
     }
@@ -184,7 +186,9 @@ void setError(sqlite3_context *ctx, int code, const QString &message) noexcept {
 
 namespace {
 
-bool isNull(sqlite3_value *v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool isNull(sqlite3_value *v) {
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 
 bool isNumber(sqlite3_value *v) {
     const int t = sqlite3_value_type(v);
@@ -248,7 +252,9 @@ Decimal numberOf(sqlite3_value *v, bool *ok) {
     }
 }
 
-[[noreturn]] void invalidNumber() { throw Error(1722, QStringLiteral("invalid number")); }
+[[noreturn]] void invalidNumber() {
+    throw Error(1722, QStringLiteral("invalid number"));
+}
 
 // A number argument; text that is not a number is ORA-01722.
 Decimal numberArg(sqlite3_value *v) {
@@ -279,7 +285,9 @@ void resultExact(sqlite3_context *ctx, Decimal d) {
     sqlite3_result_subtype(ctx, kExactSubtype);
 }
 
-SessionCore *core(sqlite3_context *ctx) { return static_cast<SessionCore *>(sqlite3_user_data(ctx)); }
+SessionCore *core(sqlite3_context *ctx) {
+    return static_cast<SessionCore *>(sqlite3_user_data(ctx));
+}
 
 // Compares two values as Oracle does for DECODE, GREATEST and LEAST:
 // numbers as numbers, otherwise as text.
@@ -404,7 +412,9 @@ Operand operandOf(sqlite3_value *v) {
     }
 }
 
-Decimal valueOf(const Operand &o) { return o.kind == Operand::Int ? decimalOf(o.i) : o.d; }
+Decimal valueOf(const Operand &o) {
+    return o.kind == Operand::Int ? decimalOf(o.i) : o.d;
+}
 
 // Seconds in a number of days (fractions are hours, minutes and seconds).
 qint64 daySeconds(const Operand &o) {
@@ -506,7 +516,10 @@ template <bool exact> void fnChain(sqlite3_context *ctx, int argc, sqlite3_value
     Operand r = operandOf(argv[1]);
     for (int k = 2; k < argc; ++k) {
         const char c = ops[k - 2];
-        const Arith op = c == '+' ? Arith::Add : c == '-' ? Arith::Sub : c == '*' ? Arith::Mul : Arith::Div;
+        const Arith op = c == '+'   ? Arith::Add
+                         : c == '-' ? Arith::Sub
+                         : c == '*' ? Arith::Mul
+                                    : Arith::Div;
         const Operand b = operandOf(argv[k]);
         r = combine(op, r, b);
     }
@@ -567,8 +580,8 @@ void fnStore(sqlite3_context *ctx, int, sqlite3_value **argv) {
 struct DateParts {
     int y = 1, mo = 1, d = 1, h = 0, mi = 0, s = 0;
     bool pm = false, hour12 = false;
-    int dayOfYear = -1;  // DDD
-    qint64 julian = -1;  // J
+    int dayOfYear = -1;    // DDD
+    qint64 julian = -1;    // J
     int secondsOfDay = -1; // SSSSS
 };
 
@@ -586,11 +599,10 @@ struct FormatElement {
 // Splits an Oracle date format into elements and literals.
 QList<FormatElement> formatElements(const QString &fmt) {
     // Longest first, so that "DDD" is not read as "DD" and "D".
-    static const char *elems[] = {"SYYYY", "SSSSS", "MONTH", "YYYY", "RRRR", "IYYY", "HH24",
-                                  "HH12",  "DDSP",  "YYY",   "MON",  "DAY",  "DDD",  "YY",
-                                  "RR",    "MM",    "DD",    "DY",   "HH",   "MI",   "SS",
-                                  "AM",    "PM",    "FM",    "FX",   "WW",   "IW",   "CC",
-                                  "Q",     "J",     "D",     "W",    "Y"};
+    static const char *elems[] = {
+        "SYYYY", "SSSSS", "MONTH", "YYYY", "RRRR", "IYYY", "HH24", "HH12", "DDSP", "YYY", "MON",
+        "DAY",   "DDD",   "YY",    "RR",   "MM",   "DD",   "DY",   "HH",   "MI",   "SS",  "AM",
+        "PM",    "FM",    "FX",    "WW",   "IW",   "CC",   "Q",    "J",    "D",    "W",   "Y"};
     QList<FormatElement> out;
     const QString up = fmt.toUpper();
     int i = 0;
@@ -743,8 +755,9 @@ QDateTime parseDate(const QString &text, const QString &fmt, const QString &lang
         else if (e == QLatin1String("SSSSS"))
             p.secondsOfDay = digits(5);
         else if (e == QLatin1String("Q") || e == QLatin1String("WW") || e == QLatin1String("IW") ||
-                 e == QLatin1String("W") || e == QLatin1String("CC") || e == QLatin1String("IYYY") ||
-                 e == QLatin1String("D") || e == QLatin1String("DDSP"))
+                 e == QLatin1String("W") || e == QLatin1String("CC") ||
+                 e == QLatin1String("IYYY") || e == QLatin1String("D") ||
+                 e == QLatin1String("DDSP"))
             throw Error(1820, QStringLiteral("format code cannot appear in date input format"));
         else if (e == QLatin1String("YY") || e == QLatin1String("RR")) {
             const int y = digits(2);
@@ -980,8 +993,8 @@ void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     int k = 1;
     for (; k + 1 < argc; k += 2) {
         sqlite3_value *s = argv[k];
-        const bool match = (isNull(e) && isNull(s)) ||
-                           (!isNull(e) && !isNull(s) && compareValues(e, s) == 0);
+        const bool match =
+            (isNull(e) && isNull(s)) || (!isNull(e) && !isNull(s) && compareValues(e, s) == 0);
         if (match) {
             sqlite3_result_value(ctx, argv[k + 1]);
             return;
@@ -1022,8 +1035,12 @@ void changeCase(sqlite3_context *ctx, sqlite3_value *v, bool upper) {
     resultText(ctx, upper ? s.toUpper() : s.toLower());
 }
 
-void fnUpper(sqlite3_context *ctx, int, sqlite3_value **argv) { changeCase(ctx, argv[0], true); }
-void fnLower(sqlite3_context *ctx, int, sqlite3_value **argv) { changeCase(ctx, argv[0], false); }
+void fnUpper(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    changeCase(ctx, argv[0], true);
+}
+void fnLower(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    changeCase(ctx, argv[0], false);
+}
 
 // A whole number argument (positions, lengths, counts), clamped to what a
 // text can hold.
@@ -1113,8 +1130,12 @@ void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left) {
     padding.truncate(n - s.size());
     resultBuilt(ctx, left ? padding + s : s + padding);
 }
-void fnLpad(sqlite3_context *ctx, int argc, sqlite3_value **argv) { pad(ctx, argc, argv, true); }
-void fnRpad(sqlite3_context *ctx, int argc, sqlite3_value **argv) { pad(ctx, argc, argv, false); }
+void fnLpad(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    pad(ctx, argc, argv, true);
+}
+void fnRpad(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    pad(ctx, argc, argv, false);
+}
 
 void fnReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (isNull(argv[0]))
@@ -1132,8 +1153,7 @@ void fnReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 }
 
 // TRIM(s, set, mode): mode 1 leading, 2 trailing, 3 both.
-void trimImpl(sqlite3_context *ctx, sqlite3_value *value, sqlite3_value *setValue, bool l,
-              bool r) {
+void trimImpl(sqlite3_context *ctx, sqlite3_value *value, sqlite3_value *setValue, bool l, bool r) {
     if (isNull(value) || (setValue && isNull(setValue)))
         return sqlite3_result_null(ctx);
     const QString s = textOf(value);
@@ -1238,13 +1258,15 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         return sqlite3_result_null(ctx);
     QDateTime dt;
     if (dateArg(argv[0], &dt))
-        return resultBuilt(ctx, formatDate(dt, argc > 1 && !isNull(argv[1]) ? textOf(argv[1])
-                                                                             : QStringLiteral("DD/MM/YYYY"),
-                                           core(ctx)->dateLanguage()));
+        return resultBuilt(ctx,
+                           formatDate(dt,
+                                      argc > 1 && !isNull(argv[1]) ? textOf(argv[1])
+                                                                   : QStringLiteral("DD/MM/YYYY"),
+                                      core(ctx)->dateLanguage()));
     if (argc > 1 && !isNull(argv[1])) {
         const QString chars = core(ctx)->numericCharacters();
-        return resultBuilt(ctx, formatNumber(numberArg(argv[0]), textOf(argv[1]), chars.at(0),
-                                             chars.at(1)));
+        return resultBuilt(
+            ctx, formatNumber(numberArg(argv[0]), textOf(argv[1]), chars.at(0), chars.at(1)));
     }
     resultText(ctx, textOf(argv[0]));
 }
@@ -1270,7 +1292,9 @@ void extreme(sqlite3_context *ctx, int argc, sqlite3_value **argv, int sign) {
 void fnGreatest(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     extreme(ctx, argc, argv, 1);
 }
-void fnLeast(sqlite3_context *ctx, int argc, sqlite3_value **argv) { extreme(ctx, argc, argv, -1); }
+void fnLeast(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    extreme(ctx, argc, argv, -1);
+}
 
 void fnMod(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (isNull(argv[0]) || isNull(argv[1]))
@@ -1284,8 +1308,12 @@ void rounding(sqlite3_context *ctx, sqlite3_value **argv, Decimal (*f)(Decimal))
         return sqlite3_result_null(ctx);
     resultNumber(ctx, f(numberArg(argv[0])));
 }
-void fnCeil(sqlite3_context *ctx, int, sqlite3_value **argv) { rounding(ctx, argv, ceilDecimal); }
-void fnFloor(sqlite3_context *ctx, int, sqlite3_value **argv) { rounding(ctx, argv, floorDecimal); }
+void fnCeil(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    rounding(ctx, argv, ceilDecimal);
+}
+void fnFloor(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    rounding(ctx, argv, floorDecimal);
+}
 
 void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
@@ -1313,8 +1341,8 @@ void fnAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv) {
     const int n = int(*exactInteger(months));
     const QDate d = dt.date();
     QDate first = QDate(d.year(), d.month(), 1).addMonths(n);
-    const int day = d.day() == d.daysInMonth() ? first.daysInMonth()
-                                               : std::min(d.day(), first.daysInMonth());
+    const int day =
+        d.day() == d.daysInMonth() ? first.daysInMonth() : std::min(d.day(), first.daysInMonth());
     resultDate(ctx, QDateTime(QDate(first.year(), first.month(), day), dt.time()));
 }
 
@@ -1339,9 +1367,9 @@ void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv) {
 // per row of that statement.
 void fnNextval(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (argc == 3)
-        return sqlite3_result_int64(ctx, core(ctx)->rowSequenceValue(
-                                             textOf(argv[0]), sqlite3_value_int64(argv[1]),
-                                             sqlite3_value_int(argv[2])));
+        return sqlite3_result_int64(ctx, core(ctx)->rowSequenceValue(textOf(argv[0]),
+                                                                     sqlite3_value_int64(argv[1]),
+                                                                     sqlite3_value_int(argv[2])));
     sqlite3_result_int64(ctx, core(ctx)->nextVal(textOf(argv[0])));
 }
 
@@ -1459,8 +1487,12 @@ void sumAdd(sqlite3_context *ctx, sqlite3_value *v, bool remove) {
     s->setTotal(checked(remove ? s->total() - d : s->total() + d));
     s->count += remove ? -1 : 1;
 }
-void fnSumStep(sqlite3_context *ctx, int, sqlite3_value **argv) { sumAdd(ctx, argv[0], false); }
-void fnSumInverse(sqlite3_context *ctx, int, sqlite3_value **argv) { sumAdd(ctx, argv[0], true); }
+void fnSumStep(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    sumAdd(ctx, argv[0], false);
+}
+void fnSumInverse(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    sumAdd(ctx, argv[0], true);
+}
 void fnSumValue(sqlite3_context *ctx) {
     const auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
     if (!s || s->count == 0)
@@ -1587,10 +1619,12 @@ void registerOracleFunctions(sqlite3 *db, SessionCore *c) {
                                    SQLITE_UTF8 | SQLITE_SUBTYPE |
                                        (d.deterministic ? SQLITE_DETERMINISTIC : 0),
                                    c, d.fn, nullptr, nullptr, nullptr);
-    sqlite3_create_window_function(db, "sum", 1, SQLITE_UTF8 | SQLITE_SUBTYPE | SQLITE_DETERMINISTIC, c,
+    sqlite3_create_window_function(db, "sum", 1,
+                                   SQLITE_UTF8 | SQLITE_SUBTYPE | SQLITE_DETERMINISTIC, c,
                                    guardedCall<fnSumStep>, guardedFinal<fnSumValue>,
                                    guardedFinal<fnSumValue>, guardedCall<fnSumInverse>, nullptr);
-    sqlite3_create_window_function(db, "avg", 1, SQLITE_UTF8 | SQLITE_SUBTYPE | SQLITE_DETERMINISTIC, c,
+    sqlite3_create_window_function(db, "avg", 1,
+                                   SQLITE_UTF8 | SQLITE_SUBTYPE | SQLITE_DETERMINISTIC, c,
                                    guardedCall<fnSumStep>, guardedFinal<fnAvgValue>,
                                    guardedFinal<fnAvgValue>, guardedCall<fnSumInverse>, nullptr);
 }

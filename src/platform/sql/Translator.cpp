@@ -36,16 +36,18 @@ const QSet<QString> &reservedWords() {
     return words;
 }
 
-bool isReserved(const QString &word) { return reservedWords().contains(word.toUpper()); }
+bool isReserved(const QString &word) {
+    return reservedWords().contains(word.toUpper());
+}
 
 struct Node {
     enum Type { Atom, Group, Case, Name, Raw } type = Atom;
-    Token tok;               // Atom
-    std::vector<Node> kids;  // Group, Case
-    QStringList parts;       // Name: parts (unquoted ones upper case)
-    QList<bool> quoted;      // Name: which parts were quoted
-    QString raw;             // Raw: text to emit as is
-    bool callable = false;   // Raw/Name: may be followed by an argument group
+    Token tok;              // Atom
+    std::vector<Node> kids; // Group, Case
+    QStringList parts;      // Name: parts (unquoted ones upper case)
+    QList<bool> quoted;     // Name: which parts were quoted
+    QString raw;            // Raw: text to emit as is
+    bool callable = false;  // Raw/Name: may be followed by an argument group
 
     bool isWord(const char *w) const { return type == Atom && tok.isWord(w); }
     bool isOp(const char *op) const { return type == Atom && tok.isOp(op); }
@@ -54,8 +56,8 @@ struct Node {
             return true;
         if (type == Raw)
             return callable;
-        return type == Atom && (tok.type == Tok::Quoted ||
-                                (tok.type == Tok::Ident && !isReserved(tok.text)));
+        return type == Atom &&
+               (tok.type == Tok::Quoted || (tok.type == Tok::Ident && !isReserved(tok.text)));
     }
 };
 
@@ -193,8 +195,8 @@ private:
         std::vector<Node> out;
         for (size_t i = 0; i < level.size(); ++i) {
             Node &n = level[i];
-            const bool nameTok = n.type == Node::Atom &&
-                                 (n.tok.type == Tok::Ident || n.tok.type == Tok::Quoted);
+            const bool nameTok =
+                n.type == Node::Atom && (n.tok.type == Tok::Ident || n.tok.type == Tok::Quoted);
             if (nameTok && i + 2 < level.size() && level[i + 1].type == Node::Atom &&
                 level[i + 1].tok.type == Tok::Dot && level[i + 2].type == Node::Atom &&
                 (level[i + 2].tok.type == Tok::Ident || level[i + 2].tok.type == Tok::Quoted)) {
@@ -207,10 +209,10 @@ private:
                 };
                 add(n.tok);
                 size_t j = i;
-                while (j + 2 < level.size() && level[j + 1].type == Node::Atom &&
-                       level[j + 1].tok.type == Tok::Dot && level[j + 2].type == Node::Atom &&
-                       (level[j + 2].tok.type == Tok::Ident ||
-                        level[j + 2].tok.type == Tok::Quoted)) {
+                while (
+                    j + 2 < level.size() && level[j + 1].type == Node::Atom &&
+                    level[j + 1].tok.type == Tok::Dot && level[j + 2].type == Node::Atom &&
+                    (level[j + 2].tok.type == Tok::Ident || level[j + 2].tok.type == Tok::Quoted)) {
                     add(level[j + 2].tok);
                     j += 2;
                 }
@@ -245,7 +247,8 @@ private:
     // Functions of the engine that read an argument's exact decimal, so the
     // arithmetic that makes a whole argument hands it on whole.
     static bool readsExactNumbers(const Node &n) {
-        for (const char *w : {"ROUND", "TRUNC", "TO_CHAR", "TO_NUMBER", "SUM", "AVG", "MOD", "CEIL", "FLOOR"})
+        for (const char *w :
+             {"ROUND", "TRUNC", "TO_CHAR", "TO_NUMBER", "SUM", "AVG", "MOD", "CEIL", "FLOOR"})
             if (n.isWord(w))
                 return true;
         return false;
@@ -267,7 +270,9 @@ private:
                                         !(i > 1 && level[i - 2].type == Node::Atom &&
                                           level[i - 2].tok.type == Tok::Dot); // not pkg.round(...)
             // "(a / 3)" as a whole argument of an exact-reading function
-            const auto isComma = [](const Node &n) { return n.type == Node::Atom && n.tok.type == Tok::Comma; };
+            const auto isComma = [](const Node &n) {
+                return n.type == Node::Atom && n.tok.type == Tok::Comma;
+            };
             const bool wholeArgument = exactArgs && (i == 0 || isComma(level[i - 1])) &&
                                        (i + 1 == level.size() || isComma(level[i + 1]));
             rewriteLevel(level[i].kids,
@@ -396,7 +401,8 @@ private:
     // call per two operands, one "__ora_chain" call for longer chains, in
     // pieces of at most kChainOperands (SQLite's limit on arguments).  An
     // inner call hands its exact result to the arithmetic around it.
-    static std::vector<Node> arithCall(std::vector<std::vector<Node>> operands, QString ops, bool inner) {
+    static std::vector<Node> arithCall(std::vector<std::vector<Node>> operands, QString ops,
+                                       bool inner) {
         if (operands.size() > kChainOperands) {
             // Pieces side by side, so the nesting grows with the logarithm of
             // the length: a op1 b op2 c ... = a op1 b + (0 op2 c ...) for sums,
@@ -409,7 +415,8 @@ private:
                 std::vector<std::vector<Node>> part;
                 QString partOps;
                 if (from > 0) {
-                    part.push_back({atomNode(Tok::Number, additive ? QStringLiteral("0") : QStringLiteral("1"))});
+                    part.push_back({atomNode(Tok::Number, additive ? QStringLiteral("0")
+                                                                   : QStringLiteral("1"))});
                     partOps += ops[qsizetype(from) - 1];
                     pieceOps += additive ? u'+' : u'*';
                 }
@@ -418,13 +425,15 @@ private:
                         partOps += ops[qsizetype(k) - 1];
                     part.push_back(std::move(operands[k]));
                 }
-                pieces.push_back(part.size() == 1 ? std::move(part[0]) : arithCall(std::move(part), partOps, true));
+                pieces.push_back(part.size() == 1 ? std::move(part[0])
+                                                  : arithCall(std::move(part), partOps, true));
             }
-            return pieces.size() == 1 ? std::move(pieces[0]) : arithCall(std::move(pieces), pieceOps, inner);
+            return pieces.size() == 1 ? std::move(pieces[0])
+                                      : arithCall(std::move(pieces), pieceOps, inner);
         }
         if (operands.size() == 2) {
             const char16_t op = ops[0].unicode();
-            const char *name = op == u'+' ? (inner ? "__ora_xadd" : "__ora_add")
+            const char *name = op == u'+'   ? (inner ? "__ora_xadd" : "__ora_add")
                                : op == u'-' ? (inner ? "__ora_xsub" : "__ora_sub")
                                : op == u'*' ? (inner ? "__ora_xmul" : "__ora_mul")
                                             : (inner ? "__ora_xdiv" : "__ora_div");
@@ -439,7 +448,8 @@ private:
                 g.kids.push_back(std::move(x));
         }
         std::vector<Node> out;
-        out.push_back(rawNode(inner ? QStringLiteral("\"__ora_xchain\"") : QStringLiteral("\"__ora_chain\""), true));
+        out.push_back(rawNode(
+            inner ? QStringLiteral("\"__ora_xchain\"") : QStringLiteral("\"__ora_chain\""), true));
         out.push_back(std::move(g));
         return out;
     }
@@ -582,7 +592,9 @@ private:
             // Products inside a sum hand their exact value on; so does an
             // expression that is a whole argument of a function that reads it.
             // A product that || reads gives an ordinary value.
-            const auto isComma = [](const Node &n) { return n.type == Node::Atom && n.tok.type == Tok::Comma; };
+            const auto isComma = [](const Node &n) {
+                return n.type == Node::Atom && n.tok.type == Tok::Comma;
+            };
             const bool wholeArgument = exactArgs && (out.empty() || isComma(out.back())) &&
                                        (j >= level.size() || isComma(level[j]));
             const auto additive = [](QChar op) { return op == u'+' || op == u'-'; };
@@ -591,10 +603,12 @@ private:
                 Term &term = terms[t];
                 // The operator that takes this term: the one on its left, or
                 // for the first term the one on its right.
-                const bool inner = termOps.isEmpty() ? wholeArgument
-                                                     : additive(termOps[qsizetype(t == 0 ? 0 : t - 1)]);
-                sums.push_back(term.ops.isEmpty() ? std::move(term.operands[0])
-                                                  : arithCall(std::move(term.operands), term.ops, inner));
+                const bool inner = termOps.isEmpty()
+                                       ? wholeArgument
+                                       : additive(termOps[qsizetype(t == 0 ? 0 : t - 1)]);
+                sums.push_back(term.ops.isEmpty()
+                                   ? std::move(term.operands[0])
+                                   : arithCall(std::move(term.operands), term.ops, inner));
             }
             // Sums and concatenations from left to right.
             std::vector<Node> expr = std::move(sums[0]);
@@ -611,7 +625,8 @@ private:
                     expr = concatCall(std::move(run));
                 } else {
                     const bool last = end == termOps.size();
-                    expr = arithCall(std::move(run), termOps.mid(k, end - k), last ? wholeArgument : false);
+                    expr = arithCall(std::move(run), termOps.mid(k, end - k),
+                                     last ? wholeArgument : false);
                 }
                 k = end;
             }
@@ -627,8 +642,8 @@ private:
     static bool endsOperand(const Node &n) {
         if (n.type != Node::Atom)
             return true;
-        return n.tok.type == Tok::Number || n.tok.type == Tok::String ||
-               n.tok.type == Tok::Param || n.tok.type == Tok::Quoted ||
+        return n.tok.type == Tok::Number || n.tok.type == Tok::String || n.tok.type == Tok::Param ||
+               n.tok.type == Tok::Quoted ||
                (n.tok.type == Tok::Ident && (!isReserved(n.tok.text) || n.tok.isWord("NULL")));
     }
 
@@ -682,13 +697,12 @@ private:
             if (!isComparison(level[k]))
                 continue;
             // operand ends: left is level[k-1] (or a call ending there)
-            const size_t leftFirst = level[k - 1].type == Node::Group && k >= 2 &&
-                                             level[k - 2].isNameLike()
-                                         ? k - 2
-                                         : (k >= 2 && level[k - 2].isOp("-") &&
-                                                    (k < 3 || !endsOperand(level[k - 3]))
-                                                ? k - 2
-                                                : k - 1);
+            const size_t leftFirst =
+                level[k - 1].type == Node::Group && k >= 2 && level[k - 2].isNameLike()
+                    ? k - 2
+                    : (k >= 2 && level[k - 2].isOp("-") && (k < 3 || !endsOperand(level[k - 3]))
+                           ? k - 2
+                           : k - 1);
             size_t rightLast = k + 1;
             if (level[k + 1].isOp("-") && k + 2 < level.size())
                 rightLast = k + 2;
@@ -741,8 +755,9 @@ private:
                     const size_t len = operandLength(level, j + 1);
                     if (len == 0)
                         syntaxError(936, "missing expression");
-                    operands.emplace_back(std::make_move_iterator(level.begin() + long(j) + 1),
-                                          std::make_move_iterator(level.begin() + long(j + 1 + len)));
+                    operands.emplace_back(
+                        std::make_move_iterator(level.begin() + long(j) + 1),
+                        std::make_move_iterator(level.begin() + long(j + 1 + len)));
                     j += 1 + len;
                 }
                 // SQLite takes at most so many arguments: longer chains nest.
@@ -802,16 +817,17 @@ private:
                 (level[k].isWord("ASC") || level[k].isWord("DESC") || level[k].isWord("NULLS")))
                 at = k;
         }
-        level.insert(level.begin() + long(at),
-                     {rawNode(QStringLiteral("COLLATE")),
-                      rawNode(QStringLiteral("\"%1\"").arg(QLatin1String(detail::kLinguisticCollation)))});
+        level.insert(
+            level.begin() + long(at),
+            {rawNode(QStringLiteral("COLLATE")),
+             rawNode(QStringLiteral("\"%1\"").arg(QLatin1String(detail::kLinguisticCollation)))});
         return 2;
     }
 
     // Oracle sorts nulls last ascending and first descending.
     static void rewriteOrderBy(std::vector<Node> &level) {
-        static const char *enders[] = {"LIMIT", "OFFSET", "FETCH", "FOR", "ROWS", "RANGE",
-                                       "GROUPS", "UNION", "EXCEPT", "INTERSECT", "MINUS"};
+        static const char *enders[] = {"LIMIT",  "OFFSET", "FETCH",  "FOR",       "ROWS", "RANGE",
+                                       "GROUPS", "UNION",  "EXCEPT", "INTERSECT", "MINUS"};
         for (size_t i = 0; i + 1 < level.size(); ++i) {
             if (!(level[i].isWord("ORDER") && level[i + 1].isWord("BY")))
                 continue;
@@ -1019,7 +1035,8 @@ std::vector<std::vector<Node>> splitAtCommas(std::vector<Node> &nodes) {
 bool startsQuery(const Node &n) {
     if (n.isWord("SELECT") || n.isWord("WITH"))
         return true;
-    return n.type == Node::Group && !n.kids.empty() && (n.kids[0].isWord("SELECT") || n.kids[0].isWord("WITH"));
+    return n.type == Node::Group && !n.kids.empty() &&
+           (n.kids[0].isWord("SELECT") || n.kids[0].isWord("WITH"));
 }
 
 // INSERT ... SELECT: the query's rows pass through the columns' rules too,
@@ -1050,9 +1067,11 @@ void wrapInsertQuery(std::vector<Node> &level, const QString &table, const NameC
         aliases << QStringLiteral("\"__c%1\"").arg(k);
     Node query;
     query.type = Node::Group;
-    query.kids.assign(std::make_move_iterator(level.begin() + long(q)), std::make_move_iterator(level.end()));
+    query.kids.assign(std::make_move_iterator(level.begin() + long(q)),
+                      std::make_move_iterator(level.end()));
     level.erase(level.begin() + long(q), level.end());
-    level.push_back(rawNode(QStringLiteral("WITH \"__ins\"(") + aliases.join(u',') + QStringLiteral(") AS")));
+    level.push_back(
+        rawNode(QStringLiteral("WITH \"__ins\"(") + aliases.join(u',') + QStringLiteral(") AS")));
     level.push_back(std::move(query));
     level.push_back(rawNode(QStringLiteral("SELECT")));
     for (qsizetype k = 0; k < columns.size(); ++k) {
@@ -1068,7 +1087,8 @@ void wrapInsertQuery(std::vector<Node> &level, const QString &table, const NameC
 
 // Values written by INSERT and UPDATE pass through the column's rule for
 // stored values (NUMBER(p,s) rounds to its scale).
-void wrapStoredValues(std::vector<Node> &level, Kind kind, const QString &table, const NameCatalog &names) {
+void wrapStoredValues(std::vector<Node> &level, Kind kind, const QString &table,
+                      const NameCatalog &names) {
     if (kind == Kind::Insert) {
         size_t v = 0;
         while (v < level.size() && !level[v].isWord("VALUES"))
@@ -1089,8 +1109,8 @@ void wrapStoredValues(std::vector<Node> &level, Kind kind, const QString &table,
         for (size_t k = 0; k < values.size(); ++k) {
             if (k)
                 kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
-            const QString col = columns.isEmpty() ? QStringLiteral("#%1").arg(k + 1)
-                                                  : columns.value(qsizetype(k));
+            const QString col =
+                columns.isEmpty() ? QStringLiteral("#%1").arg(k + 1) : columns.value(qsizetype(k));
             if (values[k].empty() || col.isEmpty()) {
                 for (Node &n : values[k])
                     kids.push_back(std::move(n));
@@ -1149,7 +1169,8 @@ QString translateTokens(const std::vector<Token> &toks, size_t begin, size_t end
         for (size_t n = k - 1; n > begin && toks[n].type == Tok::Dot &&
                                (toks[n - 1].type == Tok::Ident || toks[n - 1].type == Tok::Quoted);
              n -= 2) {
-            parts.prepend(toks[n - 1].type == Tok::Quoted ? toks[n - 1].text : toks[n - 1].text.toUpper());
+            parts.prepend(toks[n - 1].type == Tok::Quoted ? toks[n - 1].text
+                                                          : toks[n - 1].text.toUpper());
             if (n < begin + 2)
                 break;
         }
@@ -1232,11 +1253,10 @@ void translateCreateTable(const std::vector<Token> &toks, size_t i, size_t end, 
             elements.back().push_back(std::move(n));
     }
 
-    static const char *constraintStarts[] = {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN",
-                                             "CHECK"};
-    static const char *columnClauses[] = {"DEFAULT", "NOT",   "NULL",       "PRIMARY",
-                                          "UNIQUE",  "CHECK", "REFERENCES", "CONSTRAINT",
-                                          "COLLATE"};
+    static const char *constraintStarts[] = {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"};
+    static const char *columnClauses[] = {"DEFAULT",    "NOT",        "NULL",
+                                          "PRIMARY",    "UNIQUE",     "CHECK",
+                                          "REFERENCES", "CONSTRAINT", "COLLATE"};
     QSet<QString> tablePk;
     for (auto &el : elements) {
         if (el.empty())
@@ -1285,7 +1305,8 @@ void translateCreateTable(const std::vector<Token> &toks, size_t i, size_t end, 
                         args << a.tok.text;
                 typeArgs = args.join(u',');
             } else if (el[p].type == Node::Atom && el[p].tok.type == Tok::Ident) {
-                type += (type.isEmpty() ? QString() : QStringLiteral(" ")) + el[p].tok.text.toUpper();
+                type +=
+                    (type.isEmpty() ? QString() : QStringLiteral(" ")) + el[p].tok.text.toUpper();
             }
             ++p;
         }
@@ -1306,8 +1327,8 @@ void translateCreateTable(const std::vector<Token> &toks, size_t i, size_t end, 
         for (size_t r = 0; r + 1 < rest.size(); ++r) {
             if (rest[r].isWord("DEFAULT") &&
                 (rest[r + 1].isWord("SYSDATE") || rest[r + 1].isWord("SYSTIMESTAMP")))
-                rest[r + 1] = rawNode(
-                    QStringLiteral("(strftime('%Y-%m-%d %H:%M:%S','now','localtime'))"));
+                rest[r + 1] =
+                    rawNode(QStringLiteral("(strftime('%Y-%m-%d %H:%M:%S','now','localtime'))"));
         }
         Rewriter(names, tr, false).run(rest);
         Emitter e(tr);
@@ -1517,8 +1538,8 @@ private:
             ++i;
             return st;
         }
-        if (t.isWord("INSERT") || t.isWord("UPDATE") || t.isWord("DELETE") ||
-            t.isWord("SELECT") || t.isWord("MERGE")) {
+        if (t.isWord("INSERT") || t.isWord("UPDATE") || t.isWord("DELETE") || t.isWord("SELECT") ||
+            t.isWord("MERGE")) {
             const size_t semi = findSemicolon(i);
             st->type = BlockStmt::Sql;
             st->text = source(i, semi);
@@ -1651,9 +1672,8 @@ Translation translate(const QString &text, const NameCatalog &names) {
             ++k;
         while (k < end && toks[k].type == Tok::Ident) {
             const QString col = toks[k].text.toUpper();
-            if (k + 4 >= end || toks[k + 1].type != Tok::Ident ||
-                toks[k + 2].type != Tok::LParen || toks[k + 3].type != Tok::Number ||
-                toks[k + 4].type != Tok::RParen)
+            if (k + 4 >= end || toks[k + 1].type != Tok::Ident || toks[k + 2].type != Tok::LParen ||
+                toks[k + 3].type != Tok::Number || toks[k + 4].type != Tok::RParen)
                 syntaxError(902, "invalid datatype");
             tr.modifyColumns.emplace_back(col, toks[k + 1].text.toUpper() + u'(' +
                                                    toks[k + 3].text + u')');
@@ -1704,8 +1724,8 @@ Translation translate(const QString &text, const NameCatalog &names) {
             tr.target = readObjectName(toks, k, end);
             if (tr.target == QLatin1String("DUAL"))
                 throw Error(1031, QStringLiteral("insufficient privileges"));
-            tr.sql = QStringLiteral("DELETE FROM ") +
-                     translateTokens(toks, 2, end, names, tr, true);
+            tr.sql =
+                QStringLiteral("DELETE FROM ") + translateTokens(toks, 2, end, names, tr, true);
             return tr;
         }
         tr.kind = first.isWord("INSERT")   ? Kind::Insert

@@ -31,7 +31,7 @@ enum class Kind {
     Insert,
     Update,
     Delete,
-    Ddl,            // runs as translated
+    Ddl, // runs as translated
     CreateSequence,
     DropSequence,
     CreateTempTable, // global temporary table: sql is the per-session DDL
@@ -40,9 +40,9 @@ enum class Kind {
     Commit,
     Rollback,
     SetRole,
-    SetSession,     // ALTER SESSION SET name = value
-    AlterModify,    // ALTER TABLE t MODIFY (column type, ...): widening text columns
-    NoOp,           // accepted and ignored (other ALTER SESSION, GRANT, COMMENT)
+    SetSession,  // ALTER SESSION SET name = value
+    AlterModify, // ALTER TABLE t MODIFY (column type, ...): widening text columns
+    NoOp,        // accepted and ignored (other ALTER SESSION, GRANT, COMMENT)
 };
 
 // Longest statement or block the engine translates, in characters.
@@ -58,26 +58,26 @@ struct BlockStmt;
 using BlockBody = std::vector<std::shared_ptr<BlockStmt>>;
 
 struct BlockArg {
-    QString name;       // for "name => expr", upper case; empty for positional
-    QString exprText;   // the expression as written
-    QString paramName;  // set when the expression is just ":param"
+    QString name;      // for "name => expr", upper case; empty for positional
+    QString exprText;  // the expression as written
+    QString paramName; // set when the expression is just ":param"
 };
 
 struct BlockStmt {
     enum Type { Call, Sql, If, Null, Commit, Rollback, Nested } type = Null;
-    QString name;                 // Call: qualified upper-case name
-    std::vector<BlockArg> args;   // Call
-    QString text;                 // Sql: statement text
-    std::vector<QString> conditions;  // If: one per IF/ELSIF branch
-    std::vector<BlockBody> branches;  // If: one per condition, plus ELSE if present
-    BlockBody body;               // Nested
+    QString name;                    // Call: qualified upper-case name
+    std::vector<BlockArg> args;      // Call
+    QString text;                    // Sql: statement text
+    std::vector<QString> conditions; // If: one per IF/ELSIF branch
+    std::vector<BlockBody> branches; // If: one per condition, plus ELSE if present
+    BlockBody body;                  // Nested
 };
 
 struct Translation {
     Kind kind = Kind::NoOp;
-    QString sql;                // statement text for SQLite (Query/DML/DDL)
-    QString preSql;             // DDL to run first (CREATE OR REPLACE VIEW)
-    QStringList params;         // upper-case names; ?1, ?2 ... in this order
+    QString sql;        // statement text for SQLite (Query/DML/DDL)
+    QString preSql;     // DDL to run first (CREATE OR REPLACE VIEW)
+    QStringList params; // upper-case names; ?1, ?2 ... in this order
     bool usesSequence = false;
     // SELECT ... FOR UPDATE: the session takes the write lock and keeps it
     // until COMMIT or ROLLBACK.
@@ -88,14 +88,14 @@ struct Translation {
     QSet<QString> nextvalSequences;
     qint64 sequenceStatement = 0;
     int sequenceRefs = 0;
-    QSet<QString> quotedNames;  // quoted identifiers as written (keep their case)
-    QString target;             // DML target / DDL object, upper case, qualified
-    QStringList schemas;        // schemas named by a DDL statement's object names
+    QSet<QString> quotedNames; // quoted identifiers as written (keep their case)
+    QString target;            // DML target / DDL object, upper case, qualified
+    QStringList schemas;       // schemas named by a DDL statement's object names
     qint64 seqStart = 1;
     qint64 seqIncrement = 1;
     std::optional<qint64> seqMax;
     std::optional<qint64> seqMin;
-    QString settingName;        // SetSession: upper case
+    QString settingName; // SetSession: upper case
     QString settingValue;
     QString role;
     QString password;

@@ -12,13 +12,11 @@
 
 namespace ui {
 
-bool canTakeFocus(const QWidget *w)
-{
+bool canTakeFocus(const QWidget *w) {
     return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
 }
 
-bool focusIfPossible(QWidget *w)
-{
+bool focusIfPossible(QWidget *w) {
     if (!canTakeFocus(w))
         return false;
     w->setFocus(Qt::OtherFocusReason);
@@ -33,9 +31,7 @@ bool running = false;
 class RunningScope {
 public:
     RunningScope()
-        : previous_(std::exchange(running, true))
-    {
-    }
+        : previous_(std::exchange(running, true)) {}
     ~RunningScope() { running = previous_; }
 
 private:
@@ -44,16 +40,14 @@ private:
 
 const char *const refusedProperty = "ui_exitRefused";
 
-void markRefused(QWidget *w, bool refused)
-{
+void markRefused(QWidget *w, bool refused) {
     if (w && w->property(refusedProperty).toBool() != refused)
         w->setProperty(refusedProperty, refused);
 }
 
 // Gives the focus back to a widget whose exit was refused, bringing the
 // page that holds it to the front first.
-void focusBack(QWidget *w)
-{
+void focusBack(QWidget *w) {
     if (!w)
         return;
     showPageOf(w);
@@ -62,13 +56,13 @@ void focusBack(QWidget *w)
 }
 
 // The widget that Tab (forward) or Shift+Tab reaches from w now.
-QWidget *nextTabStop(QWidget *w, bool forward)
-{
+QWidget *nextTabStop(QWidget *w, bool forward) {
     for (QWidget *p = forward ? w->nextInFocusChain() : w->previousInFocusChain(); p && p != w;
          p = forward ? p->nextInFocusChain() : p->previousInFocusChain()) {
         if (p->window() != w->window() || w->isAncestorOf(p))
             continue;
-        if (p->isVisible() && p->isEnabled() && (p->focusPolicy() & Qt::TabFocus) && !p->focusProxy())
+        if (p->isVisible() && p->isEnabled() && (p->focusPolicy() & Qt::TabFocus) &&
+            !p->focusProxy())
             return p;
     }
     return nullptr;
@@ -79,8 +73,7 @@ public:
     ExitCheck(QWidget *widget, ExitHandler handler)
         : QObject(widget)
         , widget_(widget)
-        , handler_(std::move(handler))
-    {
+        , handler_(std::move(handler)) {
         setObjectName(QStringLiteral("ui_exitCheck"));
         install();
     }
@@ -90,21 +83,19 @@ public:
     const ExitHandler &handler() const { return handler_; }
     void setHandler(ExitHandler h) { handler_ = std::move(h); }
 
-    static ExitCheck *of(const QWidget *w)
-    {
+    static ExitCheck *of(const QWidget *w) {
         return w ? w->findChild<ExitCheck *>(QStringLiteral("ui_exitCheck"),
                                              Qt::FindDirectChildrenOnly)
                  : nullptr;
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::FocusOut || running || !widget_)
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
-            || reason == Qt::MenuBarFocusReason)
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            reason == Qt::MenuBarFocusReason)
             return false;
         QWidget *next = QApplication::focusWidget();
         if (next && (next == widget_ || widget_->isAncestorOf(next)))
@@ -167,13 +158,11 @@ protected:
     }
 
 private:
-    void install()
-    {
+    void install() {
         for (QWidget *p = widget_; p; p = p->focusProxy())
             p->installEventFilter(this);
     }
-    void uninstall()
-    {
+    void uninstall() {
         for (QWidget *p = widget_; p; p = p->focusProxy())
             p->removeEventFilter(this);
     }
@@ -184,8 +173,7 @@ private:
 
 // The widget whose exit check covers w: w itself or the nearest parent inside
 // form that has one (w may be the inner editor of a compound widget).
-QWidget *checkedWidget(QWidget *w, const QWidget *form)
-{
+QWidget *checkedWidget(QWidget *w, const QWidget *form) {
     for (QWidget *p = w; p && p != form; p = p->parentWidget()) {
         if (ExitCheck::of(p))
             return p;
@@ -197,8 +185,7 @@ QWidget *checkedWidget(QWidget *w, const QWidget *form)
 
 } // namespace
 
-void setExitHandler(QWidget *widget, ExitHandler handler)
-{
+void setExitHandler(QWidget *widget, ExitHandler handler) {
     ExitCheck *check = ExitCheck::of(widget);
     if (!handler) {
         delete check;
@@ -210,19 +197,16 @@ void setExitHandler(QWidget *widget, ExitHandler handler)
         new ExitCheck(widget, std::move(handler));
 }
 
-ExitHandler exitHandler(const QWidget *widget)
-{
+ExitHandler exitHandler(const QWidget *widget) {
     const ExitCheck *check = ExitCheck::of(widget);
     return check ? check->handler() : ExitHandler();
 }
 
-bool hasExitHandler(const QWidget *widget)
-{
+bool hasExitHandler(const QWidget *widget) {
     return ExitCheck::of(widget) != nullptr;
 }
 
-bool exitCheckRunning()
-{
+bool exitCheckRunning() {
     return running;
 }
 
@@ -230,8 +214,7 @@ namespace {
 const char *const ownRefusalProperty = "ui_ownValueRefused";
 }
 
-void refuseOwnValue(QWidget *widget, const std::function<void()> &report)
-{
+void refuseOwnValue(QWidget *widget, const std::function<void()> &report) {
     if (!widget)
         return;
     const QPointer<QWidget> w = widget;
@@ -247,19 +230,16 @@ void refuseOwnValue(QWidget *widget, const std::function<void()> &report)
         QTimer::singleShot(0, w, [w] { focusBack(w); });
 }
 
-void acceptOwnValue(QWidget *widget)
-{
+void acceptOwnValue(QWidget *widget) {
     if (widget && widget->property(ownRefusalProperty).toBool())
         widget->setProperty(ownRefusalProperty, false);
 }
 
-bool ownValueRefused(const QWidget *widget)
-{
+bool ownValueRefused(const QWidget *widget) {
     return widget && widget->property(ownRefusalProperty).toBool();
 }
 
-bool runExitCheck(QWidget *widget)
-{
+bool runExitCheck(QWidget *widget) {
     const ExitHandler handler = exitHandler(widget);
     if (!handler)
         return true;
@@ -277,8 +257,7 @@ bool runExitCheck(QWidget *widget)
     return true;
 }
 
-void showPageOf(QWidget *widget)
-{
+void showPageOf(QWidget *widget) {
     for (QWidget *p = widget; p && !p->isWindow(); p = p->parentWidget()) {
         auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget());
         if (!stack)
@@ -290,33 +269,31 @@ void showPageOf(QWidget *widget)
     }
 }
 
-bool wasRefused(const QWidget *widget)
-{
+bool wasRefused(const QWidget *widget) {
     return widget && widget->property(refusedProperty).toBool();
 }
 
-void dropExitChecks(QWidget *form)
-{
-    const QList<ExitCheck *> checks = form->findChildren<ExitCheck *>(QStringLiteral("ui_exitCheck"));
+void dropExitChecks(QWidget *form) {
+    const QList<ExitCheck *> checks =
+        form->findChildren<ExitCheck *>(QStringLiteral("ui_exitCheck"));
     qDeleteAll(checks);
 }
 
-void forgetRefusals(QWidget *form)
-{
-    const QList<ExitCheck *> checks = form->findChildren<ExitCheck *>(QStringLiteral("ui_exitCheck"));
+void forgetRefusals(QWidget *form) {
+    const QList<ExitCheck *> checks =
+        form->findChildren<ExitCheck *>(QStringLiteral("ui_exitCheck"));
     for (ExitCheck *c : checks)
         markRefused(static_cast<QWidget *>(c->parent()), false);
 }
 
-bool runExitCheckOfFocused(QWidget *form, const std::function<bool(QWidget *)> &eligible)
-{
+bool runExitCheckOfFocused(QWidget *form, const std::function<bool(QWidget *)> &eligible) {
     if (!leaveFocused(form, eligible, true))
         return false;
     return recheckRefused(form);
 }
 
-bool leaveFocused(QWidget *form, const std::function<bool(QWidget *)> &eligible, bool focusBackAfter)
-{
+bool leaveFocused(QWidget *form, const std::function<bool(QWidget *)> &eligible,
+                  bool focusBackAfter) {
     QWidget *focused = form->focusWidget();
     if (!focused)
         return true;
@@ -349,9 +326,9 @@ bool leaveFocused(QWidget *form, const std::function<bool(QWidget *)> &eligible,
     return accepted;
 }
 
-bool recheckRefused(QWidget *form)
-{
-    const QList<ExitCheck *> checks = form->findChildren<ExitCheck *>(QStringLiteral("ui_exitCheck"));
+bool recheckRefused(QWidget *form) {
+    const QList<ExitCheck *> checks =
+        form->findChildren<ExitCheck *>(QStringLiteral("ui_exitCheck"));
     for (ExitCheck *c : checks) {
         const QPointer<QWidget> w = static_cast<QWidget *>(c->parent());
         if (!wasRefused(w) || w->window() != form->window())

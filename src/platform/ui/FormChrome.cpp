@@ -7,8 +7,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QPointer>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -21,8 +21,7 @@ namespace {
 const QColor navy(0x00, 0x00, 0x80);
 const char *const resultProperty = "ui_modalResult";
 
-void paintWhite(QWidget *w)
-{
+void paintWhite(QWidget *w) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, Qt::white);
     w->setPalette(pal);
@@ -32,8 +31,7 @@ void paintWhite(QWidget *w)
 } // namespace
 
 SpeedButton::SpeedButton(QWidget *parent)
-    : QToolButton(parent)
-{
+    : QToolButton(parent) {
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -54,14 +52,12 @@ SpeedButton::SpeedButton(QWidget *parent)
     setPalette(pal);
 }
 
-void SpeedButton::setDesignWidth(int pixels)
-{
+void SpeedButton::setDesignWidth(int pixels) {
     designWidth_ = pixels;
     updateGeometry();
 }
 
-QSize SpeedButton::sizeHint() const
-{
+QSize SpeedButton::sizeHint() const {
     // The caption as shown: "&&" is an ampersand, a single '&' marks the
     // accelerator and takes no room.
     QString caption = text();
@@ -72,21 +68,18 @@ QSize SpeedButton::sizeHint() const
     return {std::max(designWidth_, width), ToolBarStrip::ButtonHeight};
 }
 
-QSize SpeedButton::minimumSizeHint() const
-{
+QSize SpeedButton::minimumSizeHint() const {
     return sizeHint();
 }
 
-void SpeedButton::setHint(const QString &hint)
-{
+void SpeedButton::setHint(const QString &hint) {
     setToolTip(hint);
     setStatusTip(hint);
 }
 
 ToolBarStrip::ToolBarStrip(QWidget *parent)
     : QWidget(parent)
-    , toolBar_(new QWidget(this))
-{
+    , toolBar_(new QWidget(this)) {
     setObjectName(QStringLiteral("Panel_ToolBar"));
     setFixedHeight(Height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -120,16 +113,14 @@ ToolBarStrip::ToolBarStrip(QWidget *parent)
     column->addWidget(bevel);
 }
 
-void ToolBarStrip::addWidget(QWidget *widget)
-{
+void ToolBarStrip::addWidget(QWidget *widget) {
     auto *row = static_cast<QHBoxLayout *>(toolBar_->layout());
     // Keep the stretch last so the buttons stay on the left.
     row->insertWidget(row->count() - 1, widget, 0, Qt::AlignTop);
 }
 
 SpeedButton *ToolBarStrip::addButton(const QString &objectName, const QString &caption,
-                                     const QString &hint)
-{
+                                     const QString &hint) {
     auto *button = new SpeedButton(toolBar_);
     button->setObjectName(objectName);
     button->setText(caption);
@@ -138,8 +129,7 @@ SpeedButton *ToolBarStrip::addButton(const QString &objectName, const QString &c
     return button;
 }
 
-QWidget *ToolBarStrip::addDivider(const QString &objectName, int width)
-{
+QWidget *ToolBarStrip::addDivider(const QString &objectName, int width) {
     auto *line = new QFrame(toolBar_);
     line->setObjectName(objectName);
     line->setFrameShape(QFrame::VLine);
@@ -149,8 +139,7 @@ QWidget *ToolBarStrip::addDivider(const QString &objectName, int width)
     return line;
 }
 
-QWidget *ToolBarStrip::addSeparator(const QString &objectName, int width)
-{
+QWidget *ToolBarStrip::addSeparator(const QString &objectName, int width) {
     auto *gap = new QWidget(toolBar_);
     gap->setObjectName(objectName);
     gap->setFixedSize(width, ButtonHeight);
@@ -158,13 +147,11 @@ QWidget *ToolBarStrip::addSeparator(const QString &objectName, int width)
     return gap;
 }
 
-QList<SpeedButton *> ToolBarStrip::buttons() const
-{
+QList<SpeedButton *> ToolBarStrip::buttons() const {
     return toolBar_->findChildren<SpeedButton *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-ToolBarStrip *addToolBarStrip(QWidget *form, QWidget *body)
-{
+ToolBarStrip *addToolBarStrip(QWidget *form, QWidget *body) {
     auto *strip = new ToolBarStrip(form);
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
@@ -179,8 +166,7 @@ ToolBarStrip *addToolBarStrip(QWidget *form, QWidget *body)
 
 ContextMenu::ContextMenu(QWidget *target, const QString &objectName)
     : QMenu(target)
-    , target_(target)
-{
+    , target_(target) {
     setObjectName(objectName);
     target->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(target, &QWidget::customContextMenuRequested, this,
@@ -188,8 +174,7 @@ ContextMenu::ContextMenu(QWidget *target, const QString &objectName)
 }
 
 MenuItem *ContextMenu::addItem(const QString &objectName, const QString &caption,
-                               const QKeySequence &shortcut, QAbstractButton *clicks)
-{
+                               const QKeySequence &shortcut, QAbstractButton *clicks) {
     auto *item = new MenuItem(caption, this);
     item->setObjectName(objectName);
     item->setShortcut(shortcut);
@@ -201,23 +186,20 @@ MenuItem *ContextMenu::addItem(const QString &objectName, const QString &caption
     return item;
 }
 
-QAction *ContextMenu::addSeparatorItem(const QString &objectName)
-{
+QAction *ContextMenu::addSeparatorItem(const QString &objectName) {
     QAction *separator = addSeparator();
     separator->setObjectName(objectName);
     return separator;
 }
 
-QFont formFont()
-{
+QFont formFont() {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(11);
     return f;
 }
 
-void centreOnScreen(QWidget *form)
-{
+void centreOnScreen(QWidget *form) {
     // The owner: the window the form belongs to, when it is on screen.
     QWidget *owner = form->parentWidget() ? form->parentWidget()->window() : nullptr;
     if (owner && (owner == form || !owner->isVisible()))
@@ -232,7 +214,8 @@ void centreOnScreen(QWidget *form)
     // within the screen's available area.
     if (QLayout *layout = form->layout())
         layout->activate();
-    const QSize frameExtra = (form->frameGeometry().size() - form->geometry().size()).expandedTo(QSize(0, 0));
+    const QSize frameExtra =
+        (form->frameGeometry().size() - form->geometry().size()).expandedTo(QSize(0, 0));
     QSize size = form->size().expandedTo(form->minimumSize());
     size = size.boundedTo(available.size() - frameExtra).expandedTo(form->minimumSize());
     if (size != form->size())
@@ -250,18 +233,15 @@ void centreOnScreen(QWidget *form)
     form->move(frame.topLeft());
 }
 
-QColor windowColour()
-{
+QColor windowColour() {
     return Qt::white;
 }
 
-QColor menuColour()
-{
+QColor menuColour() {
     return QColor(0xF0, 0xF0, 0xF0);
 }
 
-void setEditEnabled(QWidget *edit, bool enabled)
-{
+void setEditEnabled(QWidget *edit, bool enabled) {
     edit->setEnabled(enabled);
     QPalette pal = edit->palette();
     const QColor colour = enabled ? windowColour() : menuColour();
@@ -270,18 +250,15 @@ void setEditEnabled(QWidget *edit, bool enabled)
     edit->setPalette(pal);
 }
 
-WaitCursor::WaitCursor(Qt::CursorShape shape)
-{
+WaitCursor::WaitCursor(Qt::CursorShape shape) {
     QGuiApplication::setOverrideCursor(QCursor(shape));
 }
 
-WaitCursor::~WaitCursor()
-{
+WaitCursor::~WaitCursor() {
     QGuiApplication::restoreOverrideCursor();
 }
 
-void processPendingEvents()
-{
+void processPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -292,14 +269,12 @@ class ModalWatch : public QObject {
 public:
     ModalWatch(QWidget *form, QEventLoop &loop)
         : QObject(form)
-        , loop_(loop)
-    {
+        , loop_(loop) {
         form->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
+    bool eventFilter(QObject *, QEvent *e) override {
         if (e->type() == QEvent::Hide)
             loop_.quit();
         return false;
@@ -311,8 +286,7 @@ private:
 
 } // namespace
 
-int runModal(QWidget *form)
-{
+int runModal(QWidget *form) {
     form->setProperty(resultProperty, int(mrNone));
     int result = mrNone;
     if (auto *dialog = qobject_cast<QDialog *>(form)) {
@@ -340,8 +314,7 @@ int runModal(QWidget *form)
     return result == mrNone ? mrCancel : result;
 }
 
-void setModalResult(QWidget *form, int result)
-{
+void setModalResult(QWidget *form, int result) {
     form->setProperty(resultProperty, result);
     if (result == mrNone)
         return;

@@ -14,9 +14,9 @@ class QKeySequence;
 namespace ui {
 
 // A flat speed button of a tool-bar strip: 67 by 26 pixels (wider when its
-// caption needs it), bold navy caption (an '&' underlines its accelerator), hint as tool tip and status
-// tip, and it never takes the focus (clicking it leaves the focus in the edit
-// box, so a save runs that box's exit check itself).
+// caption needs it), bold navy caption (an '&' underlines its accelerator), hint as tool tip and
+// status tip, and it never takes the focus (clicking it leaves the focus in the edit box, so a save
+// runs that box's exit check itself).
 class SpeedButton : public QToolButton {
     Q_OBJECT
     Q_PROPERTY(QString hint READ hint WRITE setHint)

@@ -11,26 +11,22 @@ namespace ui {
 
 namespace {
 
-ErrorHandler &installedHandler()
-{
+ErrorHandler &installedHandler() {
     static ErrorHandler handler;
     return handler;
 }
 
-void defaultHandler(QObject *, const std::exception &error)
-{
+void defaultHandler(QObject *, const std::exception &error) {
     showError(QString::fromUtf8(error.what()));
 }
 
 } // namespace
 
-ErrorHandler setErrorHandler(ErrorHandler handler)
-{
+ErrorHandler setErrorHandler(ErrorHandler handler) {
     return std::exchange(installedHandler(), std::move(handler));
 }
 
-void reportError(QObject *sender, std::exception_ptr error)
-{
+void reportError(QObject *sender, std::exception_ptr error) {
     if (!error)
         return;
     const ErrorHandler handler = installedHandler() ? installedHandler() : defaultHandler;
@@ -43,7 +39,8 @@ void reportError(QObject *sender, std::exception_ptr error)
             handler(sender, e);
         } catch (...) {
             handler(sender, std::runtime_error(
-                QCoreApplication::translate("ErrorHandler", "Erro desconhecido").toStdString()));
+                                QCoreApplication::translate("ErrorHandler", "Erro desconhecido")
+                                    .toStdString()));
         }
     } catch (const std::exception &e) {
         qWarning("ui::reportError: the error handler failed: %s", e.what());

@@ -38,8 +38,7 @@ void reportError(QObject *sender, std::exception_ptr error);
 
 // Runs f; a SilentAbort ends it quietly, any other error is reported.
 // Returns true when f ran to its end.
-template <class F> bool guarded(QObject *sender, F &&f)
-{
+template <class F> bool guarded(QObject *sender, F &&f) {
     try {
         std::forward<F>(f)();
         return true;
@@ -52,8 +51,7 @@ template <class F> bool guarded(QObject *sender, F &&f)
 
 // A slot for connect(): calls f with the signal's arguments under guarded().
 //   connect(B_Novo, &QToolButton::clicked, this, ui::guardedSlot(this, [this] { B_NovoClick(); }));
-template <class F> auto guardedSlot(QObject *sender, F f)
-{
+template <class F> auto guardedSlot(QObject *sender, F f) {
     return [sender, f = std::move(f)](auto &&...args) {
         guarded(sender, [&] {
             if constexpr (std::is_invocable_v<F &, decltype(args)...>)

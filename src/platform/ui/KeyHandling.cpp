@@ -15,18 +15,16 @@
 
 namespace ui {
 
-bool isEnterKey(const QKeyEvent *event)
-{
+bool isEnterKey(const QKeyEvent *event) {
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     return (key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier;
 }
 
-bool keepsEnter(const QWidget *w)
-{
+bool keepsEnter(const QWidget *w) {
     for (; w; w = w->parentWidget()) {
-        if (qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QPlainTextEdit *>(w)
-            || qobject_cast<const QTextEdit *>(w))
+        if (qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+            qobject_cast<const QTextEdit *>(w))
             return true;
         if (w->isWindow())
             break;
@@ -36,26 +34,22 @@ bool keepsEnter(const QWidget *w)
 
 KeyPreview::KeyPreview(QWidget *form)
     : QObject(form)
-    , form_(form)
-{
+    , form_(form) {
     qApp->installEventFilter(this);
 }
 
-KeyPreview::~KeyPreview()
-{
+KeyPreview::~KeyPreview() {
     qApp->removeEventFilter(this);
 }
 
-bool KeyPreview::inForm(QObject *o) const
-{
+bool KeyPreview::inForm(QObject *o) const {
     if (!form_ || !o->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(o);
     return w == form_ || form_->isAncestorOf(w);
 }
 
-bool KeyPreview::formShortcut(QKeyEvent *event) const
-{
+bool KeyPreview::formShortcut(QKeyEvent *event) const {
     const QKeySequence pressed(
         QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
     for (QAction *a : form_->actions()) {
@@ -65,8 +59,7 @@ bool KeyPreview::formShortcut(QKeyEvent *event) const
     return false;
 }
 
-bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
-{
+bool KeyPreview::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return false;
@@ -109,8 +102,7 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
 
 namespace {
 
-bool isDigitOrDot(QChar c)
-{
+bool isDigitOrDot(QChar c) {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
 }
 
@@ -119,8 +111,7 @@ bool isDigitOrDot(QChar c)
 class DigitsDotValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
+    State validate(QString &input, int &pos) const override {
         QString kept;
         int keptPos = 0;
         for (int i = 0; i < input.size(); ++i) {
@@ -143,8 +134,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
@@ -182,13 +172,10 @@ class KeyAction : public QObject {
 public:
     KeyAction(QWidget *box, std::function<void()> action)
         : QObject(box)
-        , action_(std::move(action))
-    {
-    }
+        , action_(std::move(action)) {}
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
@@ -203,16 +190,14 @@ private:
 };
 
 // Installs filter on w and on the widgets w hands its focus to.
-void installOnFocusChain(QWidget *w, QObject *filter)
-{
+void installOnFocusChain(QWidget *w, QObject *filter) {
     for (QWidget *p = w; p; p = p->focusProxy())
         p->installEventFilter(filter);
 }
 
 } // namespace
 
-void installDigitsDotFilter(QWidget *edit)
-{
+void installDigitsDotFilter(QWidget *edit) {
     installOnFocusChain(edit, new DigitsDotFilter(edit));
     for (QWidget *p = edit; p; p = p->focusProxy()) {
         if (auto *line = qobject_cast<QLineEdit *>(p))
@@ -220,13 +205,11 @@ void installDigitsDotFilter(QWidget *edit)
     }
 }
 
-void bindLookupKey(QWidget *codeBox, std::function<void()> action)
-{
+void bindLookupKey(QWidget *codeBox, std::function<void()> action) {
     installOnFocusChain(codeBox, new KeyAction(codeBox, std::move(action)));
 }
 
-void bindLookupKey(QWidget *codeBox, QAbstractButton *button, bool onlyWhenEnabled)
-{
+void bindLookupKey(QWidget *codeBox, QAbstractButton *button, bool onlyWhenEnabled) {
     QPointer<QAbstractButton> target(button);
     bindLookupKey(codeBox, [target, onlyWhenEnabled] {
         if (!target)

@@ -14,14 +14,12 @@ class LanguageWatch : public QObject {
 public:
     LanguageWatch(QObject *object, std::function<void()> retranslate)
         : QObject(object)
-        , retranslate_(std::move(retranslate))
-    {
+        , retranslate_(std::move(retranslate)) {
         object->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
+    bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::LanguageChange)
             retranslate_();
         return false;
@@ -33,24 +31,20 @@ private:
 
 } // namespace
 
-void onLanguageChange(QObject *object, std::function<void()> retranslate)
-{
+void onLanguageChange(QObject *object, std::function<void()> retranslate) {
     new LanguageWatch(object, std::move(retranslate));
 }
 
 LanguageDispatcher::LanguageDispatcher(QObject *parent)
-    : QObject(parent)
-{
+    : QObject(parent) {
     setActiveLanguage(Portuguese);
 }
 
-LanguageDispatcher::~LanguageDispatcher()
-{
+LanguageDispatcher::~LanguageDispatcher() {
     removeTranslators();
 }
 
-QString LanguageDispatcher::languageName(int language)
-{
+QString LanguageDispatcher::languageName(int language) {
     switch (language) {
     case Portuguese:
         return QStringLiteral("Portuguese");
@@ -62,8 +56,7 @@ QString LanguageDispatcher::languageName(int language)
     return QString();
 }
 
-QString LanguageDispatcher::localeName(int language)
-{
+QString LanguageDispatcher::localeName(int language) {
     switch (language) {
     case Spanish:
         return QStringLiteral("es");
@@ -74,8 +67,7 @@ QString LanguageDispatcher::localeName(int language)
     }
 }
 
-void LanguageDispatcher::removeTranslators()
-{
+void LanguageDispatcher::removeTranslators() {
     for (QTranslator **t : {&module_, &qt_, &keys_}) {
         if (*t) {
             QCoreApplication::removeTranslator(*t);
@@ -85,8 +77,7 @@ void LanguageDispatcher::removeTranslators()
     }
 }
 
-void LanguageDispatcher::setActiveLanguage(int language)
-{
+void LanguageDispatcher::setActiveLanguage(int language) {
     if (language < Portuguese || language > English)
         language = Portuguese;
     const bool changed = language != active_;
@@ -110,7 +101,8 @@ void LanguageDispatcher::setActiveLanguage(int language)
         QCoreApplication::installTranslator(qt);
         qt_ = qt;
     } else {
-        qWarning("ui::LanguageDispatcher: Qt's own translation qtbase_%s not found", qPrintable(locale));
+        qWarning("ui::LanguageDispatcher: Qt's own translation qtbase_%s not found",
+                 qPrintable(locale));
         delete qt; // Qt's texts stay in English
     }
     if (language == Portuguese) {

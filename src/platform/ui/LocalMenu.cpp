@@ -12,8 +12,7 @@ namespace {
 
 const QString bindingName = QStringLiteral("ui_localMenuKeys");
 
-QAction *itemOf(const QMenu *menu, const QKeySequence &pressed)
-{
+QAction *itemOf(const QMenu *menu, const QKeySequence &pressed) {
     const QList<QAction *> items = menu->actions();
     for (QAction *a : items) {
         if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed))
@@ -30,24 +29,24 @@ class MenuBinding : public QObject {
 public:
     MenuBinding(QWidget *part, QMenu *menu)
         : QObject(part)
-        , menu_(menu)
-    {
+        , menu_(menu) {
         setObjectName(bindingName);
         qApp->installEventFilter(this);
     }
     QMenu *menu() const { return menu_; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
+    bool eventFilter(QObject *watched, QEvent *event) override {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !watched->isWidgetType())
+        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) ||
+            !watched->isWidgetType())
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         auto *w = static_cast<QWidget *>(watched);
         // A key press reaches the parents of a widget that ignored it: the
         // first delivery only.
-        if (type == QEvent::KeyPress && QApplication::focusWidget() && w != QApplication::focusWidget())
+        if (type == QEvent::KeyPress && QApplication::focusWidget() &&
+            w != QApplication::focusWidget())
             return false;
         QAction *item = localMenuItemFor(w, key);
         if (!item)
@@ -67,18 +66,15 @@ private:
 } // namespace
 
 LocalMenu::LocalMenu(QWidget *part, const QString &objectName)
-    : ContextMenu(part, objectName)
-{
+    : ContextMenu(part, objectName) {
     giveMenuKeys(part, this, false); // ContextMenu shows it on a right click
 }
 
-MenuItem *LocalMenu::item(const QString &objectName) const
-{
+MenuItem *LocalMenu::item(const QString &objectName) const {
     return findChild<MenuItem *>(objectName, Qt::FindDirectChildrenOnly);
 }
 
-void giveMenuKeys(QWidget *part, QMenu *menu, bool showOnRightClick)
-{
+void giveMenuKeys(QWidget *part, QMenu *menu, bool showOnRightClick) {
     new MenuBinding(part, menu);
     if (showOnRightClick) {
         part->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -87,8 +83,7 @@ void giveMenuKeys(QWidget *part, QMenu *menu, bool showOnRightClick)
     }
 }
 
-QAction *localMenuItemFor(QWidget *focused, const QKeyEvent *event)
-{
+QAction *localMenuItemFor(QWidget *focused, const QKeyEvent *event) {
     if (event->key() == 0 || event->key() == Qt::Key_unknown)
         return nullptr;
     const QKeySequence pressed(

@@ -15,8 +15,7 @@
 namespace ui {
 
 PageControl::PageControl(QWidget *parent)
-    : QTabWidget(parent)
-{
+    : QTabWidget(parent) {
     tabBar()->installEventFilter(this);
     connect(this, &QTabWidget::currentChanged, this, [this] {
         if (std::exchange(focusNewPage_, false))
@@ -24,8 +23,7 @@ PageControl::PageControl(QWidget *parent)
     });
 }
 
-bool PageControl::leaveCurrentPage()
-{
+bool PageControl::leaveCurrentPage() {
     QWidget *page = currentWidget();
     QWidget *focused = QApplication::focusWidget();
     if (!page || !focused || !page->isAncestorOf(focused))
@@ -37,8 +35,7 @@ bool PageControl::leaveCurrentPage()
     return accepted;
 }
 
-bool PageControl::requestPage(int index)
-{
+bool PageControl::requestPage(int index) {
     if (index == currentIndex())
         return true;
     if (index < 0 || index >= count() || !isTabEnabled(index))
@@ -52,8 +49,7 @@ bool PageControl::requestPage(int index)
     return true;
 }
 
-void PageControl::focusFirstField()
-{
+void PageControl::focusFirstField() {
     QWidget *page = currentWidget();
     if (!page)
         return;
@@ -61,15 +57,15 @@ void PageControl::focusFirstField()
     for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
         if (!page->isAncestorOf(w))
             continue;
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy()) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
     }
 }
 
-bool PageControl::eventFilter(QObject *watched, QEvent *event)
-{
+bool PageControl::eventFilter(QObject *watched, QEvent *event) {
     if (watched != tabBar())
         return QTabWidget::eventFilter(watched, event);
     int requested = -1;
@@ -83,7 +79,8 @@ bool PageControl::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Wheel:
         if (tabBar()->style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, tabBar()))
-            requested = currentIndex() + (static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? -1 : 1);
+            requested =
+                currentIndex() + (static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? -1 : 1);
         break;
     case QEvent::Shortcut: {
         // A tab's Alt+letter: the tab whose caption has that mnemonic.
@@ -110,8 +107,7 @@ bool PageControl::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-int PageControl::pageForKey(const QKeyEvent *event) const
-{
+int PageControl::pageForKey(const QKeyEvent *event) const {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const int n = count();
     if (n < 2 || !(mods & Qt::ControlModifier))
@@ -133,8 +129,7 @@ int PageControl::pageForKey(const QKeyEvent *event) const
     return -1;
 }
 
-void PageControl::keyPressEvent(QKeyEvent *event)
-{
+void PageControl::keyPressEvent(QKeyEvent *event) {
     const int requested = pageForKey(event);
     if (requested < 0) {
         QTabWidget::keyPressEvent(event);

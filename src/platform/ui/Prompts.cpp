@@ -13,14 +13,12 @@ Prompts::~Prompts() = default;
 
 namespace {
 
-Prompts *&installed()
-{
+Prompts *&installed() {
     static Prompts *p = nullptr;
     return p;
 }
 
-QtPrompts &defaultPrompts()
-{
+QtPrompts &defaultPrompts() {
     static QtPrompts p;
     return p;
 }
@@ -28,14 +26,12 @@ QtPrompts &defaultPrompts()
 // Qt's own text for a standard button when a Qt translation covers it,
 // else ours (a translation equal to Qt's source, as Spanish "&No", is not
 // told apart from none: ours carry the same keys).
-QString buttonText(const char *qtSource, const QString &ours)
-{
+QString buttonText(const char *qtSource, const QString &ours) {
     const QString qt = QCoreApplication::translate("QPlatformTheme", qtSource);
     return qt != QLatin1String(qtSource) ? qt : ours;
 }
 
-void labelButtons(QMessageBox &box)
-{
+void labelButtons(QMessageBox &box) {
     if (auto *b = box.button(QMessageBox::Yes))
         b->setText(buttonText("&Yes", QtPrompts::tr("&Sim")));
     if (auto *b = box.button(QMessageBox::No))
@@ -46,25 +42,21 @@ void labelButtons(QMessageBox &box)
         b->setText(buttonText("OK", QtPrompts::tr("OK")));
 }
 
-QString titleOr(PromptKind kind, const QString &title)
-{
+QString titleOr(PromptKind kind, const QString &title) {
     return title.isEmpty() ? QtPrompts::defaultTitle(kind) : title;
 }
 
 } // namespace
 
-Prompts &prompts()
-{
+Prompts &prompts() {
     return installed() ? *installed() : defaultPrompts();
 }
 
-Prompts *setPrompts(Prompts *p)
-{
+Prompts *setPrompts(Prompts *p) {
     return std::exchange(installed(), p);
 }
 
-QString QtPrompts::defaultTitle(PromptKind kind)
-{
+QString QtPrompts::defaultTitle(PromptKind kind) {
     switch (kind) {
     case PromptKind::Error:
         return tr("Erro");
@@ -81,8 +73,7 @@ QString QtPrompts::defaultTitle(PromptKind kind)
     return QString();
 }
 
-void QtPrompts::message(PromptKind kind, const QString &title, const QString &text)
-{
+void QtPrompts::message(PromptKind kind, const QString &title, const QString &text) {
     const QMessageBox::Icon icon = kind == PromptKind::Error     ? QMessageBox::Critical
                                    : kind == PromptKind::Warning ? QMessageBox::Warning
                                                                  : QMessageBox::Information;
@@ -92,8 +83,7 @@ void QtPrompts::message(PromptKind kind, const QString &title, const QString &te
     box.exec();
 }
 
-Answer QtPrompts::question(const QString &title, const QString &text, bool withCancel)
-{
+Answer QtPrompts::question(const QString &title, const QString &text, bool withCancel) {
     const PromptKind kind = withCancel ? PromptKind::YesNoCancel : PromptKind::YesNo;
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
@@ -114,8 +104,7 @@ Answer QtPrompts::question(const QString &title, const QString &text, bool withC
 }
 
 std::optional<QString> QtPrompts::input(const QString &title, const QString &label,
-                                        const QString &value)
-{
+                                        const QString &value) {
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
@@ -127,34 +116,27 @@ std::optional<QString> QtPrompts::input(const QString &title, const QString &lab
     return dialog.textValue();
 }
 
-void showError(const QString &text, const QString &title)
-{
+void showError(const QString &text, const QString &title) {
     prompts().message(PromptKind::Error, title, text);
 }
 
-void showWarning(const QString &text, const QString &title)
-{
+void showWarning(const QString &text, const QString &title) {
     prompts().message(PromptKind::Warning, title, text);
 }
 
-void showInformation(const QString &text, const QString &title)
-{
+void showInformation(const QString &text, const QString &title) {
     prompts().message(PromptKind::Information, title, text);
 }
 
-bool askYesNo(const QString &text, const QString &title)
-{
+bool askYesNo(const QString &text, const QString &title) {
     return prompts().question(title, text, false) == Answer::Yes;
 }
 
-Answer askYesNoCancel(const QString &text, const QString &title)
-{
+Answer askYesNoCancel(const QString &text, const QString &title) {
     return prompts().question(title, text, true);
 }
 
-std::optional<QString> inputText(const QString &title, const QString &label,
-                                 const QString &value)
-{
+std::optional<QString> inputText(const QString &title, const QString &label, const QString &value) {
     return prompts().input(title, label, value);
 }
 

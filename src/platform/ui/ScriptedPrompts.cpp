@@ -2,8 +2,7 @@
 
 namespace ui {
 
-QString promptKindName(PromptKind kind)
-{
+QString promptKindName(PromptKind kind) {
     switch (kind) {
     case PromptKind::Error:
         return QStringLiteral("error");
@@ -22,42 +21,34 @@ QString promptKindName(PromptKind kind)
 }
 
 ScriptedPrompts::ScriptedPrompts()
-    : previous_(setPrompts(this))
-{
-}
+    : previous_(setPrompts(this)) {}
 
-ScriptedPrompts::~ScriptedPrompts()
-{
+ScriptedPrompts::~ScriptedPrompts() {
     setPrompts(previous_);
 }
 
-ScriptedPrompts &ScriptedPrompts::expect(PromptKind kind, const QString &text, Answer answer)
-{
+ScriptedPrompts &ScriptedPrompts::expect(PromptKind kind, const QString &text, Answer answer) {
     script_.push_back({kind, text, answer, std::nullopt});
     return *this;
 }
 
-ScriptedPrompts &ScriptedPrompts::expectInput(const QString &title, std::optional<QString> reply)
-{
+ScriptedPrompts &ScriptedPrompts::expectInput(const QString &title, std::optional<QString> reply) {
     script_.push_back({PromptKind::Input, title, Answer::Ok, std::move(reply)});
     return *this;
 }
 
-QStringList ScriptedPrompts::texts() const
-{
+QStringList ScriptedPrompts::texts() const {
     QStringList list;
     for (const PromptRecord &r : records_)
         list << r.text;
     return list;
 }
 
-bool ScriptedPrompts::finished() const
-{
+bool ScriptedPrompts::finished() const {
     return script_.empty() && problems_.isEmpty();
 }
 
-QString ScriptedPrompts::problems() const
-{
+QString ScriptedPrompts::problems() const {
     QStringList all = problems_;
     for (const Step &s : script_)
         all << QStringLiteral("expected %1 box \"%2\" never came")
@@ -66,20 +57,19 @@ QString ScriptedPrompts::problems() const
 }
 
 ScriptedPrompts::Step ScriptedPrompts::take(PromptKind kind, const QString &title,
-                                            const QString &text)
-{
+                                            const QString &text) {
     records_.append({kind, title, text});
     // An input prompt is matched on its title, a message box on its text.
     const QString &shown = kind == PromptKind::Input ? title : text;
-    if (script_.empty() || script_.front().kind != kind
-        || (!script_.front().text.isEmpty() && script_.front().text != shown)) {
-        const QString problem = QStringLiteral("unexpected %1 box \"%2\"%3")
-                                    .arg(promptKindName(kind), shown,
-                                         script_.empty()
-                                             ? QString()
-                                             : QStringLiteral(" (expected %1 box \"%2\")")
-                                                   .arg(promptKindName(script_.front().kind),
-                                                        script_.front().text));
+    if (script_.empty() || script_.front().kind != kind ||
+        (!script_.front().text.isEmpty() && script_.front().text != shown)) {
+        const QString problem =
+            QStringLiteral("unexpected %1 box \"%2\"%3")
+                .arg(promptKindName(kind), shown,
+                     script_.empty()
+                         ? QString()
+                         : QStringLiteral(" (expected %1 box \"%2\")")
+                               .arg(promptKindName(script_.front().kind), script_.front().text));
         problems_.append(problem);
         throw UnexpectedPrompt(problem.toStdString());
     }
@@ -88,19 +78,16 @@ ScriptedPrompts::Step ScriptedPrompts::take(PromptKind kind, const QString &titl
     return step;
 }
 
-void ScriptedPrompts::message(PromptKind kind, const QString &title, const QString &text)
-{
+void ScriptedPrompts::message(PromptKind kind, const QString &title, const QString &text) {
     take(kind, title, text);
 }
 
-Answer ScriptedPrompts::question(const QString &title, const QString &text, bool withCancel)
-{
+Answer ScriptedPrompts::question(const QString &title, const QString &text, bool withCancel) {
     return take(withCancel ? PromptKind::YesNoCancel : PromptKind::YesNo, title, text).answer;
 }
 
 std::optional<QString> ScriptedPrompts::input(const QString &title, const QString &label,
-                                              const QString &)
-{
+                                              const QString &) {
     return take(PromptKind::Input, title, label).reply;
 }
 

@@ -31,9 +31,9 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabBar>
-#include <ui/PageControl.h>
 #include <QTimer>
 #include <QToolButton>
+#include <ui/PageControl.h>
 
 using classification::TF_Classificacao_Fiscal;
 using classification::TF_Classificacao_Fiscal_Detalhe;
@@ -127,9 +127,12 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("message"); // empty: accepted
 
-        const QString ncmMissing = QStringLiteral("Por favor informe o código NCM da Classificação Fiscal!");
-        const QString ncmLength = QStringLiteral("Código NCM inválido, é necessário informar 8 ou 2 dígitos!");
-        const QString cestLength = QStringLiteral("Código CEST inválido, é necessário informar 7 dígitos!");
+        const QString ncmMissing =
+            QStringLiteral("Por favor informe o código NCM da Classificação Fiscal!");
+        const QString ncmLength =
+            QStringLiteral("Código NCM inválido, é necessário informar 8 ou 2 dígitos!");
+        const QString cestLength =
+            QStringLiteral("Código CEST inválido, é necessário informar 7 dígitos!");
         QTest::newRow("ncm 8 with dots") << "CODIGO_NCM" << QVariant("2204.21.00") << QString();
         QTest::newRow("ncm 8 plain") << "CODIGO_NCM" << QVariant("22042100") << QString();
         QTest::newRow("ncm chapter") << "CODIGO_NCM" << QVariant("22") << QString();
@@ -166,8 +169,10 @@ private slots:
         QTest::addColumn<QVariant>("inicio");
         QTest::addColumn<QVariant>("fim");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("end before start") << QVariant(QDate(2024, 1, 1)) << QVariant(QDate(2023, 12, 31)) << false;
-        QTest::newRow("equal") << QVariant(QDate(2024, 1, 1)) << QVariant(QDate(2024, 1, 1)) << true;
+        QTest::newRow("end before start")
+            << QVariant(QDate(2024, 1, 1)) << QVariant(QDate(2023, 12, 31)) << false;
+        QTest::newRow("equal") << QVariant(QDate(2024, 1, 1)) << QVariant(QDate(2024, 1, 1))
+                               << true;
         QTest::newRow("start without end") << QVariant(QDate(2024, 1, 1)) << QVariant() << true;
         QTest::newRow("end without start") << QVariant() << QVariant(QDate(2023, 12, 31)) << true;
     }
@@ -179,8 +184,9 @@ private slots:
         locate(19);
         ui::ScriptedPrompts boxes;
         if (!accepted)
-            boxes.expect(ui::PromptKind::Error, QStringLiteral("ATENÇÃO: Data de vigência inicial maior que a data de "
-                                                               "vigência final. Por favor Verifique"));
+            boxes.expect(ui::PromptKind::Error,
+                         QStringLiteral("ATENÇÃO: Data de vigência inicial maior que a data de "
+                                        "vigência final. Por favor Verifique"));
         QCOMPARE(post({{"INICIO_VIGENCIA", inicio}, {"FIM_VIGENCIA", fim}}), accepted);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
     }
@@ -189,9 +195,10 @@ private slots:
     // belong to the situation of its kind of buyer.
     void revenueNature() {
         locate(34); // legal and natural person: situation 8 with nature 14
-        const QString required = QStringLiteral(
-            "Para Situação Tributária de PIS/Cofins de Saída \"Tributada com alíquota Zero\" ou \"Isenta\"  é "
-            "obrigatório informar a Natureza Receita Não Tributada!");
+        const QString required =
+            QStringLiteral("Para Situação Tributária de PIS/Cofins de Saída \"Tributada com "
+                           "alíquota Zero\" ou \"Isenta\"  é "
+                           "obrigatório informar a Natureza Receita Não Tributada!");
         {
             ui::ScriptedPrompts boxes;
             boxes.expect(ui::PromptKind::Warning, required);
@@ -202,9 +209,11 @@ private slots:
         {
             // nature 14 belongs to situation 8, not to 7
             ui::ScriptedPrompts boxes;
-            boxes.expect(ui::PromptKind::Error,
-                         QStringLiteral("ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação "
-                                        "Tributária de PIS/COFINS informada. Por favor Verifique"));
+            boxes.expect(
+                ui::PromptKind::Error,
+                QStringLiteral(
+                    "ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação "
+                    "Tributária de PIS/COFINS informada. Por favor Verifique"));
             detalhe().pgcImpostos->setCurrentIndex(0);
             QVERIFY(!post({{"CODIGO_SITUACAO_PIS_COFINS", 7}}));
             QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
@@ -214,10 +223,12 @@ private slots:
         lista().cancel();
         {
             ui::ScriptedPrompts boxes;
-            boxes.expect(ui::PromptKind::Error,
-                         QStringLiteral("ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação "
-                                        "Tributária de PIS/COFINS(Consumidor Final/Pessoa Física) informada. Por "
-                                        "favor Verifique"));
+            boxes.expect(
+                ui::PromptKind::Error,
+                QStringLiteral(
+                    "ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação "
+                    "Tributária de PIS/COFINS(Consumidor Final/Pessoa Física) informada. Por "
+                    "favor Verifique"));
             QVERIFY(!post({{"CODIGO_SITUACAO_PC_FISICA", 7}}));
             QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
             QCOMPARE(detalhe().pgcPisCofins->currentWidget(), detalhe().tbsPessoaFisica);
@@ -239,7 +250,8 @@ private slots:
         cfop.fieldByName(QStringLiteral("ALIQUOTA_IPI")).setValue(5);
         {
             ui::ScriptedPrompts boxes;
-            boxes.expect(ui::PromptKind::Error, QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
+            boxes.expect(ui::PromptKind::Error,
+                         QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
             QVERIFY(!post({{"DESCRICAO", QStringLiteral("Alterada")}}));
             QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         }
@@ -255,7 +267,8 @@ private slots:
         QVERIFY(cfop.updatesPending());
         QCOMPARE(cfop.fieldByName(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI")).text(),
                  QStringLiteral("(2) Isento"));
-        QCOMPARE(cfop.fieldByName(QStringLiteral("ALIQUOTA_IPI")).toDouble(), 0.0); // exempt: rate 0
+        QCOMPARE(cfop.fieldByName(QStringLiteral("ALIQUOTA_IPI")).toDouble(),
+                 0.0); // exempt: rate 0
         QCOMPARE(field("DESCRICAO_REDUZIDA").text(), QStringLiteral("Alterada"));
         cfop.cancelUpdates();
         cfop.close();
@@ -279,7 +292,8 @@ private slots:
         QCOMPARE(cfop.fieldByName(QStringLiteral("ALIQUOTA_IPI")).toDouble(), 4.5);
         cfop.edit();
         cfop.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).setValue(7101);
-        boxes.expect(ui::PromptKind::Error, QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
+        boxes.expect(ui::PromptKind::Error,
+                     QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
         QVERIFY_THROWS_EXCEPTION(data::Abort, cfop.post());
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         cfop.cancel();
@@ -349,7 +363,8 @@ private slots:
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
-            boxes.expect(ui::PromptKind::Error, QStringLiteral("Situação Tributária não cadastrada!"));
+            boxes.expect(ui::PromptKind::Error,
+                         QStringLiteral("Situação Tributária não cadastrada!"));
             typeAndLeave(d.dbEdtSituacaoTrib, QStringLiteral("77"));
             QCOMPARE(QApplication::focusWidget(), d.dbEdtSituacaoTrib);
             // an empty code is refused without a message
@@ -385,7 +400,8 @@ private slots:
             QCOMPARE(field("CODIGO_SITUACAO_IPI").text(), QStringLiteral("50"));
             onNextModal(&d, [&](QWidget *w) {
                 auto *lookup = qobject_cast<framework::TF_PesquisaGlobal2 *>(w);
-                QVERIFY(lookup->Query->locate(lookup->Query->field(0).name(), QStringLiteral("52")));
+                QVERIFY(
+                    lookup->Query->locate(lookup->Query->field(0).name(), QStringLiteral("52")));
                 lookup->B_OK->click();
             });
             QTest::keyClick(d.dbEdtSituacaoTrib, Qt::Key_F3);
@@ -459,7 +475,8 @@ private slots:
         const int row = lista().currentRow();
         const int rows = lista().rowCount();
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
-        const QString description = QStringLiteral("Vinho tinto seco Cabernet Sauvignon, garrafa de 750 ml - safra 2024");
+        const QString description =
+            QStringLiteral("Vinho tinto seco Cabernet Sauvignon, garrafa de 750 ml - safra 2024");
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
             typeAndLeave(d.DBEdit3, QStringLiteral("2204.x21.1a0"));
@@ -476,18 +493,22 @@ private slots:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
-        QCOMPARE(scalar(QStringLiteral("select codigo_ncm || ' ' || descricao from braxo_fis.classificacao_fiscal "
-                                       "where id_classificacao_fiscal = 19"))
-                     .toString(),
-                 QStringLiteral("2204.21.12 ") + description);
+        QCOMPARE(
+            scalar(QStringLiteral(
+                       "select codigo_ncm || ' ' || descricao from braxo_fis.classificacao_fiscal "
+                       "where id_classificacao_fiscal = 19"))
+                .toString(),
+            QStringLiteral("2204.21.12 ") + description);
         QCOMPARE(lista().state(), data::DataSetState::Browse);
         QVERIFY(!lista().updatesPending());
         QCOMPARE(lista().rowCount(), rows);
         QCOMPARE(grid->model()->index(row, 2).data().toString(), QStringLiteral("2204.21.12"));
         QCOMPARE(grid->model()->index(row, 3).data().toString(), description);
-        sql::exec(*session_, QStringLiteral("update braxo_fis.classificacao_fiscal set codigo_ncm = '2204.21.00', "
-                                            "descricao = 'Vinho tinto seco Cabernet Sauvignon, garrafa de 750 ml' "
-                                            "where id_classificacao_fiscal = 19"));
+        sql::exec(
+            *session_,
+            QStringLiteral("update braxo_fis.classificacao_fiscal set codigo_ncm = '2204.21.00', "
+                           "descricao = 'Vinho tinto seco Cabernet Sauvignon, garrafa de 750 ml' "
+                           "where id_classificacao_fiscal = 19"));
     }
 
     // A new record that the database refuses (another session took its id
@@ -503,11 +524,14 @@ private slots:
             id = field("ID_CLASSIFICACAO_FISCAL").value();
             QCOMPARE(field("CODIGO_TIPO_TRIBUTACAO").toInt(), 1);
             QCOMPARE(field("FORMA_CALCULO_DIFAL").text(), QStringLiteral("U"));
-            sql::exec(*session_, QStringLiteral("insert into braxo_fis.classificacao_fiscal (id_classificacao_fiscal, "
-                                                "descricao, codigo_ncm) values (:id, 'Outra sessão', '22')"),
+            sql::exec(*session_,
+                      QStringLiteral(
+                          "insert into braxo_fis.classificacao_fiscal (id_classificacao_fiscal, "
+                          "descricao, codigo_ncm) values (:id, 'Outra sessão', '22')"),
                       {{QStringLiteral("id"), id}});
             typeAndLeave(d.DBEdit2, QStringLiteral("9990"));
-            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")), QStringLiteral("Agua mineral"));
+            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")),
+                         QStringLiteral("Agua mineral"));
             typeAndLeave(d.DBEdit3, QStringLiteral("22011000"));
             d.DBEdit3->setFocus();
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
@@ -518,17 +542,21 @@ private slots:
             QCOMPARE(d.DBEdit3->text(), QStringLiteral("22011000"));
             QCOMPARE(field("CODIGO_CLASSIFICACAO").toInt(), 9990);
             QCOMPARE(field("DESCRICAO").text(), QStringLiteral("Agua mineral"));
-            boxes.expect(ui::PromptKind::YesNoCancel, QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+            boxes.expect(ui::PromptKind::YesNoCancel,
+                         QStringLiteral("Dados alterados. Deseja gravar o registro?"),
                          ui::Answer::No);
             d.B_Sair->click();
         });
         QTest::mouseClick(list_->B_Novo, Qt::LeftButton);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
-        QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where codigo_classificacao "
+        QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where "
+                                       "codigo_classificacao "
                                        "= 9990"))
                      .toInt(),
                  0);
-        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal where id_classificacao_fiscal = :id"),
+        sql::exec(*session_,
+                  QStringLiteral(
+                      "delete braxo_fis.classificacao_fiscal where id_classificacao_fiscal = :id"),
                   {{QStringLiteral("id"), id}});
     }
 
@@ -557,7 +585,8 @@ private slots:
             QVERIFY(d.cxDBRadioGroup1->isEnabled());
             QVERIFY(d.DBNumEdit1->isVisible());
             typeAndLeave(d.DBEdit2, QStringLiteral("9991"));
-            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")), QStringLiteral("Agua de coco"));
+            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")),
+                         QStringLiteral("Agua de coco"));
             typeAndLeave(d.DBEdit3, QStringLiteral("2009.89.90"));
             typeAndLeave(d.dbEdtSituacaoTrib, QStringLiteral("52"));
             // adding an IPI variation saves the record first and keeps it in edit
@@ -567,11 +596,12 @@ private slots:
                 d.F_IPI_CFOP->B_Sair->click();
             });
             QTest::mouseClick(d.B_NovoIPI, Qt::LeftButton);
-            QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where "
-                                           "id_classificacao_fiscal = :id"),
-                            id)
-                         .toInt(),
-                     1);
+            QCOMPARE(
+                scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where "
+                                      "id_classificacao_fiscal = :id"),
+                       id)
+                    .toInt(),
+                1);
             QCOMPARE(lista().state(), data::DataSetState::Edit);
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         });
@@ -579,19 +609,24 @@ private slots:
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
         QCOMPARE(lista().rowCount(), rows + 1);
-        QCOMPARE(scalar(QStringLiteral("select codigo_ncm || '|' || codigo_tipo_tributacao || '|' || aliquota_ipi || "
-                                       "'|' || forma_calculo_difal || '|' || possui_excecao_regra_difal from "
-                                       "braxo_fis.classificacao_fiscal where codigo_classificacao = 9991"))
-                     .toString(),
-                 QStringLiteral("2009.89.90|2|0|U|0"));
+        QCOMPARE(
+            scalar(
+                QStringLiteral(
+                    "select codigo_ncm || '|' || codigo_tipo_tributacao || '|' || aliquota_ipi || "
+                    "'|' || forma_calculo_difal || '|' || possui_excecao_regra_difal from "
+                    "braxo_fis.classificacao_fiscal where codigo_classificacao = 9991"))
+                .toString(),
+            QStringLiteral("2009.89.90|2|0|U|0"));
         QCOMPARE(field("ID_CLASSIFICACAO_FISCAL").value(), id);
         // the question names the record it deletes
-        boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?\n2009.89.90 – Agua de coco"),
+        boxes.expect(ui::PromptKind::YesNo,
+                     QStringLiteral("Deseja excluir registro?\n2009.89.90 – Agua de coco"),
                      ui::Answer::Yes);
         QTest::mouseClick(list_->B_Exclui, Qt::LeftButton);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QCOMPARE(lista().rowCount(), rows);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where codigo_classificacao "
+        QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where "
+                                       "codigo_classificacao "
                                        "= 9991"))
                      .toInt(),
                  0);
@@ -608,7 +643,8 @@ private slots:
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
             id = field("ID_CLASSIFICACAO_FISCAL").value();
-            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")), QStringLiteral("Isotonico"));
+            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")),
+                         QStringLiteral("Isotonico"));
             typeAndLeave(d.DBEdit3, QStringLiteral("22029900"));
             d.DBEdit3->setFocus();
             for (const int client : {107, 105}) {
@@ -623,8 +659,9 @@ private slots:
                 });
                 QTest::mouseClick(d.b_NovoCliente, Qt::LeftButton);
                 // the new record was written before its first client
-                QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where "
-                                               "id_classificacao_fiscal = :id"),
+                QCOMPARE(scalar(QStringLiteral(
+                                    "select count(*) from braxo_fis.classificacao_fiscal where "
+                                    "id_classificacao_fiscal = :id"),
                                 id)
                              .toInt(),
                          1);
@@ -634,8 +671,8 @@ private slots:
             QCOMPARE(lista().state(), data::DataSetState::Edit);
             QCOMPARE(d.Q_ClienteSuspensao->rowCount(), 2);
             QCOMPARE(d.DBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("105"));
-            const QString question =
-                QStringLiteral("Deseja excluir registro?\n105 – Comercial Exportadora Atlântico Ltda");
+            const QString question = QStringLiteral(
+                "Deseja excluir registro?\n105 – Comercial Exportadora Atlântico Ltda");
             boxes.expect(ui::PromptKind::YesNo, question, ui::Answer::No);
             QTest::mouseClick(d.B_ExcluiCliente, Qt::LeftButton);
             QCOMPARE(d.Q_ClienteSuspensao->rowCount(), 2);
@@ -653,17 +690,22 @@ private slots:
                         id)
                      .toInt(),
                  1);
-        QCOMPARE(scalar(QStringLiteral("select codigo_cliente from braxo_fis.classificacao_fis_sem_ipi where "
-                                       "id_classificacao_fiscal = :id"),
+        QCOMPARE(scalar(QStringLiteral(
+                            "select codigo_cliente from braxo_fis.classificacao_fis_sem_ipi where "
+                            "id_classificacao_fiscal = :id"),
                         id)
                      .toInt(),
                  107);
-        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fis_sem_ipi where id_classificacao_fiscal = :id"),
-                  {{QStringLiteral("id"), id}});
-        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal where id_classificacao_fiscal = :id"),
+        sql::exec(
+            *session_,
+            QStringLiteral(
+                "delete braxo_fis.classificacao_fis_sem_ipi where id_classificacao_fiscal = :id"),
+            {{QStringLiteral("id"), id}});
+        sql::exec(*session_,
+                  QStringLiteral(
+                      "delete braxo_fis.classificacao_fiscal where id_classificacao_fiscal = :id"),
                   {{QStringLiteral("id"), id}});
     }
-
 
     // FCP rows through the editor: a zero rate and a state already present are
     // refused (a changed row keeping its own state passes), a negative rate is
@@ -685,7 +727,8 @@ private slots:
                 QCOMPARE(w, static_cast<QWidget *>(fcp));
                 typeAndLeave(fcp->dbdtUF, QStringLiteral("SP"));
                 boxes.expect(ui::PromptKind::Information,
-                             QStringLiteral("ATENÇÃO: É necessário informar o campo \"% Aliquota\"! Por favor verifique."));
+                             QStringLiteral("ATENÇÃO: É necessário informar o campo \"% "
+                                            "Aliquota\"! Por favor verifique."));
                 fcp->B_Grava->click();
                 QVERIFY(fcp->isVisible());
                 typeAndLeave(fcp->dbeAliquotaFCP, QStringLiteral("-1,5"));
@@ -694,15 +737,21 @@ private slots:
             QTest::mouseClick(d.btnIncluirFundoCombatePobreza, Qt::LeftButton);
             QCOMPARE(d.Q_FundoCombatePobreza->rowCount(), before + 1);
             QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
-            QVERIFY(!d.Q_FundoCombatePobreza->fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP")).isNull());
+            QVERIFY(
+                !d.Q_FundoCombatePobreza->fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP"))
+                     .isNull());
             // the same state again: refused with the focus on the state
             onNextModal(&d, [&](QWidget *) {
                 typeAndLeave(fcp->dbdtUF, QStringLiteral("SP"));
                 typeAndLeave(fcp->dbeAliquotaFCP, QStringLiteral("2"));
-                boxes.expect(ui::PromptKind::Warning,
-                             QStringLiteral("ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (") +
-                                 module::keyText(id) + QStringLiteral(") ") + descricao + QStringLiteral("."));
-                QCOMPARE(d.Q_FundoCombatePobreza->fieldByName(QStringLiteral("UF")).text(), QStringLiteral("SP"));
+                boxes.expect(
+                    ui::PromptKind::Warning,
+                    QStringLiteral(
+                        "ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (") +
+                        module::keyText(id) + QStringLiteral(") ") + descricao +
+                        QStringLiteral("."));
+                QCOMPARE(d.Q_FundoCombatePobreza->fieldByName(QStringLiteral("UF")).text(),
+                         QStringLiteral("SP"));
                 QCOMPARE(int(d.Q_FundoCombatePobreza->state()), int(data::DataSetState::Insert));
                 fcp->B_Grava->click();
                 QVERIFY(fcp->isVisible());
@@ -723,9 +772,12 @@ private slots:
             QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
             onNextModal(&d, [&](QWidget *) {
                 typeAndLeave(fcp->dbdtUF, QStringLiteral("RJ"));
-                boxes.expect(ui::PromptKind::Warning,
-                             QStringLiteral("ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (") +
-                                 module::keyText(id) + QStringLiteral(") ") + descricao + QStringLiteral("."));
+                boxes.expect(
+                    ui::PromptKind::Warning,
+                    QStringLiteral(
+                        "ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (") +
+                        module::keyText(id) + QStringLiteral(") ") + descricao +
+                        QStringLiteral("."));
                 fcp->B_Grava->click();
                 QVERIFY(fcp->isVisible());
                 QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fcp->dbdtUF));
@@ -734,8 +786,9 @@ private slots:
             });
             QTest::mouseClick(d.btnAlteraFundoCombatePobreza, Qt::LeftButton);
             QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
-            QCOMPARE(scalar(QStringLiteral("select aliquota_fcp from braxo_fis.classificacao_fiscal_fcp where "
-                                           "id_classificacao_fiscal = :id and uf = 'SP'"),
+            QCOMPARE(scalar(QStringLiteral(
+                                "select aliquota_fcp from braxo_fis.classificacao_fiscal_fcp where "
+                                "id_classificacao_fiscal = :id and uf = 'SP'"),
                             id)
                          .toDouble(),
                      2.0);
@@ -748,11 +801,12 @@ private slots:
         d.AlteraRegistro(lista());
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
-        QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_fcp where "
-                                       "id_classificacao_fiscal = :id and uf = 'SP'"),
-                        id)
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_fcp where "
+                                  "id_classificacao_fiscal = :id and uf = 'SP'"),
+                   id)
+                .toInt(),
+            0);
     }
 
     // The PIS/COFINS variations per CFOP through their editors: a required
@@ -763,13 +817,15 @@ private slots:
     void pisCofinsCfopLists() {
         locate(1); // legal: 5109 and 7101; natural: 5102
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
-        auto *pj = qobject_cast<classification::PisCofinsCfopEditor *>(d.F_ClassificacaoFiscalDetalhePISCOFINSCFOP.data());
+        auto *pj = qobject_cast<classification::PisCofinsCfopEditor *>(
+            d.F_ClassificacaoFiscalDetalhePISCOFINSCFOP.data());
         auto *pf = qobject_cast<classification::PisCofinsCfopEditor *>(
             d.F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica.data());
         QVERIFY(pj && pf);
-        const QString required = QStringLiteral(
-            "Para Situação Tributária de PIS/Cofins de Saída \"Tributada com alíquota Zero\" ou \"Isenta\"  é "
-            "obrigatório informar a Natureza Receita Não Tributada!");
+        const QString required =
+            QStringLiteral("Para Situação Tributária de PIS/Cofins de Saída \"Tributada com "
+                           "alíquota Zero\" ou \"Isenta\"  é "
+                           "obrigatório informar a Natureza Receita Não Tributada!");
         const QString twice = QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique");
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
@@ -820,29 +876,35 @@ private slots:
                 d.dbgPisCofinsFisica->setFocus(Qt::MouseFocusReason);
             };
             focusList();
-            QVERIFY(d.Q_CFOP_PIS_COFINS_FISICA->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5109));
+            QVERIFY(d.Q_CFOP_PIS_COFINS_FISICA->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"),
+                                                       5109));
             QStringList shown;
             const auto note = [&](QWidget *w) {
                 shown << w->objectName() + u':' + pf->dbEdtCFOP->text();
                 pf->B_Sair->click();
             };
-            boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No); // the new row left unsaved
+            boxes.expect(ui::PromptKind::YesNoCancel, {},
+                         ui::Answer::No); // the new row left unsaved
             onNextModal(&d, note);
             QTest::keyClick(d.dbgPisCofinsFisica, Qt::Key_Insert);
             focusList();
             onNextModal(&d, note);
             QTest::keyClick(d.dbgPisCofinsFisica, Qt::Key_Return, Qt::AltModifier);
             focusList();
-            QVERIFY(d.Q_CFOP_PIS_COFINS_FISICA->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5102));
+            QVERIFY(d.Q_CFOP_PIS_COFINS_FISICA->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"),
+                                                       5102));
             const int row = d.Q_CFOP_PIS_COFINS_FISICA->currentRow();
             onNextModal(&d, note);
-            QTest::mouseDClick(d.dbgPisCofinsFisica->viewport(), Qt::LeftButton, {},
-                               d.dbgPisCofinsFisica->visualRect(d.dbgPisCofinsFisica->model()->index(row, 1)).center());
+            QTest::mouseDClick(
+                d.dbgPisCofinsFisica->viewport(), Qt::LeftButton, {},
+                d.dbgPisCofinsFisica->visualRect(d.dbgPisCofinsFisica->model()->index(row, 1))
+                    .center());
             QCOMPARE(shown, (QStringList{pf->objectName() + QStringLiteral(":"),
                                          pf->objectName() + QStringLiteral(":5109"),
                                          pf->objectName() + QStringLiteral(":5102")}));
             QCOMPARE(d.Q_CFOP_PIS_COFINS_FISICA->rowCount(), 2);
-            QVERIFY(d.Q_CFOP_PIS_COFINS_FISICA->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5109));
+            QVERIFY(d.Q_CFOP_PIS_COFINS_FISICA->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"),
+                                                       5109));
             focusList();
             boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
             QTest::keyClick(d.dbgPisCofinsFisica, Qt::Key_Delete, Qt::ControlModifier);
@@ -852,10 +914,13 @@ private slots:
             data::Query &legal = *d.Q_CFOP_PIS_COFINS;
             QVERIFY(legal.locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 7101));
             legal.edit();
-            legal.fieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).setValue(QStringLiteral("7"));
-            boxes.expect(ui::PromptKind::Error,
-                         QStringLiteral("ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação "
-                                        "Tributária informada. Por favor Verifique"));
+            legal.fieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS"))
+                .setValue(QStringLiteral("7"));
+            boxes.expect(
+                ui::PromptKind::Error,
+                QStringLiteral(
+                    "ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação "
+                    "Tributária informada. Por favor Verifique"));
             QVERIFY_THROWS_EXCEPTION(data::Abort, legal.post());
             legal.cancel();
             d.B_Sair->click();
@@ -863,20 +928,26 @@ private slots:
         d.AlteraRegistro(lista());
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
-        QCOMPARE(scalar(QStringLiteral("select group_concat(codigo_natureza_operacao || '/' || "
-                                       "codigo_situacao_pis_cofins || '/' || ifnull(id_natureza_receita_pis_cofins, "
-                                       "'-'), ' ') from (select * from braxo_fis.classificacao_fiscal_pc where "
-                                       "id_classificacao_fiscal = :id order by codigo_natureza_operacao)"),
-                        1)
-                     .toString(),
-                 QStringLiteral("5102/7/13 5109/6/12 7101/8/14"));
-        QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_pc_fisica where "
-                                       "id_classificacao_fiscal = :id"),
+        QCOMPARE(
+            scalar(
+                QStringLiteral(
+                    "select group_concat(codigo_natureza_operacao || '/' || "
+                    "codigo_situacao_pis_cofins || '/' || ifnull(id_natureza_receita_pis_cofins, "
+                    "'-'), ' ') from (select * from braxo_fis.classificacao_fiscal_pc where "
+                    "id_classificacao_fiscal = :id order by codigo_natureza_operacao)"),
+                1)
+                .toString(),
+            QStringLiteral("5102/7/13 5109/6/12 7101/8/14"));
+        QCOMPARE(scalar(QStringLiteral(
+                            "select count(*) from braxo_fis.classificacao_fiscal_pc_fisica where "
+                            "id_classificacao_fiscal = :id"),
                         1)
                      .toInt(),
                  1);
-        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_pc where "
-                                            "id_classificacao_fiscal = 1 and codigo_natureza_operacao = 5102"));
+        sql::exec(
+            *session_,
+            QStringLiteral("delete braxo_fis.classificacao_fiscal_pc where "
+                           "id_classificacao_fiscal = 1 and codigo_natureza_operacao = 5102"));
     }
 
     // The variations per client through their editor: the client, the
@@ -905,17 +976,21 @@ private slots:
             onNextModal(&d, [&](QWidget *w) {
                 QCOMPARE(w, static_cast<QWidget *>(e));
                 typeAndLeave(e->dbeSituacaoTributaria, QStringLiteral("7"));
-                refused("ATENÇÃO: É necessário informar o campo Cliente! Por favor verifique.", e->dbeCliente);
+                refused("ATENÇÃO: É necessário informar o campo Cliente! Por favor verifique.",
+                        e->dbeCliente);
                 typeAndLeave(e->dbeCliente, QStringLiteral("105"));
                 typeAndLeave(e->dbeSituacaoTributaria, QString());
-                refused("ATENÇÃO: É necessário informar o campo Situacao Tributária! Por favor verifique.",
+                refused("ATENÇÃO: É necessário informar o campo Situacao Tributária! Por favor "
+                        "verifique.",
                         e->dbeSituacaoTributaria);
                 typeAndLeave(e->dbeSituacaoTributaria, QStringLiteral("7"));
                 QVERIFY(e->dbeNaturezaReceita->isEnabled());
-                refused("ATENÇÃO: É necessário informar o campo Natureza Receita Não Tributada! Por favor verifique.",
+                refused("ATENÇÃO: É necessário informar o campo Natureza Receita Não Tributada! "
+                        "Por favor verifique.",
                         e->dbeNaturezaReceita);
                 typeAndLeave(e->dbeNaturezaReceita, QStringLiteral("102"));
-                refused("ATENÇÃO: O Cliente informado já foi cadastrado! Selecione outro cliente ou altere o "
+                refused("ATENÇÃO: O Cliente informado já foi cadastrado! Selecione outro cliente "
+                        "ou altere o "
                         "registro existente.",
                         e->dbeCliente);
                 typeAndLeave(e->dbeCliente, QStringLiteral("103"));
@@ -934,14 +1009,17 @@ private slots:
                 typeAndLeave(e->dbeObsPisCofins, QStringLiteral("1"));
                 e->B_Grava->click();
             });
-            QTest::mouseDClick(d.dbgVariacaoCliente->viewport(), Qt::LeftButton, {},
-                               d.dbgVariacaoCliente->visualRect(d.dbgVariacaoCliente->model()->index(row, 1)).center());
+            QTest::mouseDClick(
+                d.dbgVariacaoCliente->viewport(), Qt::LeftButton, {},
+                d.dbgVariacaoCliente->visualRect(d.dbgVariacaoCliente->model()->index(row, 1))
+                    .center());
             QVERIFY(!e->isVisible());
             // the new row may not be changed to the client already present
             QVERIFY(q.locate(QStringLiteral("CODIGO_CLIENTE"), 103));
             onNextModal(&d, [&](QWidget *) {
                 typeAndLeave(e->dbeCliente, QStringLiteral("105"));
-                refused("ATENÇÃO: O Cliente informado já foi cadastrado! Selecione outro cliente ou altere o "
+                refused("ATENÇÃO: O Cliente informado já foi cadastrado! Selecione outro cliente "
+                        "ou altere o "
                         "registro existente.",
                         e->dbeCliente);
                 boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
@@ -953,34 +1031,44 @@ private slots:
         d.AlteraRegistro(lista());
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
-        QCOMPARE(scalar(QStringLiteral("select group_concat(codigo_cliente || '/' || codigo_situacao_pis_cofins || '/' "
-                                       "|| aliquota_pis || '/' || aliquota_cofins || '/' || "
-                                       "ifnull(id_observacao_pis_cofins, '-'), ' ') from (select * from "
-                                       "braxo_fis.classificacao_fiscal_cliente where id_classificacao_fiscal = :id "
-                                       "order by codigo_cliente)"),
-                        1)
-                     .toString(),
-                 QStringLiteral("103/1/0/0/- 105/8/0/0/1"));
-        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_cliente where "
-                                            "id_classificacao_fiscal = 1 and codigo_cliente = 103"));
-        sql::exec(*session_, QStringLiteral("update braxo_fis.classificacao_fiscal_cliente set "
-                                            "id_observacao_pis_cofins = 4 where id_cf_cliente = 1"));
+        QCOMPARE(
+            scalar(QStringLiteral(
+                       "select group_concat(codigo_cliente || '/' || codigo_situacao_pis_cofins || "
+                       "'/' "
+                       "|| aliquota_pis || '/' || aliquota_cofins || '/' || "
+                       "ifnull(id_observacao_pis_cofins, '-'), ' ') from (select * from "
+                       "braxo_fis.classificacao_fiscal_cliente where id_classificacao_fiscal = :id "
+                       "order by codigo_cliente)"),
+                   1)
+                .toString(),
+            QStringLiteral("103/1/0/0/- 105/8/0/0/1"));
+        sql::exec(*session_,
+                  QStringLiteral("delete braxo_fis.classificacao_fiscal_cliente where "
+                                 "id_classificacao_fiscal = 1 and codigo_cliente = 103"));
+        sql::exec(*session_,
+                  QStringLiteral("update braxo_fis.classificacao_fiscal_cliente set "
+                                 "id_observacao_pis_cofins = 4 where id_cf_cliente = 1"));
     }
 
     // The enabled and greyed PIS/COFINS and DIFAL controls follow each record
     // shown: a zero-rated record's state never stays for the next one.
     void stateFollowsTheRecord() {
-        sql::exec(*session_, QStringLiteral("update braxo_fis.classificacao_fiscal set possui_excecao_regra_difal = "
-                                            "case id_classificacao_fiscal when 10 then '1' else '0' end where "
-                                            "id_classificacao_fiscal in (1, 10)"));
+        sql::exec(
+            *session_,
+            QStringLiteral("update braxo_fis.classificacao_fiscal set possui_excecao_regra_difal = "
+                           "case id_classificacao_fiscal when 10 then '1' else '0' end where "
+                           "id_classificacao_fiscal in (1, 10)"));
         lista().close();
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         ui::ScriptedPrompts boxes;
         const auto show = [&](int id, bool zeroRated) {
             locate(id);
             whenModal(&d, [&] {
-                for (const char *name : {"DBNumEdit3", "DBNumEdit4", "DBEAliquotaPisFisica", "DBEAliquotaCofinsFisica"})
-                    QVERIFY2(d.findChild<QWidget *>(QString::fromLatin1(name))->isEnabled() == !zeroRated, name);
+                for (const char *name : {"DBNumEdit3", "DBNumEdit4", "DBEAliquotaPisFisica",
+                                         "DBEAliquotaCofinsFisica"})
+                    QVERIFY2(d.findChild<QWidget *>(QString::fromLatin1(name))->isEnabled() ==
+                                 !zeroRated,
+                             name);
                 QCOMPARE(d.DBEdtNatuReceNT->isEnabled(), zeroRated);
                 QCOMPARE(d.DBEdtNatuReceNTFisica->isEnabled(), zeroRated);
                 QCOMPARE(d.B_NatuReceNT->isEnabled(), zeroRated);
@@ -999,20 +1087,24 @@ private slots:
 
     // The settlement flags store "1" ticked and "0" unticked.
     void settlementFlags() {
-        const QString flags = QStringLiteral("select metodo_ajuste_pis_cofins_a || metodo_ajuste_pis_cofins_b || "
-                                             "metodo_ajuste_pis_cofins_c from braxo_fis.classificacao_fiscal where "
-                                             "id_classificacao_fiscal = :id");
+        const QString flags =
+            QStringLiteral("select metodo_ajuste_pis_cofins_a || metodo_ajuste_pis_cofins_b || "
+                           "metodo_ajuste_pis_cofins_c from braxo_fis.classificacao_fiscal where "
+                           "id_classificacao_fiscal = :id");
         const QString before = scalar(flags, 1).toString();
-        sql::exec(*session_, QStringLiteral("update braxo_fis.classificacao_fiscal set metodo_ajuste_pis_cofins_a = "
-                                            "0, metodo_ajuste_pis_cofins_b = 1, metodo_ajuste_pis_cofins_c = 0 where "
-                                            "id_classificacao_fiscal = 1"));
+        sql::exec(*session_,
+                  QStringLiteral(
+                      "update braxo_fis.classificacao_fiscal set metodo_ajuste_pis_cofins_a = "
+                      "0, metodo_ajuste_pis_cofins_b = 1, metodo_ajuste_pis_cofins_c = 0 where "
+                      "id_classificacao_fiscal = 1"));
         lista().close();
         locate(1);
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
             d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
-            d.pgcPisCofins->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("tbsApuracaoPisCofins")));
+            d.pgcPisCofins->setCurrentWidget(
+                d.findChild<QWidget *>(QStringLiteral("tbsApuracaoPisCofins")));
             for (const char *name : {"cbxMetodoA", "cbxMetodoB"}) {
                 auto *box = d.findChild<QCheckBox *>(QString::fromLatin1(name));
                 QVERIFY(box && box->isVisible());
@@ -1026,13 +1118,15 @@ private slots:
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
         QCOMPARE(scalar(flags, 1).toString(), QStringLiteral("100"));
-        sql::exec(*session_,
-                  QStringLiteral("update braxo_fis.classificacao_fiscal set metodo_ajuste_pis_cofins_a = :a, "
-                                 "metodo_ajuste_pis_cofins_b = :b, metodo_ajuste_pis_cofins_c = :c where "
-                                 "id_classificacao_fiscal = 1"),
-                  {{QStringLiteral("a"), before.isEmpty() ? QVariant() : QVariant(before.mid(0, 1))},
-                   {QStringLiteral("b"), before.isEmpty() ? QVariant() : QVariant(before.mid(1, 1))},
-                   {QStringLiteral("c"), before.isEmpty() ? QVariant() : QVariant(before.mid(2, 1))}});
+        sql::exec(
+            *session_,
+            QStringLiteral(
+                "update braxo_fis.classificacao_fiscal set metodo_ajuste_pis_cofins_a = :a, "
+                "metodo_ajuste_pis_cofins_b = :b, metodo_ajuste_pis_cofins_c = :c where "
+                "id_classificacao_fiscal = 1"),
+            {{QStringLiteral("a"), before.isEmpty() ? QVariant() : QVariant(before.mid(0, 1))},
+             {QStringLiteral("b"), before.isEmpty() ? QVariant() : QVariant(before.mid(1, 1))},
+             {QStringLiteral("c"), before.isEmpty() ? QVariant() : QVariant(before.mid(2, 1))}});
     }
 
     // A user without update rights sees the record with every control read-only.
@@ -1055,14 +1149,16 @@ private slots:
             QVERIFY(!d.cxDBRadioGroup1->isEnabled());
             QVERIFY(!d.findChild<QComboBox *>(QStringLiteral("Combo_Utrib"))->isEnabled());
             QVERIFY(!d.findChild<QToolButton *>(QStringLiteral("b_situacaoIpi"))->isEnabled());
-            for (QWidget *b : {static_cast<QWidget *>(d.B_Grava), static_cast<QWidget *>(d.B_Novo),
-                               static_cast<QWidget *>(d.B_NovoIPI), static_cast<QWidget *>(d.B_ExcluiIPI),
-                               static_cast<QWidget *>(d.b_NovoCliente), static_cast<QWidget *>(d.B_ExcluiCliente),
-                               static_cast<QWidget *>(d.btnIncluirFundoCombatePobreza),
-                               static_cast<QWidget *>(d.btnExcluiFundoCombatePobreza),
-                               static_cast<QWidget *>(d.BInserirPisCofinsCfop),
-                               static_cast<QWidget *>(d.btnExcluirCfopFisica),
-                               static_cast<QWidget *>(d.btnIncluiVariacaoCliente)})
+            for (QWidget *b :
+                 {static_cast<QWidget *>(d.B_Grava), static_cast<QWidget *>(d.B_Novo),
+                  static_cast<QWidget *>(d.B_NovoIPI), static_cast<QWidget *>(d.B_ExcluiIPI),
+                  static_cast<QWidget *>(d.b_NovoCliente),
+                  static_cast<QWidget *>(d.B_ExcluiCliente),
+                  static_cast<QWidget *>(d.btnIncluirFundoCombatePobreza),
+                  static_cast<QWidget *>(d.btnExcluiFundoCombatePobreza),
+                  static_cast<QWidget *>(d.BInserirPisCofinsCfop),
+                  static_cast<QWidget *>(d.btnExcluirCfopFisica),
+                  static_cast<QWidget *>(d.btnIncluiVariacaoCliente)})
                 QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
             QVERIFY(!d.MenuItem1->isEnabled());
             QVERIFY(!d.AdicionaFCP1->isEnabled());
@@ -1087,8 +1183,10 @@ private slots:
         QTest::addColumn<QStringList>("offered");
         const QStringList pipes{QStringLiteral("01.002.00"), QStringLiteral("10.006.00")};
         QTest::newRow("exact, with and without dots")
-            << 14 << QString() << QStringList{QStringLiteral("03.001.00"), QStringLiteral("03.002.00")};
-        QTest::newRow("exact, only the same digits") << 1 << QString() << QStringList{QStringLiteral("17.002.00")};
+            << 14 << QString()
+            << QStringList{QStringLiteral("03.001.00"), QStringLiteral("03.002.00")};
+        QTest::newRow("exact, only the same digits")
+            << 1 << QString() << QStringList{QStringLiteral("17.002.00")};
         QTest::newRow("prefix of four digits") << 26 << QString() << pipes;
         QTest::newRow("quote in the NCM") << 26 << QStringLiteral("3917'23.00") << pipes;
         QTest::newRow("nothing permitted") << 8 << QString() << QStringList{};
@@ -1140,9 +1238,11 @@ private slots:
     // record shown gets the state of its own exception. The IBGE texts are
     // kept in upper case.
     void difalAndIbge() {
-        const QString read = QStringLiteral(
-            "select possui_excecao_regra_difal || forma_calculo_difal || '|' || descricao_ibge || '|' || "
-            "unidade_medida_ibge from braxo_fis.classificacao_fiscal where id_classificacao_fiscal = 5");
+        const QString read =
+            QStringLiteral("select possui_excecao_regra_difal || forma_calculo_difal || '|' || "
+                           "descricao_ibge || '|' || "
+                           "unidade_medida_ibge from braxo_fis.classificacao_fiscal where "
+                           "id_classificacao_fiscal = 5");
         auto radio = [](TF_Classificacao_Fiscal_Detalhe &d, const QString &text) -> QRadioButton * {
             for (auto *b : d.RdG_FormaCalculoDifal->findChildren<QRadioButton *>())
                 if (b->text() == text)
@@ -1185,17 +1285,21 @@ private slots:
             QVERIFY(unica);
             QTest::mouseClick(unica, Qt::LeftButton, {}, QPoint(8, unica->height() / 2));
             d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSIBGE")));
-            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("dbDescricaoIBGE")), QStringLiteral("Ovos de pascoa"));
-            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("dbMedUndIBGE")), QStringLiteral("kg"));
+            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("dbDescricaoIBGE")),
+                         QStringLiteral("Ovos de pascoa"));
+            typeAndLeave(d.findChild<QWidget *>(QStringLiteral("dbMedUndIBGE")),
+                         QStringLiteral("kg"));
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         });
         d.AlteraRegistro(lista());
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
         QCOMPARE(scalar(read).toString(), QStringLiteral("1U|OVOS DE PASCOA|KG"));
-        sql::exec(*session_, QStringLiteral("update braxo_fis.classificacao_fiscal set possui_excecao_regra_difal = 1, "
-                                            "forma_calculo_difal = 'D', descricao_ibge = null, "
-                                            "unidade_medida_ibge = null where id_classificacao_fiscal = 5"));
+        sql::exec(*session_,
+                  QStringLiteral(
+                      "update braxo_fis.classificacao_fiscal set possui_excecao_regra_difal = 1, "
+                      "forma_calculo_difal = 'D', descricao_ibge = null, "
+                      "unidade_medida_ibge = null where id_classificacao_fiscal = 5"));
     }
 
     // The general PIS/COFINS rule of each kind of buyer, typed as a user
@@ -1211,12 +1315,14 @@ private slots:
         QTest::addColumn<QString>("goodNature");
         for (const bool fisica : {false, true}) {
             const char *kind = fisica ? "natural person, " : "legal person, ";
-            QTest::newRow((QByteArray(kind) + "taxed").constData()) << fisica << "1" << true << false << QString();
+            QTest::newRow((QByteArray(kind) + "taxed").constData())
+                << fisica << "1" << true << false << QString();
             QTest::newRow((QByteArray(kind) + "taxed at rate zero").constData())
                 << fisica << "6" << false << true << QStringLiteral("101");
             QTest::newRow((QByteArray(kind) + "exempt").constData())
                 << fisica << "7" << false << true << QString();
-            QTest::newRow((QByteArray(kind) + "input").constData()) << fisica << "50" << true << false << QString();
+            QTest::newRow((QByteArray(kind) + "input").constData())
+                << fisica << "50" << true << false << QString();
         }
     }
     void pisCofinsRule() {
@@ -1236,12 +1342,15 @@ private slots:
             pages->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
             QCOMPARE(d.pgcPisCofins->currentWidget(), d.tbsPessoaJuridica);
             d.pgcPisCofins->setCurrentWidget(fisica ? d.tbsPessoaFisica : d.tbsPessoaJuridica);
-            auto *sit = d.findChild<QLineEdit *>(name("DBEdtSituacaoTribPISCOFINS", "DBEdtSituacaoTribPISCOFINSFisica"));
+            auto *sit = d.findChild<QLineEdit *>(
+                name("DBEdtSituacaoTribPISCOFINS", "DBEdtSituacaoTribPISCOFINSFisica"));
             auto *pis = d.findChild<QLineEdit *>(name("DBNumEdit3", "DBEAliquotaPisFisica"));
             auto *nat = d.findChild<QLineEdit *>(name("DBEdtNatuReceNT", "DBEdtNatuReceNTFisica"));
-            auto *obs = d.findChild<QLineEdit *>(name("dbeObservacaoPisCofins", "dbeObservacaoPCFisica"));
+            auto *obs =
+                d.findChild<QLineEdit *>(name("dbeObservacaoPisCofins", "dbeObservacaoPCFisica"));
             const char *pisField = fisica ? "ALIQUOTA_PIS_FISICA" : "ALIQUOTA_PIS";
-            const char *idNature = fisica ? "ID_NATUREZA_RECEITA_PC_FISICA" : "ID_NATUREZA_RECEITA_PIS_COFINS";
+            const char *idNature =
+                fisica ? "ID_NATUREZA_RECEITA_PC_FISICA" : "ID_NATUREZA_RECEITA_PIS_COFINS";
             // the record starts zero-rated with a nature: rates greyed
             QVERIFY(!pis->isEnabled());
             QVERIFY(nat->isEnabled());
@@ -1252,7 +1361,8 @@ private slots:
             QCOMPARE(nat->isEnabled(), nature);
             QCOMPARE(field(idNature).isNull(), !nature);
             if (nature) {
-                boxes.expect(ui::PromptKind::Error, QStringLiteral("Natureza Receita Não Tributada Não Cadastrada!"));
+                boxes.expect(ui::PromptKind::Error,
+                             QStringLiteral("Natureza Receita Não Tributada Não Cadastrada!"));
                 typeAndLeave(nat, QStringLiteral("001")); // a nature of situation 4
                 QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(nat));
                 QVERIFY(field(idNature).isNull());
@@ -1265,7 +1375,8 @@ private slots:
                 if (!goodNature.isEmpty())
                     QCOMPARE(field(idNature).toLongLong(), 6);
             }
-            boxes.expect(ui::PromptKind::Information, QStringLiteral("ATENÇÃO: Observação PIS/COFINS inválida!"));
+            boxes.expect(ui::PromptKind::Information,
+                         QStringLiteral("ATENÇÃO: Observação PIS/COFINS inválida!"));
             typeAndLeave(obs, QStringLiteral("999"));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(obs));
             typeAndLeave(obs, QStringLiteral("2"));

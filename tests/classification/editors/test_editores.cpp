@@ -105,7 +105,8 @@ private slots:
         module::loadHooks().releaseLookups = &framework::releaseLookupDialogs;
         module::load();
         module::DBSync(session_->handle());
-        ui::setErrorHandler([this](QObject *, const std::exception &e) { errors_ << module::errorText(e); });
+        ui::setErrorHandler(
+            [this](QObject *, const std::exception &e) { errors_ << module::errorText(e); });
     }
 
     void init() {
@@ -135,9 +136,10 @@ private slots:
         QVERIFY(g);
         QCOMPARE(F_ClassificacaoFiscalDetalheGeracaoFCP.data(), g);
         const int before = count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp"));
-        const QString question = QStringLiteral(
-            "Confirma a inserção da alíquota de FCP para o Estado de \"RJ - Rio de Janeiro\" para todos os NCMs "
-            "contidos no intervalo de classificação informado?");
+        const QString question =
+            QStringLiteral("Confirma a inserção da alíquota de FCP para o Estado de \"RJ - Rio de "
+                           "Janeiro\" para todos os NCMs "
+                           "contidos no intervalo de classificação informado?");
         for (int run = 0; run < 2; ++run) {
             ui::ScriptedPrompts boxes;
             whenModal(g, [&] {
@@ -155,7 +157,8 @@ private slots:
                 typeAndLeave(g->dbeAliquotaFCP, QStringLiteral("1.5"));
                 typeAndLeave(g->dbeAliquotaICMS, QStringLiteral("0"));
                 boxes.expect(ui::PromptKind::YesNo, question, ui::Answer::Yes);
-                boxes.expect(ui::PromptKind::Information, QStringLiteral("Registros incluídos com sucesso!"));
+                boxes.expect(ui::PromptKind::Information,
+                             QStringLiteral("Registros incluídos com sucesso!"));
                 QTest::keyClick(g->dbeAliquotaICMS, Qt::Key_S, Qt::ControlModifier);
             });
             QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
@@ -163,14 +166,17 @@ private slots:
             QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
             QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp")), before + 1);
         }
-        QCOMPARE(scalar(QStringLiteral("select aliquota_fcp || '|' || nvl(to_char(aliquota_icms), 'null') from "
-                                       "braxo_fis.classificacao_fiscal_fcp where id_classificacao_fiscal = 17 "
-                                       "and uf = 'RJ'"))
-                     .toString(),
-                 QStringLiteral("1.5|null"));
+        QCOMPARE(
+            scalar(QStringLiteral(
+                       "select aliquota_fcp || '|' || nvl(to_char(aliquota_icms), 'null') from "
+                       "braxo_fis.classificacao_fiscal_fcp where id_classificacao_fiscal = 17 "
+                       "and uf = 'RJ'"))
+                .toString(),
+            QStringLiteral("1.5|null"));
         // the rows already there keep their rates
-        QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp where uf = 'RJ' and aliquota_fcp = 2 "
-                                      "and id_classificacao_fiscal in (15, 16)")),
+        QCOMPARE(count(QStringLiteral(
+                     "braxo_fis.classificacao_fiscal_fcp where uf = 'RJ' and aliquota_fcp = 2 "
+                     "and id_classificacao_fiscal in (15, 16)")),
                  2);
         sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where "
                                             "id_classificacao_fiscal = 17"));
@@ -190,18 +196,22 @@ private slots:
             typeAndLeave(g->dbdtUF, QStringLiteral("SP"));
             typeAndLeave(g->dbeAliquotaFCP, QStringLiteral("0"));
             boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
-            boxes.expect(ui::PromptKind::Information, QStringLiteral("Registros incluídos com sucesso!"));
+            boxes.expect(ui::PromptKind::Information,
+                         QStringLiteral("Registros incluídos com sucesso!"));
             QTest::mouseClick(g->B_Grava, Qt::LeftButton);
         });
         QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp")), before + 1);
-        QCOMPARE(scalar(QStringLiteral("select aliquota_fcp || '|' || nvl(to_char(aliquota_icms), 'null') from "
-                                       "braxo_fis.classificacao_fiscal_fcp where id_classificacao_fiscal = 19 "
-                                       "and uf = 'SP'"))
-                     .toString(),
-                 QStringLiteral("0|null"));
-        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where uf = 'SP'"));
+        QCOMPARE(
+            scalar(QStringLiteral(
+                       "select aliquota_fcp || '|' || nvl(to_char(aliquota_icms), 'null') from "
+                       "braxo_fis.classificacao_fiscal_fcp where id_classificacao_fiscal = 19 "
+                       "and uf = 'SP'"))
+                .toString(),
+            QStringLiteral("0|null"));
+        sql::exec(*session_,
+                  QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where uf = 'SP'"));
     }
 
     // What the generation refuses, before any question: each required box,
@@ -215,20 +225,43 @@ private slots:
         QTest::addColumn<QString>("warning"); // empty: an error dialog
         QTest::addColumn<QString>("focus");
 
-        const QString ini = QStringLiteral("O campo \"Código Classificação Inicial\" deve ser preenchido.");
-        QTest::newRow("no initial") << "" << "290" << "SP" << "2" << ini << "dbeClassificacaoIni";
-        QTest::newRow("no final") << "250" << "" << "SP" << "2"
+        const QString ini =
+            QStringLiteral("O campo \"Código Classificação Inicial\" deve ser preenchido.");
+        QTest::newRow("no initial") << ""
+                                    << "290"
+                                    << "SP"
+                                    << "2" << ini << "dbeClassificacaoIni";
+        QTest::newRow("no final") << "250"
+                                  << ""
+                                  << "SP"
+                                  << "2"
                                   << "O campo \"Código Classificação Final\" deve ser preenchido."
                                   << "dbeClassificacaoFim";
-        QTest::newRow("no state") << "250" << "290" << " " << "2" << "O campo \"UF\" deve ser preenchido."
+        QTest::newRow("no state") << "250"
+                                  << "290"
+                                  << " "
+                                  << "2"
+                                  << "O campo \"UF\" deve ser preenchido."
                                   << "dbdtUF";
-        QTest::newRow("no rate") << "250" << "290" << "SP" << ""
-                                 << "O campo \"Alíquota FCP\" deve ser preenchido." << "dbeAliquotaFCP";
-        QTest::newRow("final below initial")
-            << "290" << "250" << "SP" << "2"
-            << "O campo \"Código Classificação Inicial\" deve ser menor que o campo \"Código Classificação Final\"."
-            << "dbeClassificacaoIni";
-        QTest::newRow("not an integer") << "29x" << "290" << "SP" << "2" << "" << "";
+        QTest::newRow("no rate") << "250"
+                                 << "290"
+                                 << "SP"
+                                 << ""
+                                 << "O campo \"Alíquota FCP\" deve ser preenchido."
+                                 << "dbeAliquotaFCP";
+        QTest::newRow("final below initial") << "290"
+                                             << "250"
+                                             << "SP"
+                                             << "2"
+                                             << "O campo \"Código Classificação Inicial\" deve ser "
+                                                "menor que o campo \"Código Classificação Final\"."
+                                             << "dbeClassificacaoIni";
+        QTest::newRow("not an integer") << "29x"
+                                        << "290"
+                                        << "SP"
+                                        << "2"
+                                        << ""
+                                        << "";
     }
 
     void generationRefusals() {
@@ -241,28 +274,27 @@ private slots:
         TF_ClassificacaoFiscalDetalheGeracaoFCP *g = list_->geracaoFcp();
         const int before = count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp"));
         ui::ScriptedPrompts boxes;
-        whenModal(
-            g,
-            [&] {
-                // typed without leaving the boxes: Ctrl+S runs no exit check
-                g->dbeClassificacaoIni->setText(ini);
-                g->dbeClassificacaoFim->setText(fim);
-                g->dbdtUF->setText(uf);
-                if (!fcp.isEmpty())
-                    g->dbeAliquotaFCP->setValue(fcp.toDouble());
-                QCOMPARE(QApplication::focusWidget(), g->dbeClassificacaoIni);
-                if (!warning.isEmpty())
-                    boxes.expect(ui::PromptKind::Warning, warning);
-                QTest::keyClick(g->dbeClassificacaoIni, Qt::Key_S, Qt::ControlModifier);
-                QVERIFY(g->isVisible());
-                if (warning.isEmpty()) {
-                    QCOMPARE(errors_, QStringList{QStringLiteral("'29x' não é um valor inteiro válido")});
-                } else {
-                    QVERIFY(errors_.isEmpty());
-                    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-                }
-                g->B_Sair->click();
-            });
+        whenModal(g, [&] {
+            // typed without leaving the boxes: Ctrl+S runs no exit check
+            g->dbeClassificacaoIni->setText(ini);
+            g->dbeClassificacaoFim->setText(fim);
+            g->dbdtUF->setText(uf);
+            if (!fcp.isEmpty())
+                g->dbeAliquotaFCP->setValue(fcp.toDouble());
+            QCOMPARE(QApplication::focusWidget(), g->dbeClassificacaoIni);
+            if (!warning.isEmpty())
+                boxes.expect(ui::PromptKind::Warning, warning);
+            QTest::keyClick(g->dbeClassificacaoIni, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(g->isVisible());
+            if (warning.isEmpty()) {
+                QCOMPARE(errors_,
+                         QStringList{QStringLiteral("'29x' não é um valor inteiro válido")});
+            } else {
+                QVERIFY(errors_.isEmpty());
+                QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+            }
+            g->B_Sair->click();
+        });
         QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp")), before);
@@ -305,8 +337,9 @@ private slots:
     // rows inserted before it too) and shows the database's message; the
     // form stays open with its inputs.
     void generationRollsBackOnFailure() {
-        rawExec("CREATE TRIGGER fcp_recusa BEFORE INSERT ON \"BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP\" "
-                "WHEN NEW.ID_CLASSIFICACAO_FISCAL = 17 BEGIN SELECT RAISE(ABORT, 'FCP recusado'); END");
+        rawExec(
+            "CREATE TRIGGER fcp_recusa BEFORE INSERT ON \"BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP\" "
+            "WHEN NEW.ID_CLASSIFICACAO_FISCAL = 17 BEGIN SELECT RAISE(ABORT, 'FCP recusado'); END");
         TF_ClassificacaoFiscalDetalheGeracaoFCP *g = list_->geracaoFcp();
         const int before = count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp"));
         ui::ScriptedPrompts boxes;
@@ -350,9 +383,11 @@ private slots:
             QVERIFY(e->rdTipoTrib->isEnabled());
             QVERIFY(!e->dbEdtAliquota->isVisible());
             typeAndLeave(e->dbEdtCFOP, QStringLiteral("5102"));
-            QCOMPARE(e->dbtCFOP->text(), QStringLiteral("Venda de mercadoria adquirida ou recebida de terceiros"));
+            QCOMPARE(e->dbtCFOP->text(),
+                     QStringLiteral("Venda de mercadoria adquirida ou recebida de terceiros"));
             typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("51"));
-            QCOMPARE(e->dbtSituacaoTrib->text(), QStringLiteral("Saída tributada com alíquota zero"));
+            QCOMPARE(e->dbtSituacaoTrib->text(),
+                     QStringLiteral("Saída tributada com alíquota zero"));
             QCOMPARE(e->rdTipoTrib->itemIndex(), 0);
             QVERIFY(!e->rdTipoTrib->isEnabled());
             QVERIFY(!e->dbEdtAliquota->isVisible() && !e->lblAliquota->isVisible());
@@ -379,14 +414,17 @@ private slots:
         e->NovoRegistro(q);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
-        QCOMPARE(scalar(QStringLiteral("select codigo_natureza_operacao || '|' || codigo_situacao_ipi || '|' || "
-                                       "tipo_tributacao_ipi || '|' || aliquota_ipi || '|' || observacao from "
-                                       "braxo_fis.classificacao_fiscal_cfop where id_classificacao_fiscal = 19"))
-                     .toString(),
-                 QStringLiteral("5102|99|1|4.5|Venda tributada"));
+        QCOMPARE(
+            scalar(QStringLiteral(
+                       "select codigo_natureza_operacao || '|' || codigo_situacao_ipi || '|' || "
+                       "tipo_tributacao_ipi || '|' || aliquota_ipi || '|' || observacao from "
+                       "braxo_fis.classificacao_fiscal_cfop where id_classificacao_fiscal = 19"))
+                .toString(),
+            QStringLiteral("5102|99|1|4.5|Venda tributada"));
         // the list shows the names of the row just entered
         QVERIFY(q.locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5102));
-        QCOMPARE(q.fieldByName(QStringLiteral("DESCRICAO_SITUACAO_IPI")).text(), QStringLiteral("Outras saídas"));
+        QCOMPARE(q.fieldByName(QStringLiteral("DESCRICAO_SITUACAO_IPI")).text(),
+                 QStringLiteral("Outras saídas"));
         sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_cfop where "
                                             "id_classificacao_fiscal = 19"));
     }
@@ -406,13 +444,15 @@ private slots:
             // the situation of the row (54, "Outros") was checked on showing
             QVERIFY(!e->rdTipoTrib->isEnabled());
             QCOMPARE(e->rdTipoTrib->itemIndex(), 2);
-            boxes.expect(ui::PromptKind::Warning, QStringLiteral("Natureza de Operação não encontrada !"));
+            boxes.expect(ui::PromptKind::Warning,
+                         QStringLiteral("Natureza de Operação não encontrada !"));
             typeAndLeave(e->dbEdtCFOP, QStringLiteral("1234"));
             QCOMPARE(QApplication::focusWidget(), e->dbEdtCFOP);
             typeAndLeave(e->dbEdtCFOP, QString());
             QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
             QVERIFY(e->dbtCFOP->text().isEmpty());
-            boxes.expect(ui::PromptKind::Error, QStringLiteral("Situação Tributária não cadastrada!"));
+            boxes.expect(ui::PromptKind::Error,
+                         QStringLiteral("Situação Tributária não cadastrada!"));
             typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("77"));
             QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
             typeAndLeave(e->dbEdtSituacaoTrib, QString());
@@ -432,17 +472,21 @@ private slots:
             f3(e->dbEdtCFOP);
             QCOMPARE(offered, count(QStringLiteral("braxo_mat.natureza_operacao")));
             QCOMPARE(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).toInt(), 5910);
-            QCOMPARE(e->dbtCFOP->text(), QStringLiteral("Remessa em bonificação, doação ou brinde"));
-            boxes.expect(ui::PromptKind::YesNoCancel, QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+            QCOMPARE(e->dbtCFOP->text(),
+                     QStringLiteral("Remessa em bonificação, doação ou brinde"));
+            boxes.expect(ui::PromptKind::YesNoCancel,
+                         QStringLiteral("Dados alterados. Deseja gravar o registro?"),
                          ui::Answer::No);
             e->B_Sair->click();
         });
         e->AlteraRegistro(q);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
-        QCOMPARE(scalar(QStringLiteral("select codigo_natureza_operacao from braxo_fis.classificacao_fiscal_cfop "
-                                       "where id_classificacao_fiscal_cfop = 1"))
-                     .toInt(),
-                 7101);
+        QCOMPARE(
+            scalar(QStringLiteral(
+                       "select codigo_natureza_operacao from braxo_fis.classificacao_fiscal_cfop "
+                       "where id_classificacao_fiscal_cfop = 1"))
+                .toInt(),
+            7101);
     }
 
     // ---- the FCP editor ------------------------------------------------------------------
@@ -477,12 +521,14 @@ private slots:
         e->NovoRegistro(q);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
-        QCOMPARE(scalar(QStringLiteral("select aliquota_fcp || '|' || aliquota_icms from "
-                                       "braxo_fis.classificacao_fiscal_fcp where id_classificacao_fiscal = 19 "
-                                       "and uf = 'PE'"))
+        QCOMPARE(scalar(QStringLiteral(
+                            "select aliquota_fcp || '|' || aliquota_icms from "
+                            "braxo_fis.classificacao_fiscal_fcp where id_classificacao_fiscal = 19 "
+                            "and uf = 'PE'"))
                      .toString(),
                  QStringLiteral("2|18"));
-        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where uf = 'PE'"));
+        sql::exec(*session_,
+                  QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where uf = 'PE'"));
     }
 
     // ---- the PIS/COFINS-by-CFOP twins ----------------------------------------------------
@@ -500,9 +546,10 @@ private slots:
         QFETCH(bool, fisica);
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         data::DataSource *ds = fisica ? d.ds_CFOP_PIS_COFINS_FISICA : d.DS_CFOP_PIS_COFINS;
-        PisCofinsCfopEditor *e = fisica ? static_cast<PisCofinsCfopEditor *>(
-                                              new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(ds, regra(), &d))
-                                        : new TF_ClassificacaoFiscalDetalhePISCOFINSCFOP(ds, regra(), &d);
+        PisCofinsCfopEditor *e =
+            fisica ? static_cast<PisCofinsCfopEditor *>(
+                         new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(ds, regra(), &d))
+                   : new TF_ClassificacaoFiscalDetalhePISCOFINSCFOP(ds, regra(), &d);
         data::Query &q = *ds->dataSet();
         openChild(19, &q);
         const QString table = fisica ? QStringLiteral("braxo_fis.classificacao_fiscal_pc_fisica")
@@ -527,12 +574,16 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), e->dbEdtCFOP);
             typeAndLeave(e->dbEdtCFOP, QStringLiteral("5102"));
             QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
-            QCOMPARE(e->dbtCFOP->text(), QStringLiteral("Venda de mercadoria adquirida ou recebida de terceiros"));
+            QCOMPARE(e->dbtCFOP->text(),
+                     QStringLiteral("Venda de mercadoria adquirida ou recebida de terceiros"));
             answerLookup(e, QVariant(), &offered);
             f3(e->dbEdtSituacaoTrib);
-            QCOMPARE(offered, count(QStringLiteral("braxo_fis.situacao_tributaria_pis_cofins where operacao = 'S'")));
+            QCOMPARE(offered,
+                     count(QStringLiteral(
+                         "braxo_fis.situacao_tributaria_pis_cofins where operacao = 'S'")));
             // an entry situation for an exit CFOP
-            boxes.expect(ui::PromptKind::Error, QStringLiteral("Situação Tributária não cadastrada!"));
+            boxes.expect(ui::PromptKind::Error,
+                         QStringLiteral("Situação Tributária não cadastrada!"));
             typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("50"));
             QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
             typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("1"));
@@ -547,7 +598,8 @@ private slots:
             QCOMPARE(q.fieldByName(QStringLiteral("ALIQUOTA_COFINS")).toDouble(), 0.0);
             QVERIFY(e->DBEdtNatuReceNT->isEnabled() && e->BNatuReceNT->isEnabled());
             // a nature of another situation is refused
-            boxes.expect(ui::PromptKind::Error, QStringLiteral("Natureza Receita Não Tributada Não Cadastrada!"));
+            boxes.expect(ui::PromptKind::Error,
+                         QStringLiteral("Natureza Receita Não Tributada Não Cadastrada!"));
             typeAndLeave(e->DBEdtNatuReceNT, QStringLiteral("113"));
             QVERIFY(q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")).isNull());
             QCOMPARE(QApplication::focusWidget(), e->DBEdtNatuReceNT);
@@ -574,13 +626,17 @@ private slots:
         e->NovoRegistro(q);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
-        QCOMPARE(scalar(QStringLiteral("select codigo_natureza_operacao || '|' || codigo_situacao_pis_cofins || '|' "
-                                       "|| aliquota_pis || '|' || aliquota_cofins || '|' || "
-                                       "id_natureza_receita_pis_cofins || '|' || id_observacao_pis_cofins from ") +
-                        table + QStringLiteral(" where id_classificacao_fiscal = 19"))
-                     .toString(),
-                 QStringLiteral("5102|7|0|0|13|2"));
-        sql::exec(*session_, QStringLiteral("delete ") + table + QStringLiteral(" where id_classificacao_fiscal = 19"));
+        QCOMPARE(
+            scalar(
+                QStringLiteral(
+                    "select codigo_natureza_operacao || '|' || codigo_situacao_pis_cofins || '|' "
+                    "|| aliquota_pis || '|' || aliquota_cofins || '|' || "
+                    "id_natureza_receita_pis_cofins || '|' || id_observacao_pis_cofins from ") +
+                table + QStringLiteral(" where id_classificacao_fiscal = 19"))
+                .toString(),
+            QStringLiteral("5102|7|0|0|13|2"));
+        sql::exec(*session_, QStringLiteral("delete ") + table +
+                                 QStringLiteral(" where id_classificacao_fiscal = 19"));
     }
 
     // ---- the per-client editor ----------------------------------------------------------
@@ -600,8 +656,10 @@ private slots:
             answerLookup(e, 103, nullptr, &offered);
             f3(e->dbeCliente);
             QVERIFY(!offered.isEmpty());
-            QVERIFY(std::none_of(offered.begin(), offered.end(), [](const QVariant &v) { return v.toInt() == 105; }));
-            QVERIFY(std::any_of(offered.begin(), offered.end(), [](const QVariant &v) { return v.toInt() == 103; }));
+            QVERIFY(std::none_of(offered.begin(), offered.end(),
+                                 [](const QVariant &v) { return v.toInt() == 105; }));
+            QVERIFY(std::any_of(offered.begin(), offered.end(),
+                                [](const QVariant &v) { return v.toInt() == 103; }));
             QCOMPARE(e->Result.toInt(), 103);
             QVERIFY(e->SQL.contains(QStringLiteral("= 1")));
             QVERIFY(!e->dbtCliente->text().isEmpty());
@@ -609,7 +667,8 @@ private slots:
             f3(e->dbeCliente);
             QVERIFY(q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).isNull());
             QVERIFY(e->dbtCliente->text().isEmpty());
-            boxes.expect(ui::PromptKind::Information, QStringLiteral("ATENÇÃO: O cliente informado é inválido!"));
+            boxes.expect(ui::PromptKind::Information,
+                         QStringLiteral("ATENÇÃO: O cliente informado é inválido!"));
             typeAndLeave(e->dbeCliente, QStringLiteral("999999"));
             QVERIFY(q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).isNull());
             typeAndLeave(e->dbeCliente, QStringLiteral("103"));
@@ -617,8 +676,9 @@ private slots:
             QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
             QVERIFY(!e->dbeAliquotaPis->isEnabled() && !e->dbeAliquotaCofins->isEnabled());
             QVERIFY(e->dbeNaturezaReceita->isEnabled());
-            boxes.expect(ui::PromptKind::Information,
-                         QStringLiteral("ATENÇÃO: A Natureza Receita Não Tributada informada é inválida!"));
+            boxes.expect(
+                ui::PromptKind::Information,
+                QStringLiteral("ATENÇÃO: A Natureza Receita Não Tributada informada é inválida!"));
             typeAndLeave(e->dbeNaturezaReceita, QStringLiteral("102"));
             QVERIFY(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_RECEITA")).isNull());
             typeAndLeave(e->dbeNaturezaReceita, QStringLiteral("113"));
@@ -638,14 +698,16 @@ private slots:
         e->NovoRegistro(q);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
-        QCOMPARE(scalar(QStringLiteral("select codigo_situacao_pis_cofins || '|' || aliquota_pis || '|' || "
-                                       "aliquota_cofins || '|' || id_natureza_receita_pis_cofins || '|' || "
-                                       "id_observacao_pis_cofins from braxo_fis.classificacao_fiscal_cliente "
-                                       "where id_classificacao_fiscal = 1 and codigo_cliente = 103"))
+        QCOMPARE(scalar(QStringLiteral(
+                            "select codigo_situacao_pis_cofins || '|' || aliquota_pis || '|' || "
+                            "aliquota_cofins || '|' || id_natureza_receita_pis_cofins || '|' || "
+                            "id_observacao_pis_cofins from braxo_fis.classificacao_fiscal_cliente "
+                            "where id_classificacao_fiscal = 1 and codigo_cliente = 103"))
                      .toString(),
                  QStringLiteral("6|0|0|8|1"));
-        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_cliente where "
-                                            "id_classificacao_fiscal = 1 and codigo_cliente = 103"));
+        sql::exec(*session_,
+                  QStringLiteral("delete braxo_fis.classificacao_fiscal_cliente where "
+                                 "id_classificacao_fiscal = 1 and codigo_cliente = 103"));
     }
 
     // Pictures of every editor on an existing row, for a look by eye.
@@ -660,23 +722,29 @@ private slots:
             data::Query *query;
         };
         const Shot shots[] = {
-            {"ipi_cfop", new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(d.DS_IPI_CFOP, &d), d.Q_IPI_CFOP},
-            {"pis_cofins_cfop", new TF_ClassificacaoFiscalDetalhePISCOFINSCFOP(d.DS_CFOP_PIS_COFINS, regra(), &d),
+            {"ipi_cfop", new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(d.DS_IPI_CFOP, &d),
+             d.Q_IPI_CFOP},
+            {"pis_cofins_cfop",
+             new TF_ClassificacaoFiscalDetalhePISCOFINSCFOP(d.DS_CFOP_PIS_COFINS, regra(), &d),
              d.Q_CFOP_PIS_COFINS},
             {"pis_cofins_cfop_fisica",
-             new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(d.ds_CFOP_PIS_COFINS_FISICA, regra(), &d),
+             new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(d.ds_CFOP_PIS_COFINS_FISICA,
+                                                                  regra(), &d),
              d.Q_CFOP_PIS_COFINS_FISICA},
-            {"cliente", new TF_ClassificacaoFiscalDetalheCliente(d.DS_ClientePisCofins, regra(), &d),
+            {"cliente",
+             new TF_ClassificacaoFiscalDetalheCliente(d.DS_ClientePisCofins, regra(), &d),
              d.Q_ClientePisCofins},
-            {"fcp", new TF_ClassificacaoFiscalDetalheFCP(d.DS_FundoCombatePobreza, &d), d.Q_FundoCombatePobreza},
+            {"fcp", new TF_ClassificacaoFiscalDetalheFCP(d.DS_FundoCombatePobreza, &d),
+             d.Q_FundoCombatePobreza},
             {"geracao_fcp", list_->geracaoFcp(), nullptr},
         };
         for (const Shot &shot : shots) {
             ui::ScriptedPrompts boxes;
             whenModal(shot.form, [&] {
                 QApplication::processEvents();
-                QVERIFY(shot.form->grab().save(QCoreApplication::applicationDirPath() +
-                                               QStringLiteral("/editor_%1.png").arg(QLatin1String(shot.name))));
+                QVERIFY(shot.form->grab().save(
+                    QCoreApplication::applicationDirPath() +
+                    QStringLiteral("/editor_%1.png").arg(QLatin1String(shot.name))));
                 shot.form->B_Sair->click();
             });
             if (!shot.query)

@@ -356,7 +356,8 @@ private slots:
         boxes.expect(ui::PromptKind::Warning, kSemUrl);
         comDialogo([&](Partes &p) {
             QVERIFY(!p.lista1->isEmpty());
-            QVERIFY(!p.dialog.findChild<QToolButton *>(QStringLiteral("btnAtualizar"))->isEnabled());
+            QVERIFY(
+                !p.dialog.findChild<QToolButton *>(QStringLiteral("btnAtualizar"))->isEnabled());
             p.dialog.hide();
         });
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));

@@ -57,10 +57,11 @@ struct Form : QWidget {
         uf->find(CodeField::findColumn(QStringLiteral("BRAXO_MAT.ESTADO"), QStringLiteral("NOME"),
                                        QStringLiteral("UF")))
             .whenEmpty([this] { trail << QStringLiteral("empty"); })
-            .whenNotFound(CodeField::Message::Error, kNotFound, [this] {
-                trail << QStringLiteral("cleared");
-                lblNome->clear();
-            })
+            .whenNotFound(CodeField::Message::Error, kNotFound,
+                          [this] {
+                              trail << QStringLiteral("cleared");
+                              lblNome->clear();
+                          })
             .whenFound([this](const CodeField::Row &row) {
                 trail << QStringLiteral("found");
                 lblNome->setText(row.value(QStringLiteral("NOME")).toString());
@@ -73,8 +74,9 @@ struct Form : QWidget {
 
         ibge = new CodeField(edtIBGE, btnIBGE, this);
         ibge->readFrom(CodeField::Source::TrimmedText)
-            .find(CodeField::findRow(QStringLiteral("select nome from braxo_mat.estado where codigo_ibge = :codigo"),
-                                     data::ParamType::Float))
+            .find(CodeField::findRow(
+                QStringLiteral("select nome from braxo_mat.estado where codigo_ibge = :codigo"),
+                data::ParamType::Float))
             .acceptNotFound([this] { edtIBGE->clear(); })
             .whenFound([this](const CodeField::Row &row) {
                 lblNome->setText(row.value(QStringLiteral("NOME")).toString());
@@ -117,13 +119,16 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QStringList>("trail");
         QTest::addColumn<QString>("name");
-        QTest::newRow("found") << "RJ" << false << true << QStringList{} << QStringList{"found"} << "Rio de Janeiro";
-        QTest::newRow("not found") << "ZZ" << false << false << QStringList{kNotFound} << QStringList{"cleared"}
-                                   << "";
-        QTest::newRow("lower case is another code") << "rj" << false << false << QStringList{kNotFound}
-                                                    << QStringList{"cleared"} << "";
-        QTest::newRow("empty accepted") << "" << false << true << QStringList{} << QStringList{"empty"} << "antes";
-        QTest::newRow("empty refused") << "" << true << false << QStringList{} << QStringList{"empty"} << "antes";
+        QTest::newRow("found") << "RJ" << false << true << QStringList{} << QStringList{"found"}
+                               << "Rio de Janeiro";
+        QTest::newRow("not found")
+            << "ZZ" << false << false << QStringList{kNotFound} << QStringList{"cleared"} << "";
+        QTest::newRow("lower case is another code")
+            << "rj" << false << false << QStringList{kNotFound} << QStringList{"cleared"} << "";
+        QTest::newRow("empty accepted")
+            << "" << false << true << QStringList{} << QStringList{"empty"} << "antes";
+        QTest::newRow("empty refused")
+            << "" << true << false << QStringList{} << QStringList{"empty"} << "antes";
     }
     void check() {
         QFETCH(QString, code);
@@ -169,13 +174,14 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QStringList>("trail");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("chosen") << QVariant(QStringLiteral("MG")) << false << "MG" << QStringList{"lookup", "found"}
-                                << false;
+        QTest::newRow("chosen") << QVariant(QStringLiteral("MG")) << false << "MG"
+                                << QStringList{"lookup", "found"} << false;
         QTest::newRow("chosen, not registered") << QVariant(QStringLiteral("ZZ")) << false << "ZZ"
                                                 << QStringList{"lookup", "cleared"} << true;
-        QTest::newRow("cancelled") << QVariant() << false << "AC" << QStringList{"lookup", "cancelled"} << false;
-        QTest::newRow("cancelled, checked anyway") << QVariant() << true << "AC"
-                                                   << QStringList{"lookup", "cancelled", "found"} << false;
+        QTest::newRow("cancelled")
+            << QVariant() << false << "AC" << QStringList{"lookup", "cancelled"} << false;
+        QTest::newRow("cancelled, checked anyway")
+            << QVariant() << true << "AC" << QStringList{"lookup", "cancelled", "found"} << false;
     }
     void lookupButton() {
         QFETCH(QVariant, chosen);

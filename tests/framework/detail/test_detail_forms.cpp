@@ -46,13 +46,16 @@ struct Lista {
     Lista() {
         query.setObjectName(QStringLiteral("Q_Teste"));
         query.setSql({QStringLiteral("SELECT ID, CODIGO, NOME, UF FROM BRAXO_FIS.TESTE_DETALHE"),
-                      QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */"),
-                      QStringLiteral("ORDER BY ID")});
-        upd.setInsertSql({QStringLiteral("INSERT INTO BRAXO_FIS.TESTE_DETALHE (ID, CODIGO, NOME, UF) "
-                                         "VALUES (:ID, :CODIGO, :NOME, :UF)")});
-        upd.setModifySql({QStringLiteral("UPDATE BRAXO_FIS.TESTE_DETALHE SET ID = :ID, CODIGO = :CODIGO, "
-                                         "NOME = :NOME, UF = :UF WHERE ID = :OLD_ID")});
-        upd.setDeleteSql({QStringLiteral("DELETE FROM BRAXO_FIS.TESTE_DETALHE WHERE ID = :OLD_ID")});
+                      QStringLiteral("/* Clausula WHERE */"),
+                      QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY ID")});
+        upd.setInsertSql(
+            {QStringLiteral("INSERT INTO BRAXO_FIS.TESTE_DETALHE (ID, CODIGO, NOME, UF) "
+                            "VALUES (:ID, :CODIGO, :NOME, :UF)")});
+        upd.setModifySql(
+            {QStringLiteral("UPDATE BRAXO_FIS.TESTE_DETALHE SET ID = :ID, CODIGO = :CODIGO, "
+                            "NOME = :NOME, UF = :UF WHERE ID = :OLD_ID")});
+        upd.setDeleteSql(
+            {QStringLiteral("DELETE FROM BRAXO_FIS.TESTE_DETALHE WHERE ID = :OLD_ID")});
         query.setCachedUpdates(true);
         query.setUpdateObject(&upd);
         query.setAfterInsert([](data::Query &q) {
@@ -90,7 +93,8 @@ public:
     QVariant lookupAnswer;
     bool checkedInTransaction = false;
 
-    explicit TestForm(data::DataSource *source) : Base(nullptr) {
+    explicit TestForm(data::DataSource *source)
+        : Base(nullptr) {
         this->setWindowTitle(QStringLiteral("Detalhe de teste"));
         auto *body = new QWidget(this);
         auto *column = new QVBoxLayout(body);
@@ -112,7 +116,8 @@ public:
         }
         column->addWidget(btnUF);
         column->addWidget(lblEstado);
-        estados.setSql({QStringLiteral("SELECT UF, NOME, CODIGO_IBGE FROM BRAXO_MAT.ESTADO ORDER BY UF")});
+        estados.setSql(
+            {QStringLiteral("SELECT UF, NOME, CODIGO_IBGE FROM BRAXO_MAT.ESTADO ORDER BY UF")});
         estados.open();
         grdEstados = new dataui::Grid(body);
         grdEstados->setObjectName(QStringLiteral("grdEstados"));
@@ -130,13 +135,15 @@ public:
 
         uf = new framework::CodeField(dbeUF, btnUF, this);
         uf->find([this](const QVariant &code) {
-              checkedInTransaction = this->MainTable && this->MainTable->database()->inTransaction();
-              return framework::CodeField::findColumn(QStringLiteral("BRAXO_MAT.ESTADO"), QStringLiteral("NOME"),
+              checkedInTransaction =
+                  this->MainTable && this->MainTable->database()->inTransaction();
+              return framework::CodeField::findColumn(QStringLiteral("BRAXO_MAT.ESTADO"),
+                                                      QStringLiteral("NOME"),
                                                       QStringLiteral("UF"))(code);
           })
             .whenEmpty([this] { lblEstado->clear(); })
-            .whenNotFound(framework::CodeField::Message::Error, QStringLiteral("Estado não cadastrado!"),
-                          [this] { lblEstado->clear(); })
+            .whenNotFound(framework::CodeField::Message::Error,
+                          QStringLiteral("Estado não cadastrado!"), [this] { lblEstado->clear(); })
             .whenFound([this](const framework::CodeField::Row &row) {
                 lblEstado->setText(row.value(QStringLiteral("NOME")).toString());
             })
@@ -171,7 +178,8 @@ public:
     data::DataSource dsEstados{&estados};
     framework::CodeField *uf;
 
-    explicit PagedForm(data::DataSource *source) : TF_DetailGrid2(nullptr) {
+    explicit PagedForm(data::DataSource *source)
+        : TF_DetailGrid2(nullptr) {
         pgcDetalhe = new ui::PageControl(this);
         pgcDetalhe->setObjectName(QStringLiteral("pgcDetalhe"));
         auto *tbsGeral = new QWidget;
@@ -190,8 +198,8 @@ public:
         estado->addWidget(grdEstados);
         pgcDetalhe->addTab(tbsGeral, QStringLiteral("&Geral"));
         pgcDetalhe->addTab(tbsEstado, QStringLiteral("&Estado"));
-        for (auto [edit, field] : {std::pair{dbeNome, "NOME"}, std::pair{dbeCodigo, "CODIGO"},
-                                   std::pair{dbeUF, "UF"}}) {
+        for (auto [edit, field] :
+             {std::pair{dbeNome, "NOME"}, std::pair{dbeCodigo, "CODIGO"}, std::pair{dbeUF, "UF"}}) {
             edit->setObjectName(QStringLiteral("dbe") + QString::fromLatin1(field));
             edit->setDataSource(source);
             edit->setDataField(QString::fromLatin1(field));
@@ -200,14 +208,16 @@ public:
         estados.open();
         grdEstados->setDataSource(&dsEstados);
         PopupMenuEstados = new ui::LocalMenu(grdEstados, QStringLiteral("PopupMenuEstados"));
-        AdicionaEstado1 = PopupMenuEstados->addItem(QStringLiteral("AdicionaEstado1"), QStringLiteral("&Adiciona"),
-                                                    QKeySequence(Qt::Key_Insert));
+        AdicionaEstado1 =
+            PopupMenuEstados->addItem(QStringLiteral("AdicionaEstado1"),
+                                      QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
         setBody(pgcDetalhe);
         resize(420, 330);
         uf = new framework::CodeField(dbeUF, btnUF, this);
-        uf->find(framework::CodeField::findColumn(QStringLiteral("BRAXO_MAT.ESTADO"), QStringLiteral("NOME"),
-                                                  QStringLiteral("UF")))
-            .whenNotFound(framework::CodeField::Message::Error, QStringLiteral("Estado não cadastrado!"));
+        uf->find(framework::CodeField::findColumn(QStringLiteral("BRAXO_MAT.ESTADO"),
+                                                  QStringLiteral("NOME"), QStringLiteral("UF")))
+            .whenNotFound(framework::CodeField::Message::Error,
+                          QStringLiteral("Estado não cadastrado!"));
     }
 
     void FormShow(QObject *sender) override {
@@ -221,7 +231,8 @@ class PlainForm5 : public framework::TF_DetailGrid5 {
 public:
     dataui::DBEdit *dbeNome;
     dataui::DBEdit *dbeCodigo;
-    PlainForm5(data::DataSource *source, bool focusCodigo) : TF_DetailGrid5(nullptr) {
+    PlainForm5(data::DataSource *source, bool focusCodigo)
+        : TF_DetailGrid5(nullptr) {
         auto *body = new QWidget(this);
         auto *column = new QVBoxLayout(body);
         dbeNome = new dataui::DBEdit(body);
@@ -250,7 +261,8 @@ class TestDetailForms : public QObject {
 
     QVariant scalar(const QString &sql) { return sql::scalar(*session_, sql); }
     int count(const QString &where = QStringLiteral("1 = 1")) {
-        return scalar(QStringLiteral("select count(*) from braxo_fis.teste_detalhe where ") + where).toInt();
+        return scalar(QStringLiteral("select count(*) from braxo_fis.teste_detalhe where ") + where)
+            .toInt();
     }
     void setUser(const QString &login) {
         sql::exec(*session_, QStringLiteral("BEGIN BRAXO.PKG_BRAXO.SET_USUARIO(:l); END;"),
@@ -304,8 +316,8 @@ class TestDetailForms : public QObject {
         Form form(&lista.ds);
         const int rows = lista.query.rowCount();
         ui::ScriptedPrompts boxes;
-        boxes.expect(ui::PromptKind::YesNoCancel, QStringLiteral("Dados alterados. Deseja gravar o registro?"),
-                     answer);
+        boxes.expect(ui::PromptKind::YesNoCancel,
+                     QStringLiteral("Dados alterados. Deseja gravar o registro?"), answer);
         if (answer == ui::Answer::Cancel)
             boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
         whenModal(&form, [&] {
@@ -344,7 +356,8 @@ class TestDetailForms : public QObject {
             QVERIFY(!inTransaction());
             QCOMPARE(lista.query.state(), data::DataSetState::Edit);
             QCOMPARE(lista.query.rowCount(), rows + 1);
-            QCOMPARE(lista.query.fieldByName(QStringLiteral("CODIGO")).text(), QStringLiteral("A1"));
+            QCOMPARE(lista.query.fieldByName(QStringLiteral("CODIGO")).text(),
+                     QStringLiteral("A1"));
             QCOMPARE(form.dbeNome->text(), QStringLiteral("Repetido"));
             QCOMPARE(form.shows, 1); // no new record was started
             // corrected, the same row saves
@@ -411,7 +424,7 @@ class TestDetailForms : public QObject {
         lista.query.first();
         const QString name = lista.query.fieldByName(QStringLiteral("NOME")).text();
         form.btnProprio->setEnabled(true);
-        form.Exclui1->setEnabled(false); // restored as it was, not enabled
+        form.Exclui1->setEnabled(false);                  // restored as it was, not enabled
         auto *subEditor = new QWidget(&form, Qt::Window); // its buttons are its own
         auto *subButton = new ui::SpeedButton(subEditor);
         setUser(QStringLiteral("SEMALTERA"));
@@ -453,7 +466,9 @@ class TestDetailForms : public QObject {
         QCOMPARE(form.shows, 2);
         QCOMPARE(lista.query.state(), data::DataSetState::Browse);
         QCOMPARE(lista.query.fieldByName(QStringLiteral("NOME")).text(), name);
-        QCOMPARE(scalar(QStringLiteral("select nome from braxo_fis.teste_detalhe where id = 1")).toString(), name);
+        QCOMPARE(scalar(QStringLiteral("select nome from braxo_fis.teste_detalhe where id = 1"))
+                     .toString(),
+                 name);
 
         // the next new record gets its controls back
         boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
@@ -494,9 +509,12 @@ class TestDetailForms : public QObject {
             QVERIFY(!inTransaction());
             QCOMPARE(QApplication::focusWidget(), form.dbeUF);
             QCOMPARE(lista.query.state(), data::DataSetState::Edit);
-            QCOMPARE(scalar(QStringLiteral("select count(*) from braxo_fis.teste_detalhe where nome = 'Com estado'"))
-                         .toInt(),
-                     0);
+            QCOMPARE(
+                scalar(
+                    QStringLiteral(
+                        "select count(*) from braxo_fis.teste_detalhe where nome = 'Com estado'"))
+                    .toInt(),
+                0);
             form.dbeUF->selectAll();
             QTest::keyClicks(form.dbeUF, QStringLiteral("SP"));
             form.B_Grava->click();
@@ -521,8 +539,10 @@ private slots:
                 errorCodes_ << oracle->code();
         });
         for (const char *ddl : {
-                 "CREATE TABLE BRAXO_FIS.TESTE_DETALHE (ID NUMBER(10) NOT NULL, CODIGO VARCHAR2(10), "
-                 "NOME VARCHAR2(40) NOT NULL, UF VARCHAR2(2), CONSTRAINT PK_TESTE_DETALHE PRIMARY KEY (ID), "
+                 "CREATE TABLE BRAXO_FIS.TESTE_DETALHE (ID NUMBER(10) NOT NULL, CODIGO "
+                 "VARCHAR2(10), "
+                 "NOME VARCHAR2(40) NOT NULL, UF VARCHAR2(2), CONSTRAINT PK_TESTE_DETALHE PRIMARY "
+                 "KEY (ID), "
                  "CONSTRAINT UK_TESTE_DETALHE UNIQUE (CODIGO))",
                  "CREATE TABLE BRAXO_FIS.TESTE_DETALHE_ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, "
                  "ID_TESTE NUMBER(10) REFERENCES BRAXO_FIS.TESTE_DETALHE (ID))",
@@ -531,8 +551,10 @@ private slots:
                  "INSERT INTO BRAXO_FIS.TESTE_DETALHE VALUES (2, 'A2', 'Segundo', 'RJ')",
                  "INSERT INTO BRAXO_FIS.TESTE_DETALHE VALUES (3, 'A3', 'Terceiro', NULL)",
                  "INSERT INTO BRAXO_FIS.TESTE_DETALHE_ITEM VALUES (1, 3)",
-                 "INSERT INTO BRAXO.USUARIO (LOGIN, NOME, ATIVO) VALUES ('SEMALTERA', 'Sem alteração', 1)",
-                 "INSERT INTO BRAXO.USUARIO_PERMISSAO VALUES ('SEMALTERA', 'CLASSIFICACAO_FISCAL', 1, 0, 1)",
+                 "INSERT INTO BRAXO.USUARIO (LOGIN, NOME, ATIVO) VALUES ('SEMALTERA', 'Sem "
+                 "alteração', 1)",
+                 "INSERT INTO BRAXO.USUARIO_PERMISSAO VALUES ('SEMALTERA', 'CLASSIFICACAO_FISCAL', "
+                 "1, 0, 1)",
              })
             sql::exec(*session_, QString::fromUtf8(ddl));
     }
@@ -544,8 +566,10 @@ private slots:
 
     void cleanup() {
         QVERIFY(!inTransaction());
-        sql::exec(*session_, QStringLiteral("update braxo_fis.teste_detalhe set nome = decode(id, 1, 'Primeiro', 2, "
-                                            "'Segundo', 3, 'Terceiro', nome), uf = decode(id, 1, 'SP', 2, 'RJ', uf)"));
+        sql::exec(*session_,
+                  QStringLiteral(
+                      "update braxo_fis.teste_detalhe set nome = decode(id, 1, 'Primeiro', 2, "
+                      "'Segundo', 3, 'Terceiro', nome), uf = decode(id, 1, 'SP', 2, 'RJ', uf)"));
     }
 
     void closeQuestion_data() {
@@ -560,7 +584,8 @@ private slots:
     void closeQuestion() {
         QFETCH(int, base);
         QFETCH(int, answer);
-        base == 2 ? closeQuestion<Form2>(ui::Answer(answer)) : closeQuestion<Form5>(ui::Answer(answer));
+        base == 2 ? closeQuestion<Form2>(ui::Answer(answer))
+                  : closeQuestion<Form5>(ui::Answer(answer));
     }
 
     void bases_data() {
@@ -613,13 +638,16 @@ private slots:
         QFETCH(int, retorno);
         QFETCH(int, answer);
         QFETCH(bool, deleted);
-        sql::exec(*session_, QStringLiteral("insert into braxo_fis.teste_detalhe values (50, 'DEL', 'Apagar', null)"));
+        sql::exec(*session_,
+                  QStringLiteral(
+                      "insert into braxo_fis.teste_detalhe values (50, 'DEL', 'Apagar', null)"));
         Lista lista;
         QVERIFY(lista.query.locate(QStringLiteral("ID"), 50));
         const int rows = lista.query.rowCount();
         ui::ScriptedPrompts boxes;
         if (answer)
-            boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"), ui::Answer(answer));
+            boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"),
+                         ui::Answer(answer));
         bool commitHook = false;
         if (base == 2) {
             Form2 form(&lista.ds);
@@ -658,7 +686,8 @@ private slots:
         QCOMPARE(lista.query.rowCount(), rows);
         QVERIFY(!lista.query.updatesPending());
         QVERIFY(lista.query.locate(QStringLiteral("ID"), 1));
-        QCOMPARE(lista.query.fieldByName(QStringLiteral("NOME")).text(), QStringLiteral("Primeiro"));
+        QCOMPARE(lista.query.fieldByName(QStringLiteral("NOME")).text(),
+                 QStringLiteral("Primeiro"));
         QCOMPARE(count(QStringLiteral("id = 3")), 1);
     }
 
@@ -672,15 +701,18 @@ private slots:
         QVERIFY(lista.query.locate(QStringLiteral("ID"), 2));
         form.MainTable = &lista.query;
         form.Altera();
-        lista.query.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Segundo alterado"));
+        lista.query.fieldByName(QStringLiteral("NOME"))
+            .setValue(QStringLiteral("Segundo alterado"));
         form.Grava();
         QVERIFY(db->inTransaction());
         QCOMPARE(lista.query.state(), data::DataSetState::Browse);
         QVERIFY(lista.query.locate(QStringLiteral("ID"), 3));
         ui::ScriptedPrompts boxes;
-        boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"), ui::Answer::Yes);
+        boxes.expect(ui::PromptKind::YesNo, QStringLiteral("Deseja excluir registro?"),
+                     ui::Answer::Yes);
         const auto item = [this] {
-            return scalar(QStringLiteral("select count(*) from braxo_fis.teste_detalhe_item")).toInt();
+            return scalar(QStringLiteral("select count(*) from braxo_fis.teste_detalhe_item"))
+                .toInt();
         };
         sql::exec(*session_, QStringLiteral("delete braxo_fis.teste_detalhe_item"));
         form.ExcluiRegistro(lista.query);
@@ -698,7 +730,8 @@ private slots:
         lista.query.open();
         QVERIFY(lista.query.locate(QStringLiteral("ID"), 2));
         form.Altera();
-        lista.query.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Segundo alterado"));
+        lista.query.fieldByName(QStringLiteral("NOME"))
+            .setValue(QStringLiteral("Segundo alterado"));
         form.Grava();
         QVERIFY(!db->inTransaction());
         QCOMPARE(count(QStringLiteral("nome = 'Segundo alterado'")), 1);
@@ -729,8 +762,10 @@ private slots:
             QTest::keyClick(form.dbeUF, Qt::Key_S, Qt::ControlModifier);
             QVERIFY(form.isVisible());
             QCOMPARE(QApplication::focusWidget(), form.dbeUF);
-            boxes.expect(ui::PromptKind::YesNoCancel, QStringLiteral("Dados alterados. Deseja gravar o registro?"),
-                         ui::Answer::Yes)
+            boxes
+                .expect(ui::PromptKind::YesNoCancel,
+                        QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                        ui::Answer::Yes)
                 .expect(ui::PromptKind::Error, refused);
             QTest::keyClick(form.dbeUF, Qt::Key_Escape);
             QVERIFY(form.isVisible());
@@ -852,7 +887,8 @@ private slots:
             form2.B_Sair->click();
         });
         form2.ConsultaRegistro(lista.query);
-        QVERIFY(form2.B_Novo->isEnabled() && form2.Novo1->isEnabled()); // the four come back enabled
+        QVERIFY(form2.B_Novo->isEnabled() &&
+                form2.Novo1->isEnabled()); // the four come back enabled
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
     }
 
@@ -864,22 +900,24 @@ private slots:
         grid.addColumn(QStringLiteral("NOME"));
         form.CliqueTitulo(&grid.column(0));
         QStringList sql = lista.query.sql();
-        QCOMPARE(sql.mid(sql.size() - 3),
-                 (QStringList{QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */"),
-                              QStringLiteral("ORDER BY \"NOME\"")}));
+        QCOMPARE(sql.mid(sql.size() - 3), (QStringList{QStringLiteral("/* Clausula WHERE */"),
+                                                       QStringLiteral("/* Clausula ORDER BY */"),
+                                                       QStringLiteral("ORDER BY \"NOME\"")}));
         QVERIFY(lista.query.isActive());
         lista.query.first();
-        QCOMPARE(lista.query.fieldByName(QStringLiteral("NOME")).text(), QStringLiteral("Primeiro"));
+        QCOMPARE(lista.query.fieldByName(QStringLiteral("NOME")).text(),
+                 QStringLiteral("Primeiro"));
         form.CliqueTitulo(&grid.column(0));
         QCOMPARE(lista.query.sql().count(QStringLiteral("/* Clausula ORDER BY */")), 1);
 
         // without the marker the WHERE marker comes first
         lista.query.setSql({QStringLiteral("SELECT ID, NOME FROM BRAXO_FIS.TESTE_DETALHE")});
         form.CliqueTitulo(&grid.column(0));
-        QCOMPARE(lista.query.sql(), (QStringList{QStringLiteral("SELECT ID, NOME FROM BRAXO_FIS.TESTE_DETALHE"),
-                                                 QStringLiteral("/* Clausula WHERE */"),
-                                                 QStringLiteral("/* Clausula ORDER BY */"),
-                                                 QStringLiteral("ORDER BY \"NOME\"")}));
+        QCOMPARE(lista.query.sql(),
+                 (QStringList{QStringLiteral("SELECT ID, NOME FROM BRAXO_FIS.TESTE_DETALHE"),
+                              QStringLiteral("/* Clausula WHERE */"),
+                              QStringLiteral("/* Clausula ORDER BY */"),
+                              QStringLiteral("ORDER BY \"NOME\"")}));
     }
 
     // The captions and the questions follow the language.
@@ -893,18 +931,23 @@ private slots:
         QCOMPARE(form5.B_Sair->hint(), QStringLiteral("Cerrar la ventana"));
         QCOMPARE(form2.B_Sair->hint(), QStringLiteral("Cerrar la pantalla"));
         ui::ScriptedPrompts boxes;
-        boxes.expect(ui::PromptKind::YesNo, QStringLiteral("¿Desea borrar el registro?"), ui::Answer::No)
-            .expect(ui::PromptKind::YesNo, QStringLiteral("¿Desea borrar el registro?"), ui::Answer::No);
+        boxes
+            .expect(ui::PromptKind::YesNo, QStringLiteral("¿Desea borrar el registro?"),
+                    ui::Answer::No)
+            .expect(ui::PromptKind::YesNo, QStringLiteral("¿Desea borrar el registro?"),
+                    ui::Answer::No);
         form5.ExcluiRegistro(lista.query);
         form2.ExcluiRegistro(lista.query);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         dispatcher->setActiveLanguage(ui::LanguageDispatcher::English);
         QCOMPARE(framework::TF_DetailGrid5::IDS_0(), QStringLiteral("Delete the record?"));
-        QCOMPARE(framework::TF_DetailGrid5::IDS_1(), QStringLiteral("Data changed. Save the record?"));
+        QCOMPARE(framework::TF_DetailGrid5::IDS_1(),
+                 QStringLiteral("Data changed. Save the record?"));
         QCOMPARE(form2.Sair1->text(), QStringLiteral("E&xit"));
         dispatcher->setActiveLanguage(ui::LanguageDispatcher::Portuguese);
         QCOMPARE(form5.B_Grava->text(), QStringLiteral("&Grava"));
-        QCOMPARE(framework::TF_DetailGrid5::IDS_1(), QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        QCOMPARE(framework::TF_DetailGrid5::IDS_1(),
+                 QStringLiteral("Dados alterados. Deseja gravar o registro?"));
     }
 
     void screenshots() {
@@ -918,7 +961,8 @@ private slots:
         for (framework::DetailForm *form : {static_cast<framework::DetailForm *>(&form2),
                                             static_cast<framework::DetailForm *>(&form5)}) {
             whenModal(form, [=] {
-                QVERIFY(form->grab().save(dir + u'/' + form->objectName() + QStringLiteral(".png")));
+                QVERIFY(
+                    form->grab().save(dir + u'/' + form->objectName() + QStringLiteral(".png")));
                 form->B_Sair->click();
             });
         }

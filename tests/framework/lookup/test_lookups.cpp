@@ -19,9 +19,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,7 +31,8 @@ using namespace framework;
 
 namespace {
 
-const QString kClients = QStringLiteral("SELECT CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE FROM BRAXO_FIN.CLIENTE");
+const QString kClients =
+    QStringLiteral("SELECT CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE FROM BRAXO_FIN.CLIENTE");
 
 // Runs action on the next modal form once it is shown.  When the action
 // leaves the form open, the form is cancelled so no test can hang.
@@ -93,8 +94,8 @@ class TestLookups : public QObject {
     std::unique_ptr<TestHost> host_;
     std::unique_ptr<sql::EmbeddedSession> session_;
 
-    void search(TF_PesquisaGlobal2 *d, const QString &field, const QString &comparison, QRadioButton *letterCase,
-                const QString &text) {
+    void search(TF_PesquisaGlobal2 *d, const QString &field, const QString &comparison,
+                QRadioButton *letterCase, const QString &text) {
         d->ComboBox1->setCurrentText(field);
         d->ComboBox2->setCurrentText(comparison);
         letterCase->setChecked(true);
@@ -106,21 +107,25 @@ private slots:
     void initTestCase() {
         host_ = std::make_unique<TestHost>();
         session_ = host_->session();
-        sql::exec(*session_, QStringLiteral("INSERT INTO BRAXO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE) "
-                                            "VALUES (201, 'O''Brien % 100_ OR 1=1', NULL)"));
+        sql::exec(
+            *session_,
+            QStringLiteral("INSERT INTO BRAXO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE) "
+                           "VALUES (201, 'O''Brien % 100_ OR 1=1', NULL)"));
         module::loadHooks().createLookups = &createLookupDialogs;
         module::loadHooks().releaseLookups = &releaseLookupDialogs;
         module::load();
         module::DBSync(session_->handle());
-        QVERIFY(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_PesquisaGlobal5Report);
+        QVERIFY(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 &&
+                F_PesquisaGlobal5Report);
         // created at load in this order, before the error dialog
         QObjectList created;
         for (QObject *o : module::application()->mainWindow()->children()) {
             if (o->isWidgetType())
                 created << o;
         }
-        QCOMPARE(created.mid(0, 5), (QObjectList{F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
-                                                 F_PesquisaGlobal5Report, module::F_Erro}));
+        QCOMPARE(created.mid(0, 5),
+                 (QObjectList{F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
+                              F_PesquisaGlobal5Report, module::F_Erro}));
     }
 
     // OK, Enter in the grid and a double click return the current row's
@@ -130,13 +135,20 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("where");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("OK") << "ok" << "" << QVariant(101);
-        QTest::newRow("Enter in grid") << "enter" << "" << QVariant(101);
-        QTest::newRow("double click") << "double" << "" << QVariant(101);
-        QTest::newRow("Cancela") << "cancel" << "" << QVariant();
-        QTest::newRow("Esc") << "esc" << "" << QVariant();
-        QTest::newRow("closed") << "close" << "" << QVariant();
-        QTest::newRow("empty list") << "ok" << " WHERE CODIGO_CLIENTE < 0" << QVariant();
+        QTest::newRow("OK") << "ok"
+                            << "" << QVariant(101);
+        QTest::newRow("Enter in grid") << "enter"
+                                       << "" << QVariant(101);
+        QTest::newRow("double click") << "double"
+                                      << "" << QVariant(101);
+        QTest::newRow("Cancela") << "cancel"
+                                 << "" << QVariant();
+        QTest::newRow("Esc") << "esc"
+                             << "" << QVariant();
+        QTest::newRow("closed") << "close"
+                                << "" << QVariant();
+        QTest::newRow("empty list") << "ok"
+                                    << " WHERE CODIGO_CLIENTE < 0" << QVariant();
     }
     void openResult() {
         QFETCH(QString, how);
@@ -153,21 +165,19 @@ private slots:
             else if (how == QLatin1String("enter")) {
                 d->DBGrid1->setFocus();
                 QTest::keyClick(d->DBGrid1, Qt::Key_Return);
-            }
-            else if (how == QLatin1String("double"))
+            } else if (how == QLatin1String("double"))
                 emit d->DBGrid1->rowDoubleClicked(0);
             else if (how == QLatin1String("cancel"))
                 d->B_Cancela->click();
             else if (how == QLatin1String("esc")) {
                 d->Word_Search->setFocus();
                 QTest::keyClick(d->Word_Search, Qt::Key_Escape);
-            }
-            else
+            } else
                 d->close();
         });
         QVariant field = QStringLiteral("caller's value");
-        const QVariant v = d->Open(kClients + where + QStringLiteral(" ORDER BY CODIGO_CLIENTE"), 1, 2, 1,
-                                   pgWordSearch);
+        const QVariant v = d->Open(kClients + where + QStringLiteral(" ORDER BY CODIGO_CLIENTE"), 1,
+                                   2, 1, pgWordSearch);
         if (!v.isNull())
             field = v;
         QCOMPARE(v.isNull(), expected.isNull());
@@ -192,8 +202,8 @@ private slots:
             d->Query->last();
             d->B_OK->click();
         });
-        const QVariant v = d->Open(QStringLiteral("SELECT UF, NOME FROM BRAXO_MAT.ESTADO ORDER BY UF"), 2, 1, 1,
-                                   pgSingle);
+        const QVariant v = d->Open(
+            QStringLiteral("SELECT UF, NOME FROM BRAXO_MAT.ESTADO ORDER BY UF"), 2, 1, 1, pgSingle);
         QCOMPARE(v.typeId(), QMetaType::QString);
         QVERIFY(!v.toString().isEmpty());
     }
@@ -232,7 +242,8 @@ private slots:
         QCOMPARE(afterTwo.count(kClausulaWhere), 1);
         QCOMPARE(countLines(afterTwo, QStringLiteral("WHERE ")), 1);
         const int where = int(afterTwo.indexOf(kClausulaWhere));
-        QCOMPARE(afterTwo.at(where + 1), QStringLiteral("WHERE Upper(\"RAZAO_SOCIAL\") LIKE :PESQUISA"));
+        QCOMPARE(afterTwo.at(where + 1),
+                 QStringLiteral("WHERE Upper(\"RAZAO_SOCIAL\") LIKE :PESQUISA"));
         QCOMPARE(afterTwo.at(where + 2), kClausulaOrderBy);
         QCOMPARE(found, (QList<int>{101, 103, 104, 105, 106, 107, 108}));
 
@@ -257,13 +268,20 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("comparison");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("quote") << "o'brien" << "Contendo" << QList<int>{201};
-        QTest::newRow("injection") << "x' OR '1'='1" << "Contendo" << QList<int>{};
-        QTest::newRow("keywords") << "OR 1=1" << "Contendo" << QList<int>{201};
-        QTest::newRow("drop") << "'; DROP TABLE BRAXO_FIN.CLIENTE; --" << "=" << QList<int>{};
-        QTest::newRow("percent") << "% 100" << "Contendo" << QList<int>{201};
-        QTest::newRow("wildcards") << "o%b_ien" << "Iniciado" << QList<int>{201};
-        QTest::newRow("parameter name") << ":pesquisa or 1=1" << "Contendo" << QList<int>{};
+        QTest::newRow("quote") << "o'brien"
+                               << "Contendo" << QList<int>{201};
+        QTest::newRow("injection") << "x' OR '1'='1"
+                                   << "Contendo" << QList<int>{};
+        QTest::newRow("keywords") << "OR 1=1"
+                                  << "Contendo" << QList<int>{201};
+        QTest::newRow("drop") << "'; DROP TABLE BRAXO_FIN.CLIENTE; --"
+                              << "=" << QList<int>{};
+        QTest::newRow("percent") << "% 100"
+                                 << "Contendo" << QList<int>{201};
+        QTest::newRow("wildcards") << "o%b_ien"
+                                   << "Iniciado" << QList<int>{201};
+        QTest::newRow("parameter name") << ":pesquisa or 1=1"
+                                        << "Contendo" << QList<int>{};
     }
     void searchValueIsBound() {
         QFETCH(QString, text);
@@ -280,7 +298,9 @@ private slots:
         d->Open(kClients, 1, 2, 1, pgWordSearch);
         QCOMPARE(found, expected);
         QVERIFY(!statement.contains(text.toUpper()));
-        QCOMPARE(sql::scalar(*session_, QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIN.CLIENTE")).toInt(), 11);
+        QCOMPARE(sql::scalar(*session_, QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIN.CLIENTE"))
+                     .toInt(),
+                 11);
     }
 
     // Every comparison and letter case on accented text (the city column).
@@ -289,26 +309,61 @@ private slots:
         QTest::addColumn<QString>("letterCase");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("contendo maiúsculas") << "Contendo" << "M" << "são" << QList<int>{101};
-        QTest::newRow("contendo minúsculas") << "Contendo" << "m" << "SÃO" << QList<int>{101};
-        QTest::newRow("contendo idêntico, other case") << "Contendo" << "I" << "são" << QList<int>{};
-        QTest::newRow("contendo idêntico") << "Contendo" << "I" << "São" << QList<int>{101};
-        QTest::newRow("accent matters") << "Contendo" << "M" << "sao" << QList<int>{};
-        QTest::newRow("contendo trimmed") << "Contendo" << "M" << "  nópo  " << QList<int>{108};
-        QTest::newRow("contendo empty: not null") << "Contendo" << "M" << ""
-                                                  << QList<int>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110};
-        QTest::newRow("iniciado") << "Iniciado" << "M" << "ita" << QList<int>{105};
-        QTest::newRow("finalizado") << "Finalizado" << "m" << "JAÍ" << QList<int>{105};
-        QTest::newRow("finalizado idêntico") << "Finalizado" << "I" << "JAÍ" << QList<int>{};
-        QTest::newRow("=") << "=" << "M" << "recife" << QList<int>{104};
-        QTest::newRow("= idêntico") << "=" << "I" << "recife" << QList<int>{};
-        QTest::newRow("<") << "<" << "M" << "c" << QList<int>{103};
-        QTest::newRow("<=") << "<=" << "M" << "Curitiba" << QList<int>{103, 106};
-        QTest::newRow(">") << ">" << "M" << "sorriso" << QList<int>{101};
-        QTest::newRow(">=") << ">=" << "m" << "s" << QList<int>{101, 109, 110};
-        QTest::newRow("<>") << "<>" << "M" << "RECIFE"
-                            << QList<int>{101, 102, 103, 105, 106, 107, 108, 109, 110};
-        QTest::newRow("= empty binds null") << "=" << "M" << "" << QList<int>{};
+        QTest::newRow("contendo maiúsculas") << "Contendo"
+                                             << "M"
+                                             << "são" << QList<int>{101};
+        QTest::newRow("contendo minúsculas") << "Contendo"
+                                             << "m"
+                                             << "SÃO" << QList<int>{101};
+        QTest::newRow("contendo idêntico, other case") << "Contendo"
+                                                       << "I"
+                                                       << "são" << QList<int>{};
+        QTest::newRow("contendo idêntico") << "Contendo"
+                                           << "I"
+                                           << "São" << QList<int>{101};
+        QTest::newRow("accent matters") << "Contendo"
+                                        << "M"
+                                        << "sao" << QList<int>{};
+        QTest::newRow("contendo trimmed") << "Contendo"
+                                          << "M"
+                                          << "  nópo  " << QList<int>{108};
+        QTest::newRow("contendo empty: not null")
+            << "Contendo"
+            << "M"
+            << "" << QList<int>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110};
+        QTest::newRow("iniciado") << "Iniciado"
+                                  << "M"
+                                  << "ita" << QList<int>{105};
+        QTest::newRow("finalizado") << "Finalizado"
+                                    << "m"
+                                    << "JAÍ" << QList<int>{105};
+        QTest::newRow("finalizado idêntico") << "Finalizado"
+                                             << "I"
+                                             << "JAÍ" << QList<int>{};
+        QTest::newRow("=") << "="
+                           << "M"
+                           << "recife" << QList<int>{104};
+        QTest::newRow("= idêntico") << "="
+                                    << "I"
+                                    << "recife" << QList<int>{};
+        QTest::newRow("<") << "<"
+                           << "M"
+                           << "c" << QList<int>{103};
+        QTest::newRow("<=") << "<="
+                            << "M"
+                            << "Curitiba" << QList<int>{103, 106};
+        QTest::newRow(">") << ">"
+                           << "M"
+                           << "sorriso" << QList<int>{101};
+        QTest::newRow(">=") << ">="
+                            << "m"
+                            << "s" << QList<int>{101, 109, 110};
+        QTest::newRow("<>") << "<>"
+                            << "M"
+                            << "RECIFE" << QList<int>{101, 102, 103, 105, 106, 107, 108, 109, 110};
+        QTest::newRow("= empty binds null") << "="
+                                            << "M"
+                                            << "" << QList<int>{};
     }
     void comparisonsAndCase() {
         QFETCH(QString, comparison);
@@ -345,7 +400,8 @@ private slots:
         onModal([&](QWidget *) {
             // a condition the database refuses (a column it does not know)
             d->ComboBox1->addItem(QStringLiteral("NAO_EXISTE"));
-            search(d, QStringLiteral("NAO_EXISTE"), QStringLiteral("<"), d->RadioIdentico, QStringLiteral("abc"));
+            search(d, QStringLiteral("NAO_EXISTE"), QStringLiteral("<"), d->RadioIdentico,
+                   QStringLiteral("abc"));
             openAfterError = d->isVisible();
             activeAfterError = d->Query->isActive();
             failing = d->Query->sql();
@@ -417,11 +473,13 @@ private slots:
             rowIdShown = d->DBGrid1->findColumn(QStringLiteral("ROWID"))->isVisible();
             d->B_OK->click();
         });
-        const QVariant code = d->Open(QStringLiteral("SELECT ROWID, CODIGO_CLIENTE, RAZAO_SOCIAL FROM BRAXO_FIN.CLIENTE "
-                                                     "ORDER BY CODIGO_CLIENTE"),
-                                      2, 3, 3, pgWordSearch, QString());
+        const QVariant code = d->Open(
+            QStringLiteral("SELECT ROWID, CODIGO_CLIENTE, RAZAO_SOCIAL FROM BRAXO_FIN.CLIENTE "
+                           "ORDER BY CODIGO_CLIENTE"),
+            2, 3, 3, pgWordSearch, QString());
         QCOMPARE(code.toInt(), 101);
-        QCOMPARE(fields, (QStringList{QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("RAZAO_SOCIAL")}));
+        QCOMPARE(fields,
+                 (QStringList{QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("RAZAO_SOCIAL")}));
         QVERIFY(!rowIdShown);
     }
 
@@ -430,14 +488,16 @@ private slots:
     // one-row list returns that row at once.
     void multiSelection() {
         TF_PesquisaGlobal5Report *d = F_PesquisaGlobal5Report;
-        const QString sel = QStringLiteral("SELECT 0 SEL, CODIGO_CLIENTE, RAZAO_SOCIAL FROM BRAXO_FIN.CLIENTE "
-                                           "WHERE CODIGO_CLIENTE < 200 ORDER BY CODIGO_CLIENTE");
+        const QString sel =
+            QStringLiteral("SELECT 0 SEL, CODIGO_CLIENTE, RAZAO_SOCIAL FROM BRAXO_FIN.CLIENTE "
+                           "WHERE CODIGO_CLIENTE < 200 ORDER BY CODIGO_CLIENTE");
         d->parametrosPesquisa.Sql = sel;
         d->parametrosPesquisa.utilizaMultiplasSelecao = true;
         QStringList searchFields;
         int marked = -1, current = -1;
         onModal([&](QWidget *) {
-            QTRY_VERIFY(d->Query->sqlText().contains(QLatin1String("WHERE "))); // the search of the show
+            QTRY_VERIFY(
+                d->Query->sqlText().contains(QLatin1String("WHERE "))); // the search of the show
             QCOMPARE(d->Query->rowCount(), 10);
             QVERIFY(!d->pnlMultiplasSelecao->isHidden());
             QVERIFY(d->pnlAtivo->isHidden());
@@ -466,16 +526,20 @@ private slots:
         const std::optional<QStringList> list = d->Open();
         QVERIFY(list.has_value());
         QCOMPARE(*list, (QStringList{QStringLiteral("103"), QStringLiteral("108")}));
-        QCOMPARE(searchFields, (QStringList{QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("RAZAO_SOCIAL")}));
+        QCOMPARE(searchFields,
+                 (QStringList{QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("RAZAO_SOCIAL")}));
         QCOMPARE(current, 4);
         QCOMPARE(marked, 1);
         QVERIFY(d->parametrosPesquisa.Sql.isEmpty());
         QVERIFY(!d->parametrosPesquisa.utilizaMultiplasSelecao);
         // nothing was written to the database
-        QCOMPARE(sql::scalar(*session_, QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIN.CLIENTE")).toInt(), 11);
+        QCOMPARE(sql::scalar(*session_, QStringLiteral("SELECT COUNT(*) FROM BRAXO_FIN.CLIENTE"))
+                     .toInt(),
+                 11);
 
-        d->parametrosPesquisa.Sql = QStringLiteral("SELECT 0 SEL, CODIGO_CLIENTE, RAZAO_SOCIAL "
-                                                   "FROM BRAXO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 105");
+        d->parametrosPesquisa.Sql =
+            QStringLiteral("SELECT 0 SEL, CODIGO_CLIENTE, RAZAO_SOCIAL "
+                           "FROM BRAXO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 105");
         d->parametrosPesquisa.utilizaMultiplasSelecao = true;
         std::optional<QStringList> one;
         {
@@ -491,8 +555,9 @@ private slots:
         QApplication::processEvents();
 
         // without multi-selection: the confirmed row; cancel gives nothing
-        d->parametrosPesquisa.Sql = QStringLiteral("SELECT CODIGO_CLIENTE, RAZAO_SOCIAL FROM BRAXO_FIN.CLIENTE "
-                                                   "ORDER BY CODIGO_CLIENTE");
+        d->parametrosPesquisa.Sql =
+            QStringLiteral("SELECT CODIGO_CLIENTE, RAZAO_SOCIAL FROM BRAXO_FIN.CLIENTE "
+                           "ORDER BY CODIGO_CLIENTE");
         onModal([&](QWidget *) {
             QTRY_VERIFY(d->Query->sqlText().contains(QLatin1String("WHERE ")));
             QCOMPARE(d->Query->rowCount(), 11);
@@ -517,7 +582,8 @@ private slots:
             "FROM BRAXO_FIN.CLIENTE WHERE CODIGO_CLIENTE < 200");
         d->parametrosPesquisa.DefaultOperator = 3;
         ui::ScriptedPrompts boxes;
-        boxes.expect(ui::PromptKind::Information, QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        boxes.expect(ui::PromptKind::Information,
+                     QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         int active = 0, inactive = 0, both = 0, sortedRows = 0;
         QStringList searchFields;
         bool ativoHidden = false;
@@ -528,7 +594,8 @@ private slots:
             active = d->Query->rowCount();
             for (int i = 0; i < d->ComboBox1->count(); ++i)
                 searchFields << d->ComboBox1->itemText(i);
-            ativoHidden = d->grdColunas[2]->fieldName() == QLatin1String("ATIVO") && !d->grdColunas[2]->isVisible();
+            ativoHidden = d->grdColunas[2]->fieldName() == QLatin1String("ATIVO") &&
+                          !d->grdColunas[2]->isVisible();
             d->chkAtivos->click(); // neither: the message, nothing else
             QCOMPARE(d->Query->rowCount(), active);
             d->chkInativos->click();
@@ -548,7 +615,8 @@ private slots:
         QCOMPARE(sortedRows, 8);
         QCOMPARE(red, QColor(Qt::red));
         QVERIFY(ativoHidden);
-        QCOMPARE(searchFields, (QStringList{QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("RAZAO_SOCIAL")}));
+        QCOMPARE(searchFields,
+                 (QStringList{QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("RAZAO_SOCIAL")}));
     }
 
     // A failing statement: no list, the parameters reset, the error reported.
@@ -571,8 +639,9 @@ private slots:
     // order and keeps the condition and its parameter.
     void pesquisaGlobal() {
         TF_PesquisaGlobal *d = F_PesquisaGlobal;
-        d->Query->setSqlText(QStringLiteral("SELECT CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE FROM BRAXO_FIN.CLIENTE\n"
-                                            "WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch"));
+        d->Query->setSqlText(
+            QStringLiteral("SELECT CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE FROM BRAXO_FIN.CLIENTE\n"
+                           "WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch"));
         d->ResultField = 1;
         d->WordSearch = true;
         int all = 0, ending = 0;
@@ -602,9 +671,11 @@ private slots:
         const QVariant v = d->Open();
         QCOMPARE(all, 11);
         QCOMPARE(ending, 1);
-        QCOMPARE(texts.at(0), QStringLiteral("SELECT CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE FROM BRAXO_FIN.CLIENTE "
-                                             "where UPPER(RAZAO_SOCIAL) LIKE :WordSearch "
-                                             "order by \"CIDADE\" ASC /* ORDER ASC */"));
+        QCOMPARE(
+            texts.at(0),
+            QStringLiteral("SELECT CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE FROM BRAXO_FIN.CLIENTE "
+                           "where UPPER(RAZAO_SOCIAL) LIKE :WordSearch "
+                           "order by \"CIDADE\" ASC /* ORDER ASC */"));
         QVERIFY(texts.at(1).endsWith(QStringLiteral("order by \"CIDADE\" DESC /* ORDER DESC */")));
         QCOMPARE(asc.size(), 7);
         QCOMPARE(asc.first().toString(), QStringLiteral("Belo Horizonte"));
@@ -637,7 +708,8 @@ private slots:
         boxes.expect(ui::PromptKind::Error, QStringLiteral("Erro no filtro!"));
         emit d->DBGrid1->titleClicked(&c);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
-        QCOMPARE(d->Query->sqlText(), QStringLiteral("SELECT UF, NOME FROM BRAXO_MAT.ESTADO ORDER BY UF"));
+        QCOMPARE(d->Query->sqlText(),
+                 QStringLiteral("SELECT UF, NOME FROM BRAXO_MAT.ESTADO ORDER BY UF"));
         QVERIFY(d->Query->isActive());
         d->DBGrid1->clearColumns();
         d->Query->close();
@@ -662,7 +734,8 @@ private slots:
     void release() {
         QPointer<QWidget> report = F_PesquisaGlobal5Report;
         module::LibExit();
-        QVERIFY(!F_PesquisaGlobal && !F_PesquisaGlobal2 && !F_PesquisaGlobal5 && !F_PesquisaGlobal5Report);
+        QVERIFY(!F_PesquisaGlobal && !F_PesquisaGlobal2 && !F_PesquisaGlobal5 &&
+                !F_PesquisaGlobal5Report);
         QVERIFY(report.isNull());
     }
 };

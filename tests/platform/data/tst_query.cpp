@@ -59,9 +59,11 @@ void TestQuery::init() {
         VALOR NUMBER(15,2),
         DATA DATE,
         OBS CLOB))"));
-    sql::exec(*session_, QStringLiteral("INSERT INTO TESTE.ITEM (ID, NOME, VALOR, DATA) "
-                                        "VALUES (1, 'um', 1234.5, TO_DATE('02-01-2024','DD-MM-YYYY'))"));
-    sql::exec(*session_, QStringLiteral("INSERT INTO TESTE.ITEM (ID, NOME, VALOR) VALUES (2, 'dois', 18)"));
+    sql::exec(*session_,
+              QStringLiteral("INSERT INTO TESTE.ITEM (ID, NOME, VALOR, DATA) "
+                             "VALUES (1, 'um', 1234.5, TO_DATE('02-01-2024','DD-MM-YYYY'))"));
+    sql::exec(*session_,
+              QStringLiteral("INSERT INTO TESTE.ITEM (ID, NOME, VALOR) VALUES (2, 'dois', 18)"));
     sql::exec(*session_, QStringLiteral("INSERT INTO TESTE.ITEM (ID, NOME) VALUES (3, 'tres')"));
     db_ = std::make_unique<data::Database>();
     db_->setAlias(QStringLiteral("Data_Base"));
@@ -138,7 +140,8 @@ void TestQuery::navigationAndLocate() {
     QCOMPARE(q.currentRow(), 1);
     QVERIFY(!q.locate("NOME", "TRES"));
     QCOMPARE(q.currentRow(), 1); // no match, no move
-    QVERIFY(q.locate("NOME", "TR", data::LocateOption::CaseInsensitive | data::LocateOption::PartialKey));
+    QVERIFY(q.locate("NOME", "TR",
+                     data::LocateOption::CaseInsensitive | data::LocateOption::PartialKey));
     QCOMPARE(q.currentRow(), 2);
     QVERIFY(q.locate({"NOME", "VALOR"}, {"tres", QVariant()})); // null matches null
 
@@ -162,7 +165,8 @@ void TestQuery::paramsSurviveTextChange() {
 
     // A filter rewrites the text: the parameter is still there and keeps its
     // type and value; the new one starts empty.
-    q.setSql({"SELECT NOME FROM TESTE.ITEM", "/* Clausula WHERE */", "WHERE ID = :id OR NOME = :NOME"});
+    q.setSql(
+        {"SELECT NOME FROM TESTE.ITEM", "/* Clausula WHERE */", "WHERE ID = :id OR NOME = :NOME"});
     QVERIFY(!q.isActive());
     QCOMPARE(q.paramCount(), 2);
     QCOMPARE(q.ParamByName("ID").dataType(), data::ParamType::Float);
@@ -182,9 +186,12 @@ void TestQuery::paramsSurviveTextChange() {
 void TestQuery::cachedUpdates_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("names"); // NOME of every row in the database after apply
-    QTest::newRow("insert") << "insert" << "um,dois,tres,novo";
-    QTest::newRow("modify keyed by the old key") << "modify" << "dois,tres,mudado";
-    QTest::newRow("delete") << "delete" << "um,tres";
+    QTest::newRow("insert") << "insert"
+                            << "um,dois,tres,novo";
+    QTest::newRow("modify keyed by the old key") << "modify"
+                                                 << "dois,tres,mudado";
+    QTest::newRow("delete") << "delete"
+                            << "um,tres";
 }
 
 void TestQuery::cachedUpdates() {
@@ -354,7 +361,8 @@ void TestQuery::eventsInOrder() {
     data::UpdateSql upd;
     QStringList log;
     q.setAfterOpen([&](data::Query &) { log << "afterOpen"; });
-    q.setAfterScroll([&](data::Query &ds) { log << QStringLiteral("scroll%1").arg(ds.currentRow()); });
+    q.setAfterScroll(
+        [&](data::Query &ds) { log << QStringLiteral("scroll%1").arg(ds.currentRow()); });
     q.setNewRecord([&](data::Query &ds) {
         log << "newRecord";
         ds.fieldByName("ID").setValue(99);
@@ -406,17 +414,28 @@ void TestQuery::recordChanges_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("browse") << "browse" << "" << QVariant() << false;
-    QTest::newRow("edit, nothing typed") << "edit" << "" << QVariant() << false;
-    QTest::newRow("edit, text 1 to 1.0") << "edit" << "NOME" << QVariant("1.0") << true;
-    QTest::newRow("edit, same text") << "edit" << "NOME" << QVariant("1") << false;
-    QTest::newRow("edit, null to empty") << "edit" << "DATA" << QVariant("") << false;
-    QTest::newRow("edit, number 18 to 18.0") << "edit" << "VALOR" << QVariant(18.0) << false;
-    QTest::newRow("edit, number changed") << "edit" << "VALOR" << QVariant(18.5) << true;
-    QTest::newRow("insert, all null") << "insert" << "" << QVariant() << false;
-    QTest::newRow("insert, one value") << "insert" << "NOME" << QVariant("a") << true;
-    QTest::newRow("edit, large object") << "edit" << "OBS" << QVariant("texto") << true;
-    QTest::newRow("browse, large object marked") << "browse" << "OBS" << QVariant() << true;
+    QTest::newRow("browse") << "browse"
+                            << "" << QVariant() << false;
+    QTest::newRow("edit, nothing typed") << "edit"
+                                         << "" << QVariant() << false;
+    QTest::newRow("edit, text 1 to 1.0") << "edit"
+                                         << "NOME" << QVariant("1.0") << true;
+    QTest::newRow("edit, same text") << "edit"
+                                     << "NOME" << QVariant("1") << false;
+    QTest::newRow("edit, null to empty") << "edit"
+                                         << "DATA" << QVariant("") << false;
+    QTest::newRow("edit, number 18 to 18.0") << "edit"
+                                             << "VALOR" << QVariant(18.0) << false;
+    QTest::newRow("edit, number changed") << "edit"
+                                          << "VALOR" << QVariant(18.5) << true;
+    QTest::newRow("insert, all null") << "insert"
+                                      << "" << QVariant() << false;
+    QTest::newRow("insert, one value") << "insert"
+                                       << "NOME" << QVariant("a") << true;
+    QTest::newRow("edit, large object") << "edit"
+                                        << "OBS" << QVariant("texto") << true;
+    QTest::newRow("browse, large object marked") << "browse"
+                                                 << "OBS" << QVariant() << true;
 }
 
 void TestQuery::recordChanges() {
@@ -522,7 +541,8 @@ void TestQuery::ownSessionRunsAfterConnect() {
     QVERIFY(!q.isActive());
 
     // A failing handler leaves the connection closed.
-    db_->setAfterConnect([](data::Database &) { throw sql::Error(1031, "insufficient privileges"); });
+    db_->setAfterConnect(
+        [](data::Database &) { throw sql::Error(1031, "insufficient privileges"); });
     QVERIFY_THROWS_EXCEPTION(sql::Error, db_->open());
     QVERIFY(!db_->isConnected());
 }

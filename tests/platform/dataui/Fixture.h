@@ -18,9 +18,11 @@ struct ListFixture {
         sql::exec(*session, QStringLiteral(R"(CREATE TABLE TESTE.ITEM (
             ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(20), VALOR NUMBER(15,2),
             ATIVO CHAR(1), FORMA CHAR(1), DATA DATE, ID_GRUPO NUMBER(10)))"));
-        sql::exec(*session, QStringLiteral("CREATE TABLE TESTE.GRUPO (ID NUMBER(10), NOME VARCHAR2(20))"));
+        sql::exec(*session,
+                  QStringLiteral("CREATE TABLE TESTE.GRUPO (ID NUMBER(10), NOME VARCHAR2(20))"));
         const char *rows[] = {
-            "INSERT INTO TESTE.ITEM VALUES (1, 'um', 1234.5, '1', 'U', TO_DATE('02-01-2024','DD-MM-YYYY'), 10)",
+            "INSERT INTO TESTE.ITEM VALUES (1, 'um', 1234.5, '1', 'U', "
+            "TO_DATE('02-01-2024','DD-MM-YYYY'), 10)",
             "INSERT INTO TESTE.ITEM VALUES (2, 'dois', 18, '0', 'D', NULL, 20)",
             "INSERT INTO TESTE.ITEM VALUES (3, 'tres', NULL, NULL, NULL, NULL, NULL)",
             "INSERT INTO TESTE.GRUPO VALUES (10, 'Grupo dez')",

@@ -50,9 +50,8 @@ private:
 void TestControls::init() {
     // errors raised inside Qt's event handling are recorded, not shown
     reported_.clear();
-    ui::setErrorHandler([this](QObject *, const std::exception &e) {
-        reported_ << QString::fromUtf8(e.what());
-    });
+    ui::setErrorHandler(
+        [this](QObject *, const std::exception &e) { reported_ << QString::fromUtf8(e.what()); });
     fx_ = std::make_unique<ListFixture>();
     form_ = std::make_unique<QWidget>();
     new QVBoxLayout(form_.get());
@@ -165,7 +164,7 @@ void TestControls::memoAndLabel() {
 
 void TestControls::checkBoxStoresOneAndZero_data() {
     QTest::addColumn<int>("row");
-    QTest::addColumn<bool>("checked");  // as shown
+    QTest::addColumn<bool>("checked");   // as shown
     QTest::addColumn<QString>("stored"); // after a click
     QTest::newRow("1 shows checked") << 0 << true << "0";
     QTest::newRow("0 shows unchecked") << 1 << false << "1";
@@ -217,8 +216,8 @@ void TestControls::dateEdit_data() {
     QTest::newRow("a date") << "31122023" << QVariant(QDateTime(QDate(2023, 12, 31), QTime(0, 0)))
                             << false;
     QTest::newRow("empty is null") << "" << QVariant() << false;
-    QTest::newRow("no such day") << "31022023" << QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0)))
-                                 << true;
+    QTest::newRow("no such day") << "31022023"
+                                 << QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0))) << true;
 }
 
 // A value its box cannot take is reported, and the box keeps the focus and
@@ -230,9 +229,16 @@ void TestControls::refusedValueKeepsFocusAndText_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("corrected");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("date") << "date" << "31022026" << "31/02/2026" << "28022026"
+    QTest::newRow("date") << "date"
+                          << "31022026"
+                          << "31/02/2026"
+                          << "28022026"
                           << "2026-02-28T00:00:00.000";
-    QTest::newRow("number") << "number" << "abc" << "abc" << "1,5" << "1.5";
+    QTest::newRow("number") << "number"
+                            << "abc"
+                            << "abc"
+                            << "1,5"
+                            << "1.5";
 }
 
 void TestControls::refusedValueKeepsFocusAndText() {

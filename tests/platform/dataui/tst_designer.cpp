@@ -16,8 +16,7 @@ private slots:
     void unknownDataSourceIsRefused();
 };
 
-void TestDesigner::formFromUiFile()
-{
+void TestDesigner::formFromUiFile() {
     ListFixture f;
     f.ds.setObjectName("DS_Item");
     QWidget form;
@@ -55,8 +54,7 @@ void TestDesigner::formFromUiFile()
     QCOMPARE(ui.dbRgpForma->itemIndex(), 1);
 }
 
-void TestDesigner::unknownDataSourceIsRefused()
-{
+void TestDesigner::unknownDataSourceIsRefused() {
     ListFixture f;
     f.ds.setObjectName("DS_Outro");
     QWidget form;

@@ -63,7 +63,8 @@ void TestGrid::columnsAndTexts() {
     QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter,
              int(Qt::AlignHCenter));
     QCOMPARE(m->index(0, 2).data().toString(), "1234,50");
-    QCOMPARE(m->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    QCOMPARE(m->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+             int(Qt::AlignRight));
     QCOMPARE(m->index(2, 2).data().toString(), "");
     QCOMPARE(grid_->columnWidth(1), 120);
     QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable)); // read-only by default
@@ -170,7 +171,8 @@ void TestGrid::checkBoxColumnWritesOneAndZero() {
     QCOMPARE(fx_->q.fieldByName("ATIVO").text(), "0");
     // a click on the box toggles it
     const QRect cell = grid_->visualRect(m->index(1, 3));
-    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 8, cell.center().y()));
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.left() + 8, cell.center().y()));
     QCOMPARE(fx_->q.fieldByName("ATIVO").text(), "0");
 }
 
@@ -179,12 +181,14 @@ void TestGrid::buttonColumn() {
     c.setKind(dataui::ColumnKind::Button);
     QSignalSpy spy(grid_.get(), &dataui::Grid::buttonClicked);
     const QRect cell = grid_->visualRect(grid_->model()->index(2, 1));
-    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 5, cell.center().y()));
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.right() - 5, cell.center().y()));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<dataui::GridColumn *>(), &c);
     QCOMPARE(spy.at(0).at(1).toInt(), 2);
     QCOMPARE(fx_->q.currentRow(), 2);
-    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 5, cell.center().y()));
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.left() + 5, cell.center().y()));
     QCOMPARE(spy.count(), 1); // the text part is no button
 
     // An editable text column writes what is typed into the field; the row

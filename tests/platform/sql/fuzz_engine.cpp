@@ -329,8 +329,8 @@ QString leaving(__int128 units) {
         significant += started && c.isDigit();
     }
     const __int128 whole = units / pow10i(kScale);
-    const bool integer = units % pow10i(kScale) == 0 && whole < (__int128(1) << 63) &&
-                         whole > -(__int128(1) << 63);
+    const bool integer =
+        units % pow10i(kScale) == 0 && whole < (__int128(1) << 63) && whole > -(__int128(1) << 63);
     if (significant <= 15 || integer)
         return exact;
     return sql::numberText(exact.toDouble());
@@ -364,7 +364,8 @@ QString render(const Value &v) {
 QString render(const QVariant &v) {
     if (!v.isValid() || v.isNull())
         return QStringLiteral("<null>");
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
+        v.typeId() == QMetaType::Int)
         return sql::numberText(v);
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -423,7 +424,8 @@ private:
             Value other;
             const QString o = number(depth - 1, &other);
             v->kind = Value::Null;
-            return rng_.bounded(2) ? QStringLiteral("(null + %1)").arg(o) : QStringLiteral("(%1 * null)").arg(o);
+            return rng_.bounded(2) ? QStringLiteral("(null + %1)").arg(o)
+                                   : QStringLiteral("(%1 * null)").arg(o);
         }
         Value a, b;
         const QString x = number(depth - 1, &a);
@@ -465,7 +467,8 @@ private:
         v->kind = Value::Text;
         const auto known = [](const Value &n) { return n.kind == Value::Number; };
         if (rng_.bounded(2)) {
-            const bool in = known(a) && ((known(b) && a.units == b.units) || (known(c) && a.units == c.units));
+            const bool in =
+                known(a) && ((known(b) && a.units == b.units) || (known(c) && a.units == c.units));
             v->text = in ? QStringLiteral("s") : QStringLiteral("n");
             return QStringLiteral("case when %1 in (%2, %3) then 's' else 'n' end").arg(x, y, z);
         }
@@ -515,7 +518,8 @@ private:
     QString date(Value *v) {
         const QDate base = QDate(2000, 1, 1).addDays(rng_.bounded(12000));
         const int days = int(rng_.bounded(800)) - 400;
-        const QString d = QStringLiteral("to_date('%1', 'DD/MM/YYYY')").arg(base.toString(QStringLiteral("dd/MM/yyyy")));
+        const QString d = QStringLiteral("to_date('%1', 'DD/MM/YYYY')")
+                              .arg(base.toString(QStringLiteral("dd/MM/yyyy")));
         if (rng_.bounded(2)) {
             v->kind = Value::Date;
             v->date = base.addDays(days);
@@ -676,11 +680,14 @@ int main(int argc, char **argv) {
             }
             int rows = 0;
             if (!expected.isNull()) {
-                const QString answer = st->next() ? render(st->value(0)) : QStringLiteral("<no row>");
+                const QString answer =
+                    st->next() ? render(st->value(0)) : QStringLiteral("<no row>");
                 if (answer != expected && ++wrong <= 20)
-                    std::fprintf(stderr, "fuzz_engine: wrong answer (seed %u): %s\n  gave %s, Oracle gives %s\n",
-                                 seed, current.constData(), answer.toUtf8().constData(),
-                                 expected.toUtf8().constData());
+                    std::fprintf(
+                        stderr,
+                        "fuzz_engine: wrong answer (seed %u): %s\n  gave %s, Oracle gives %s\n",
+                        seed, current.constData(), answer.toUtf8().constData(),
+                        expected.toUtf8().constData());
             }
             while (rows < 200 && st->next()) {
                 for (int c = 0; c < st->columnCount(); ++c)
@@ -690,9 +697,10 @@ int main(int argc, char **argv) {
             ++succeeded;
         } catch (const sql::Error &e) {
             if (!expected.isNull() && ++wrong <= 20)
-                std::fprintf(stderr, "fuzz_engine: wrong answer (seed %u): %s\n  gave %s, Oracle gives %s\n",
-                             seed, current.constData(), e.text().toUtf8().constData(),
-                             expected.toUtf8().constData());
+                std::fprintf(
+                    stderr, "fuzz_engine: wrong answer (seed %u): %s\n  gave %s, Oracle gives %s\n",
+                    seed, current.constData(), e.text().toUtf8().constData(),
+                    expected.toUtf8().constData());
             if (++errors[e.code()] == 1)
                 firstText[e.code()] = e.text().left(100);
         } catch (const std::exception &e) {
@@ -711,7 +719,8 @@ int main(int argc, char **argv) {
     std::printf("fuzz_engine: %lld statements tried, %lld ran, %lld ended in an engine error, "
                 "nothing crashed or hung\n",
                 tried, succeeded, tried - succeeded);
-    std::printf("fuzz_engine: %lld answers checked against the model, %lld wrong\n", modelled, wrong);
+    std::printf("fuzz_engine: %lld answers checked against the model, %lld wrong\n", modelled,
+                wrong);
     if (!quiet)
         for (const auto &[code, count] : errors)
             std::printf("  %lld x %s\n", count, firstText[code].toUtf8().constData());

@@ -32,41 +32,53 @@ QString render(sql::Statement &st) {
 
 std::shared_ptr<sql::Routines> testRoutines() {
     auto r = std::make_shared<sql::Routines>();
-    r->addFunction(QStringLiteral("braxo.pkg_teste.get_valor"), 0, [](sql::CallContext &c, const QVariantList &) {
-        return c.packageValue(QStringLiteral("valor"));
-    });
-    r->addFunction(QStringLiteral("braxo.so_numero"), 1, [](sql::CallContext &, const QVariantList &a) {
-        QString out;
-        for (QChar ch : a.value(0).toString())
-            if (ch.isDigit())
-                out += ch;
-        return QVariant(out);
-    });
-    r->addProcedure(QStringLiteral("braxo.pkg_teste.registra"), {QStringLiteral("p_valor"), QStringLiteral("p_extra")},
+    r->addFunction(QStringLiteral("braxo.pkg_teste.get_valor"), 0,
+                   [](sql::CallContext &c, const QVariantList &) {
+                       return c.packageValue(QStringLiteral("valor"));
+                   });
+    r->addFunction(QStringLiteral("braxo.so_numero"), 1,
+                   [](sql::CallContext &, const QVariantList &a) {
+                       QString out;
+                       for (QChar ch : a.value(0).toString())
+                           if (ch.isDigit())
+                               out += ch;
+                       return QVariant(out);
+                   });
+    r->addProcedure(QStringLiteral("braxo.pkg_teste.registra"),
+                    {QStringLiteral("p_valor"), QStringLiteral("p_extra")},
                     [](sql::CallContext &c, const QVariantList &a) {
                         c.setPackageValue(QStringLiteral("valor"), a.value(0));
                         c.setPackageValue(QStringLiteral("extra"), a.value(1));
                     });
-    r->addProcedure(QStringLiteral("braxo.pkg_teste.falha"), {}, [](sql::CallContext &, const QVariantList &) {
-        throw sql::Error(20001, QStringLiteral("Falha provocada pelo teste"));
-    });
-    r->addProcedure(QStringLiteral("braxo.pkg_teste.grava"), {QStringLiteral("p_nome")},
-                    [](sql::CallContext &c, const QVariantList &a) {
-                        sql::exec(c.session(), QStringLiteral("insert into braxo_fis.filho (id, id_pai, nome) values (99, 1, :n)"),
-                                  {{QStringLiteral("n"), a.value(0)}});
+    r->addProcedure(QStringLiteral("braxo.pkg_teste.falha"), {},
+                    [](sql::CallContext &, const QVariantList &) {
+                        throw sql::Error(20001, QStringLiteral("Falha provocada pelo teste"));
                     });
-    r->addFunction(QStringLiteral("braxo.pkg_teste.estranha"), 1, [](sql::CallContext &, const QVariantList &) -> QVariant {
-        throw 42; // not a std::exception: must still end as an engine error
-    });
+    r->addProcedure(
+        QStringLiteral("braxo.pkg_teste.grava"), {QStringLiteral("p_nome")},
+        [](sql::CallContext &c, const QVariantList &a) {
+            sql::exec(
+                c.session(),
+                QStringLiteral("insert into braxo_fis.filho (id, id_pai, nome) values (99, 1, :n)"),
+                {{QStringLiteral("n"), a.value(0)}});
+        });
+    r->addFunction(QStringLiteral("braxo.pkg_teste.estranha"), 1,
+                   [](sql::CallContext &, const QVariantList &) -> QVariant {
+                       throw 42; // not a std::exception: must still end as an engine error
+                   });
     r->setRoleCheck([](sql::CallContext &, const QString &role, const QString &password) {
         if (role != QLatin1String("BRAXO_USER") || password != QLatin1String("Certa1"))
-            throw sql::Error(1979, QStringLiteral("missing or invalid password for role '%1'").arg(role));
+            throw sql::Error(1979,
+                             QStringLiteral("missing or invalid password for role '%1'").arg(role));
     });
-    r->addTableFunction(QStringLiteral("braxo_fis.pkg_teste.linhas"), {QStringLiteral("p_de"), QStringLiteral("p_ate")},
-                        {{QStringLiteral("N"), sql::ColumnKind::Number}, {QStringLiteral("TEXTO"), sql::ColumnKind::Text}},
+    r->addTableFunction(QStringLiteral("braxo_fis.pkg_teste.linhas"),
+                        {QStringLiteral("p_de"), QStringLiteral("p_ate")},
+                        {{QStringLiteral("N"), sql::ColumnKind::Number},
+                         {QStringLiteral("TEXTO"), sql::ColumnKind::Text}},
                         [](sql::CallContext &, const QVariantList &a) {
                             sql::Routines::Rows rows;
-                            for (qlonglong i = a.value(0).toLongLong(); i <= a.value(1).toLongLong(); ++i)
+                            for (qlonglong i = a.value(0).toLongLong();
+                                 i <= a.value(1).toLongLong(); ++i)
                                 rows.append({i, QStringLiteral("linha %1").arg(i)});
                             return rows;
                         });
@@ -99,17 +111,20 @@ private slots:
             "CREATE TABLE BRAXO_FIS.PAI (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(10) NOT NULL, "
             "CODIGO NUMBER(6), VALOR NUMBER(7,2), DATA DATE)",
             "CREATE TABLE braxo_fis.filho (id NUMBER(10), id_pai NUMBER(10) NOT NULL "
-            "REFERENCES braxo_fis.pai (id), nome VARCHAR2(20), CONSTRAINT pk_filho PRIMARY KEY (id))",
+            "REFERENCES braxo_fis.pai (id), nome VARCHAR2(20), CONSTRAINT pk_filho PRIMARY KEY "
+            "(id))",
             "CREATE INDEX braxo_fis.ix_filho_pai ON braxo_fis.filho (id_pai)",
             "CREATE SEQUENCE BRAXO_FIS.SQ_PAI START WITH 1 INCREMENT BY 1 NOCACHE",
             "CREATE GLOBAL TEMPORARY TABLE braxo.braxo_session (name VARCHAR2(100), c_value "
             "VARCHAR2(4000), n_value NUMBER) ON COMMIT PRESERVE ROWS",
-            "CREATE VIEW braxo_fis.v_pai AS SELECT id, nome || '-' || codigo rotulo FROM braxo_fis.pai",
+            "CREATE VIEW braxo_fis.v_pai AS SELECT id, nome || '-' || codigo rotulo FROM "
+            "braxo_fis.pai",
             "INSERT INTO braxo_fis.pai (id, nome, codigo, valor) VALUES (1, 'Um', 5102, 1.65)",
             "INSERT INTO braxo_fis.pai (id, nome, codigo, valor) VALUES (2, 'dois', NULL, -0.5)",
             "INSERT INTO braxo_fis.pai (id, nome, codigo, valor) VALUES (3, 'Três', 1102, 18)",
             "INSERT INTO braxo_fis.filho (id, id_pai, nome) VALUES (10, 1, 'filho')",
-            "CREATE TABLE braxo_fis.preco (id NUMBER(3), preco NUMBER(10,2), desconto NUMBER(10,2), "
+            "CREATE TABLE braxo_fis.preco (id NUMBER(3), preco NUMBER(10,2), desconto "
+            "NUMBER(10,2), "
             "aliquota NUMBER(7,4))",
             "INSERT INTO braxo_fis.preco VALUES (1, 9.50, 9.20, 1.6525)",
             "INSERT INTO braxo_fis.preco VALUES (2, 100.10, 100.00, 7.6)",
@@ -127,14 +142,20 @@ private slots:
         };
         row("dual", "select dummy from dual", "X");
         row("nvl", "select nvl(null, 'x'), nvl(1, 2) from dual", "x|1");
-        row("empty text is null", "select nvl('', 'vazio'), decode('', null, 'nulo', 'nao') from dual", "vazio|nulo");
-        row("decode nulls match", "select decode(null, null, 'igual', 'diferente') from dual", "igual");
-        row("decode number/text", "select decode(1, '1', 'um', 'outro'), decode(3, 1, 'a', 2, 'b') from dual", "um|");
+        row("empty text is null",
+            "select nvl('', 'vazio'), decode('', null, 'nulo', 'nao') from dual", "vazio|nulo");
+        row("decode nulls match", "select decode(null, null, 'igual', 'diferente') from dual",
+            "igual");
+        row("decode number/text",
+            "select decode(1, '1', 'um', 'outro'), decode(3, 1, 'a', 2, 'b') from dual", "um|");
         row("decode default", "select decode(9, 1, 'a', 'outro') from dual", "outro");
         row("upper accents", "select upper('ação é'), lower('ÇÃO') from dual", "AÇÃO É|ção");
-        row("substr zero", "select substr('abcdef', 0, 2), substr('abcdef', 1, 2) from dual", "ab|ab");
-        row("substr negative", "select substr('abcdef', -3), substr('abcdef', -3, 2) from dual", "def|de");
-        row("substr out of range", "select substr('abc', 5), substr('abc', 2, 0), substr('abc', -9) from dual", "||");
+        row("substr zero", "select substr('abcdef', 0, 2), substr('abcdef', 1, 2) from dual",
+            "ab|ab");
+        row("substr negative", "select substr('abcdef', -3), substr('abcdef', -3, 2) from dual",
+            "def|de");
+        row("substr out of range",
+            "select substr('abc', 5), substr('abc', 2, 0), substr('abc', -9) from dual", "||");
         row("like case-sensitive", "select count(*) from dual where 'Abc' like 'a%'", "0");
         row("like matches", "select count(*) from dual where 'Abc' like 'A_c'", "1");
         row("concat null", "select 'a' || null || 'b', null || null from dual", "ab|");
@@ -144,42 +165,69 @@ private slots:
         row("concat after sum", "select 1 + 2 || 'x' from dual", "3x");
         row("concat chain with product", "select 'a' || 2 * 3 || 'b' || -1 from dual", "a6b-1");
         row("division is decimal", "select 7/2, 1/4*2 from dual", "3.5|0.5");
-        row("trunc number", "select trunc(5102.99), trunc(-1.5), trunc(1.239, 2) from dual", "5102|-1|1.23");
-        row("to_date", "select to_date('05-03-2024', 'DD-MM-YYYY') from dual", "2024-03-05 00:00:00");
-        row("trunc date", "select trunc(to_date('05-03-2024 13:14:15', 'DD-MM-YYYY HH24:MI:SS')) from dual",
+        row("trunc number", "select trunc(5102.99), trunc(-1.5), trunc(1.239, 2) from dual",
+            "5102|-1|1.23");
+        row("to_date", "select to_date('05-03-2024', 'DD-MM-YYYY') from dual",
             "2024-03-05 00:00:00");
-        row("to_char date", "select to_char(to_date('2024-03-05', 'YYYY-MM-DD'), 'DD/MM/YYYY') from dual", "05/03/2024");
+        row("trunc date",
+            "select trunc(to_date('05-03-2024 13:14:15', 'DD-MM-YYYY HH24:MI:SS')) from dual",
+            "2024-03-05 00:00:00");
+        row("to_char date",
+            "select to_char(to_date('2024-03-05', 'YYYY-MM-DD'), 'DD/MM/YYYY') from dual",
+            "05/03/2024");
         row("schema names", "select c.nome from BRAXO_FIS.pai c where c.id = 1", "Um");
         row("text vs number column", "select id from braxo_fis.pai where codigo = '0005102'", "1");
         row("order nulls last asc", "select id from braxo_fis.pai order by codigo", "3;1;2");
         row("order nulls first desc", "select id from braxo_fis.pai order by codigo desc", "2;1;3");
         row("order by two terms", "select id from braxo_fis.pai order by codigo desc, id", "2;1;3");
-        row("row_number", "select id, row_number() over (order by id desc) rn from braxo_fis.pai order by id",
+        row("row_number",
+            "select id, row_number() over (order by id desc) rn from braxo_fis.pai order by id",
             "1|3;2|2;3|1");
-        row("union", "select 'a' x from dual union select 'b' from dual union select 'a' from dual", "a;b");
-        row("minus", "select id from braxo_fis.pai minus select id_pai from braxo_fis.filho", "2;3");
-        row("not exists", "select p.id from braxo_fis.pai p where not exists "
-                          "(select 1 from braxo_fis.filho f where f.id_pai = p.id) order by 1", "2;3");
-        row("between max count", "select max(id), count(*) from braxo_fis.pai where id between 2 and 3", "3|2");
-        row("left join", "select p.id, f.nome from braxo_fis.pai p left join braxo_fis.filho f on f.id_pai = p.id "
-                         "order by p.id", "1|filho;2|;3|");
-        row("comments anywhere", "select /*PRG #1500*/ id from braxo_fis.pai\n/* Clausula WHERE */\nwhere id = 2\n"
-                                 "/* Clausula ORDER BY */", "2");
+        row("union", "select 'a' x from dual union select 'b' from dual union select 'a' from dual",
+            "a;b");
+        row("minus", "select id from braxo_fis.pai minus select id_pai from braxo_fis.filho",
+            "2;3");
+        row("not exists",
+            "select p.id from braxo_fis.pai p where not exists "
+            "(select 1 from braxo_fis.filho f where f.id_pai = p.id) order by 1",
+            "2;3");
+        row("between max count",
+            "select max(id), count(*) from braxo_fis.pai where id between 2 and 3", "3|2");
+        row("left join",
+            "select p.id, f.nome from braxo_fis.pai p left join braxo_fis.filho f on f.id_pai = "
+            "p.id "
+            "order by p.id",
+            "1|filho;2|;3|");
+        row("comments anywhere",
+            "select /*PRG #1500*/ id from braxo_fis.pai\n/* Clausula WHERE */\nwhere id = 2\n"
+            "/* Clausula ORDER BY */",
+            "2");
         row("view", "select rotulo from braxo_fis.v_pai where id = 2", "dois-");
         row("function without parens", "select braxo.so_numero('12.34-5') from dual", "12345");
-        row("table function", "select n, texto from table(braxo_fis.pkg_teste.linhas(1, 2))", "1|linha 1;2|linha 2");
-        row("table function in from", "select count(*) from braxo_fis.pkg_teste.linhas(1, 5) t", "5");
+        row("table function", "select n, texto from table(braxo_fis.pkg_teste.linhas(1, 2))",
+            "1|linha 1;2|linha 2");
+        row("table function in from", "select count(*) from braxo_fis.pkg_teste.linhas(1, 5) t",
+            "5");
         row("numbers shortest", "select valor from braxo_fis.pai order by id", "1.65;-0.5;18");
-        row("greatest least", "select greatest(1, 3, 2), least('b', 'a'), greatest(1, null) from dual", "3|a|");
-        row("lpad instr replace", "select lpad('7', 3, '0'), instr('a.b.c', '.', 1, 2), replace('a.b', '.') from dual",
+        row("greatest least",
+            "select greatest(1, 3, 2), least('b', 'a'), greatest(1, null) from dual", "3|a|");
+        row("lpad instr replace",
+            "select lpad('7', 3, '0'), instr('a.b.c', '.', 1, 2), replace('a.b', '.') from dual",
             "007|4|ab");
         row("case", "select case when 1 = 1 then 'sim' else 'nao' end || '!' from dual", "sim!");
-        row("in list and or", "select count(*) from braxo_fis.pai where id in (1, 2) and (nome = 'Um' or nome = 'x')", "1");
-        row("length counts a NUL", "select length(chr(0) || 'x'), length('ação'), length(12.5), length(null) from dual",
+        row("in list and or",
+            "select count(*) from braxo_fis.pai where id in (1, 2) and (nome = 'Um' or nome = 'x')",
+            "1");
+        row("length counts a NUL",
+            "select length(chr(0) || 'x'), length('ação'), length(12.5), length(null) from dual",
             "2|4|4|");
-        row("like escape", "select count(*) from dual where 'a_b' like 'a\\_b' escape '\\' and 'axb' not like 'a\\_b' escape '\\' "
-                           "and 'a\\b' like 'a\\\\b' escape '\\' and 'abc%' like '%!%' escape '!'", "1");
-        row("instr occurrence", "select instr('a.b.c', '.', -1, 2), instr('abc', 'b', 0) from dual", "2|0");
+        row("like escape",
+            "select count(*) from dual where 'a_b' like 'a\\_b' escape '\\' and 'axb' not like "
+            "'a\\_b' escape '\\' "
+            "and 'a\\b' like 'a\\\\b' escape '\\' and 'abc%' like '%!%' escape '!'",
+            "1");
+        row("instr occurrence", "select instr('a.b.c', '.', -1, 2), instr('abc', 'b', 0) from dual",
+            "2|0");
     }
 
     // Oracle's NUMBER: exact decimals in arithmetic, comparisons, sums,
@@ -190,36 +238,51 @@ private slots:
         auto row = [](const char *name, const char *s, const char *e) {
             QTest::newRow(name) << QString::fromUtf8(s) << QString::fromUtf8(e);
         };
-        row("in list of computed values", "select id from braxo_fis.preco where preco - desconto in (0.3, 0.1) order by id",
+        row("in list of computed values",
+            "select id from braxo_fis.preco where preco - desconto in (0.3, 0.1) order by id",
             "1;2");
-        row("computed equals computed", "select id from braxo_fis.preco where preco - desconto = desconto - preco + 0.6",
-            "1");
-        row("product of stored rates", "select preco * aliquota / 100, preco * aliquota from braxo_fis.preco where id = 1",
+        row("computed equals computed",
+            "select id from braxo_fis.preco where preco - desconto = desconto - preco + 0.6", "1");
+        row("product of stored rates",
+            "select preco * aliquota / 100, preco * aliquota from braxo_fis.preco where id = 1",
             "0.1569875|15.69875");
-        row("differences print exactly", "select 9.5 - 9.2, 0.1 + 0.2 - 0.3, 1.1 * 1.1, 100.10 - 100 from dual",
+        row("differences print exactly",
+            "select 9.5 - 9.2, 0.1 + 0.2 - 0.3, 1.1 * 1.1, 100.10 - 100 from dual",
             "0.3|0|1.21|0.1");
-        row("sums of rates", "select sum(aliquota), sum(preco) - 109.7, sum(preco - desconto) from braxo_fis.preco",
+        row("sums of rates",
+            "select sum(aliquota), sum(preco) - 109.7, sum(preco - desconto) from braxo_fis.preco",
             "9.9025|0|0.3");
-        row("sum minus its only row", "select sum(aliquota) - 1.6525 from braxo_fis.preco where id = 1", "0");
-        row("average", "select avg(preco), to_char(avg(aliquota)) from braxo_fis.preco where id < 3",
+        row("sum minus its only row",
+            "select sum(aliquota) - 1.6525 from braxo_fis.preco where id = 1", "0");
+        row("average",
+            "select avg(preco), to_char(avg(aliquota)) from braxo_fis.preco where id < 3",
             "54.8|4.62625");
-        row("running sum", "select id, sum(preco) over (order by id) from braxo_fis.preco order by id",
+        row("running sum",
+            "select id, sum(preco) over (order by id) from braxo_fis.preco order by id",
             "1|9.5;2|109.6;3|109.7");
-        row("big integers", "select 12345678901234567 + 1, 9223372036854775807 - 1, 1e20 + 1 - 1e20 from dual",
+        row("big integers",
+            "select 12345678901234567 + 1, 9223372036854775807 - 1, 1e20 + 1 - 1e20 from dual",
             "12345678901234568|9223372036854775806|1");
-        row("to_char plain digits", "select to_char(0.00002), to_char(1e20), to_char(-0.5), to_char(1e-20) from dual",
+        row("to_char plain digits",
+            "select to_char(0.00002), to_char(1e20), to_char(-0.5), to_char(1e-20) from dual",
             ".00002|100000000000000000000|-.5|.00000000000000000001");
-        row("34 digits through a chain", "select to_char(1/3), to_char(1/3 * 3), to_char(2 * (1/3)) from dual",
+        row("34 digits through a chain",
+            "select to_char(1/3), to_char(1/3 * 3), to_char(2 * (1/3)) from dual",
             ".3333333333333333333333333333333333|.9999999999999999999999999999999999|"
             ".6666666666666666666666666666666666");
-        row("round and trunc of products", "select round(preco * aliquota / 100, 2), trunc(100 / 3, 4), "
-                                           "round(2.675, 2), ceil(preco - desconto) from braxo_fis.preco where id = 1",
+        row("round and trunc of products",
+            "select round(preco * aliquota / 100, 2), trunc(100 / 3, 4), "
+            "round(2.675, 2), ceil(preco - desconto) from braxo_fis.preco where id = 1",
             "0.16|33.3333|2.68|1");
-        row("to_char with format", "select to_char(preco * aliquota, 'FM999G990D0000') from braxo_fis.preco where id = 2",
+        row("to_char with format",
+            "select to_char(preco * aliquota, 'FM999G990D0000') from braxo_fis.preco where id = 2",
             "760.7600");
-        row("distinct of equal computed values", "select sum(distinct decode(id, 1, 0.25, 0.5) * decode(id, 1, 6, 3)), "
-                                                 "'v' || -(1/4) from braxo_fis.preco", "1.5|v-.25");
-        row("scientific past 64 characters", "select to_char(1e100), to_char(-1.5e-90) from dual", "1E+100|-1.5E-90");
+        row("distinct of equal computed values",
+            "select sum(distinct decode(id, 1, 0.25, 0.5) * decode(id, 1, 6, 3)), "
+            "'v' || -(1/4) from braxo_fis.preco",
+            "1.5|v-.25");
+        row("scientific past 64 characters", "select to_char(1e100), to_char(-1.5e-90) from dual",
+            "1E+100|-1.5E-90");
     }
     void exactDecimals() {
         QFETCH(QString, sql);
@@ -230,15 +293,22 @@ private slots:
     // Two NEXTVALs in one row are one value, and CURRVAL in that row is it too.
     void sequenceOncePerRow() {
         sql::exec(*a_, QStringLiteral("create sequence braxo_fis.sq_linha start with 10"));
-        QCOMPARE(query(*a_, QStringLiteral("select braxo_fis.sq_linha.currval c, braxo_fis.sq_linha.nextval a, "
-                                           "braxo_fis.sq_linha.nextval b from dual")),
-                 QStringLiteral("10|10|10"));
-        QCOMPARE(query(*a_, QStringLiteral("select braxo_fis.sq_linha.nextval - braxo_fis.sq_linha.currval, "
-                                           "braxo_fis.sq_linha.nextval from braxo_fis.preco order by id")),
+        QCOMPARE(
+            query(*a_, QStringLiteral(
+                           "select braxo_fis.sq_linha.currval c, braxo_fis.sq_linha.nextval a, "
+                           "braxo_fis.sq_linha.nextval b from dual")),
+            QStringLiteral("10|10|10"));
+        QCOMPARE(query(*a_, QStringLiteral(
+                                "select braxo_fis.sq_linha.nextval - braxo_fis.sq_linha.currval, "
+                                "braxo_fis.sq_linha.nextval from braxo_fis.preco order by id")),
                  QStringLiteral("0|11;0|12;0|13"));
-        QCOMPARE(query(*a_, QStringLiteral("select braxo_fis.sq_linha.nextval, braxo_fis.sq_linha.nextval from dual")),
-                 QStringLiteral("14|14"));
-        QCOMPARE(query(*a_, QStringLiteral("select braxo_fis.sq_linha.currval from dual")), QStringLiteral("14"));
+        QCOMPARE(
+            query(*a_,
+                  QStringLiteral(
+                      "select braxo_fis.sq_linha.nextval, braxo_fis.sq_linha.nextval from dual")),
+            QStringLiteral("14|14"));
+        QCOMPARE(query(*a_, QStringLiteral("select braxo_fis.sq_linha.currval from dual")),
+                 QStringLiteral("14"));
     }
     void statements() {
         QFETCH(QString, sql);
@@ -259,7 +329,8 @@ private slots:
         row("update to null", "update braxo_fis.pai set nome = null where id = 1", 1407);
         row("parent missing", "insert into braxo_fis.filho (id, id_pai) values (50, 777)", 2291);
         row("child found", "delete braxo_fis.pai where id = 1", 2292);
-        row("value too large", "update braxo_fis.pai set nome = 'muito comprido' where id = 1", 12899);
+        row("value too large", "update braxo_fis.pai set nome = 'muito comprido' where id = 1",
+            12899);
         row("precision", "update braxo_fis.pai set valor = 123456 where id = 1", 1438);
         row("invalid number", "update braxo_fis.pai set codigo = 'abc' where id = 1", 1722);
         row("second statement", "select 1 from dual; delete braxo_fis.filho", 933);
@@ -287,19 +358,26 @@ private slots:
         row("lpad of gigabytes", "select lpad('x', 4000000000) from dual", 1489);
         row("rpad past 4000", "select rpad('x', 4001, 'y') from dual", 1489);
         row("replace past 4000", "select replace(lpad('x', 4000, 'x'), 'x', 'yy') from dual", 1489);
-        row("concat past 4000", "select lpad('x', 3000, 'x') || lpad('y', 3000, 'y') from dual", 1489);
-        row("pad past 32767 in a block", "BEGIN braxo.pkg_teste.registra(lpad('x', 40000)); END;", 1489);
-        row("foreign exception in stored code", "select braxo.pkg_teste.estranha(1) from dual", 600);
-        row("bound text into a number column", "insert into braxo_fis.pai (id, nome) values (:v, 'x')", 1722);
+        row("concat past 4000", "select lpad('x', 3000, 'x') || lpad('y', 3000, 'y') from dual",
+            1489);
+        row("pad past 32767 in a block", "BEGIN braxo.pkg_teste.registra(lpad('x', 40000)); END;",
+            1489);
+        row("foreign exception in stored code", "select braxo.pkg_teste.estranha(1) from dual",
+            600);
+        row("bound text into a number column",
+            "insert into braxo_fis.pai (id, nome) values (:v, 'x')", 1722);
         row("unterminated", "select 'abc from dual", 1756);
         row("literal past NUMBER", "select 1e400 from dual", 1426);
         row("dual keeps its row", "delete dual", 1031);
-        row("insert into no such column", "insert into braxo_fis.pai (id, nada) values (70, 1)", 904);
+        row("insert into no such column", "insert into braxo_fis.pai (id, nada) values (70, 1)",
+            904);
         row("product past NUMBER", "select 1e100 * 1e100 from dual", 1426);
         row("sum of text", "select sum('abc') from dual", 1722);
         row("instr occurrence zero", "select instr('abc', 'b', 1, 0) from dual", 1428);
-        row("escape before a letter", "select count(*) from dual where 'ab' like 'a\\b' escape '\\'", 1424);
-        row("escape of two characters", "select count(*) from dual where 'ab' like 'ab' escape 'xy'", 1425);
+        row("escape before a letter",
+            "select count(*) from dual where 'ab' like 'a\\b' escape '\\'", 1424);
+        row("escape of two characters",
+            "select count(*) from dual where 'ab' like 'ab' escape 'xy'", 1425);
     }
     void errors() {
         QFETCH(QString, sql);
@@ -312,8 +390,9 @@ private slots:
             QFAIL("no error");
         } catch (const sql::Error &e) {
             QCOMPARE(e.code(), code);
-            QVERIFY2(e.text().startsWith(QStringLiteral("ORA-%1: ").arg(code, 5, 10, QLatin1Char('0'))),
-                     qPrintable(e.text()));
+            QVERIFY2(
+                e.text().startsWith(QStringLiteral("ORA-%1: ").arg(code, 5, 10, QLatin1Char('0'))),
+                qPrintable(e.text()));
             if (code == 20001)
                 QCOMPARE(e.message(), QStringLiteral("Falha provocada pelo teste"));
         }
@@ -325,35 +404,46 @@ private slots:
     void numbersIgnoreTheLocale() {
         static const char *const cases[][2] = {
             {"select round(2.5), round(-2.5), round(0.5) from dual", "3|-3|1"},
-            {"select round(1234.5678, 2), round(1.005, 2), round(1234.5, -2) from dual", "1234.57|1.01|1200"},
-            {"select trunc(4.35, 2), trunc(-1.999, 1), trunc(1234.5678, -2) from dual", "4.35|-1.9|1200"},
+            {"select round(1234.5678, 2), round(1.005, 2), round(1234.5, -2) from dual",
+             "1234.57|1.01|1200"},
+            {"select trunc(4.35, 2), trunc(-1.999, 1), trunc(1234.5678, -2) from dual",
+             "4.35|-1.9|1200"},
             {"select round(1e-310), round(2.675, 2), round(-0.0049, 2) from dual", "0|2.68|0"},
-            {"select 0.1 + 0.2, 1 - 0.9, 0.1 * 3, 7 / 2, 1 / 4 * 2 from dual", "0.3|0.1|0.3|3.5|0.5"},
+            {"select 0.1 + 0.2, 1 - 0.9, 0.1 * 3, 7 / 2, 1 / 4 * 2 from dual",
+             "0.3|0.1|0.3|3.5|0.5"},
             {"select count(*) from dual where 0.1 + 0.2 = 0.3 and 1.1 * 1.1 = 1.21", "1"},
             {"select 2 + 3 * 4 - 10 / 5, (2 + 3) * 4, -2 * -3, 10 - 2 - 3 from dual", "12|20|6|5"},
-            {"select case when '8' > 9 then 1 else 0 end, case when '10' > 9 then 1 else 0 end from dual", "0|1"},
-            {"select to_number(' 1.5 ') + 1, to_number('-.25'), to_number('1e3') from dual", "2.5|-0.25|1000"},
+            {"select case when '8' > 9 then 1 else 0 end, case when '10' > 9 then 1 else 0 end "
+             "from dual",
+             "0|1"},
+            {"select to_number(' 1.5 ') + 1, to_number('-.25'), to_number('1e3') from dual",
+             "2.5|-0.25|1000"},
             {"select '2' * '3', 1 + null from dual", "6|"},
             {"select 'v=' || 0.5 || '/' || -1.25 from dual", "v=.5/-1.25"},
-            {"select to_char(1234.5, 'FM9G990D00'), to_char(0.5, 'FM990D99'), to_char(-1.5, 'FM999.99') from dual",
+            {"select to_char(1234.5, 'FM9G990D00'), to_char(0.5, 'FM990D99'), to_char(-1.5, "
+             "'FM999.99') from dual",
              "1,234.50|0.5|-1.5"},
-            {"select to_char(123, '999'), to_char(0, '990.00'), to_char(12345, '999') from dual", " 123|   0.00|####"},
+            {"select to_char(123, '999'), to_char(0, '990.00'), to_char(12345, '999') from dual",
+             " 123|   0.00|####"},
             {"select mod(10, 3), ceil(1.0000000000000002), floor(-1.5) from dual", "1|2|-2"},
         };
         auto runAll = [&](const char *where) {
             for (const auto &c : cases)
                 QVERIFY2(query(*a_, QString::fromUtf8(c[0])) == QString::fromUtf8(c[1]),
-                         qPrintable(QStringLiteral("%1: %2 gave %3").arg(QLatin1String(where), QString::fromUtf8(c[0]),
-                                                                          query(*a_, QString::fromUtf8(c[0])))));
+                         qPrintable(QStringLiteral("%1: %2 gave %3")
+                                        .arg(QLatin1String(where), QString::fromUtf8(c[0]),
+                                             query(*a_, QString::fromUtf8(c[0])))));
         };
         runAll("C");
         // A Brazilian locale built in this test's own folder.
         const QString locales = dir_.filePath(QStringLiteral("locales"));
         QDir().mkpath(locales);
         QProcess def;
-        def.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("pt_BR"), QStringLiteral("-f"),
-                                                QStringLiteral("UTF-8"), locales + QStringLiteral("/pt_BR.UTF-8")});
-        if (!def.waitForFinished(120000) || !QFile::exists(locales + QStringLiteral("/pt_BR.UTF-8")))
+        def.start(QStringLiteral("localedef"),
+                  {QStringLiteral("-i"), QStringLiteral("pt_BR"), QStringLiteral("-f"),
+                   QStringLiteral("UTF-8"), locales + QStringLiteral("/pt_BR.UTF-8")});
+        if (!def.waitForFinished(120000) ||
+            !QFile::exists(locales + QStringLiteral("/pt_BR.UTF-8")))
             QSKIP("localedef could not build pt_BR.UTF-8");
         qputenv("LOCPATH", locales.toLocal8Bit());
         QVERIFY(std::setlocale(LC_ALL, "pt_BR.UTF-8"));
@@ -368,40 +458,54 @@ private slots:
     // NUMBER(p,s) rounds a written value to its scale, then checks its
     // precision: literals, binds, text, INSERT with and without columns, UPDATE.
     void storesToScale() {
-        sql::exec(*a_, QStringLiteral("create table braxo_fis.taxa (id number(3), r number(5,2), q number(3), "
-                                      "n number, t varchar2(10))"));
+        sql::exec(*a_, QStringLiteral(
+                           "create table braxo_fis.taxa (id number(3), r number(5,2), q number(3), "
+                           "n number, t varchar2(10))"));
         auto value = [&](const char *column, int id) {
             return sql::scalar(*a_, QStringLiteral("select %1 from braxo_fis.taxa where id = %2")
-                                        .arg(QLatin1String(column)).arg(id));
+                                        .arg(QLatin1String(column))
+                                        .arg(id));
         };
-        sql::exec(*a_, QStringLiteral("insert into braxo_fis.taxa (id, r, q, n) values (1, 1.234, 1.5, 0.1 + 0.2)"));
+        sql::exec(
+            *a_, QStringLiteral(
+                     "insert into braxo_fis.taxa (id, r, q, n) values (1, 1.234, 1.5, 0.1 + 0.2)"));
         QCOMPARE(value("r", 1).toDouble(), 1.23);
         QCOMPARE(value("q", 1).toLongLong(), 2LL);
         QCOMPARE(value("n", 1).toDouble(), 0.3);
         sql::exec(*a_, QStringLiteral("insert into braxo_fis.taxa (id, r, q) values (:id, :r, :q)"),
-                  {{QStringLiteral("id"), 2}, {QStringLiteral("r"), 1.005}, {QStringLiteral("q"), QStringLiteral("2.5")}});
+                  {{QStringLiteral("id"), 2},
+                   {QStringLiteral("r"), 1.005},
+                   {QStringLiteral("q"), QStringLiteral("2.5")}});
         QCOMPARE(value("r", 2).toDouble(), 1.01);
         QCOMPARE(value("q", 2).toLongLong(), 3LL);
-        sql::exec(*a_, QStringLiteral("insert into braxo_fis.taxa values (3, 2.345, -1.5, 7, 'x')"));
+        sql::exec(*a_,
+                  QStringLiteral("insert into braxo_fis.taxa values (3, 2.345, -1.5, 7, 'x')"));
         QCOMPARE(value("r", 3).toDouble(), 2.35);
         QCOMPARE(value("q", 3).toLongLong(), -2LL);
         sql::exec(*a_, QStringLiteral("update braxo_fis.taxa set r = :r, q = q + 0.4 where id = 3"),
                   {{QStringLiteral("r"), 999.994}});
         QCOMPARE(value("r", 3).toDouble(), 999.99);
         QCOMPARE(value("q", 3).toLongLong(), -2LL);
-        QCOMPARE(query(*a_, QStringLiteral("select r from braxo_fis.taxa where id = 3 and r = 999.99")),
-                 QStringLiteral("999.99"));
+        QCOMPARE(
+            query(*a_, QStringLiteral("select r from braxo_fis.taxa where id = 3 and r = 999.99")),
+            QStringLiteral("999.99"));
         // rows given by a query: with a column list, by position, and a query
         // that begins with its own WITH
-        sql::exec(*a_, QStringLiteral("insert into braxo_fis.taxa (r, id) select r + 0.004, id + 10 from "
-                                      "braxo_fis.taxa where id < 3"));
+        sql::exec(
+            *a_, QStringLiteral("insert into braxo_fis.taxa (r, id) select r + 0.004, id + 10 from "
+                                "braxo_fis.taxa where id < 3"));
         QCOMPARE(value("r", 11).toDouble(), 1.23);
         QCOMPARE(value("r", 12).toDouble(), 1.01);
-        sql::exec(*a_, QStringLiteral("insert into braxo_fis.taxa select 20, 3.456, 0.5, 1 / 3, 'y' from dual"));
+        sql::exec(*a_,
+                  QStringLiteral(
+                      "insert into braxo_fis.taxa select 20, 3.456, 0.5, 1 / 3, 'y' from dual"));
         QCOMPARE(value("r", 20).toDouble(), 3.46);
         QCOMPARE(value("q", 20).toLongLong(), 1LL);
-        sql::exec(*a_, QStringLiteral("insert into braxo_fis.taxa (id, r) with v as (select 21 i, 4.567 x from dual) "
-                                      "select i, x from v"));
+        sql::exec(
+            *a_,
+            QStringLiteral(
+                "insert into braxo_fis.taxa (id, r) with v as (select 21 i, 4.567 x from dual) "
+                "select i, x from v"));
         QCOMPARE(value("r", 21).toDouble(), 4.57);
         const std::pair<const char *, int> widths[] = {
             {"insert into braxo_fis.taxa (id, r) select 30 from dual", 947},
@@ -441,39 +545,61 @@ private slots:
         auto row = [](const char *name, const char *s, const char *e) {
             QTest::newRow(name) << QString::fromUtf8(s) << QString::fromUtf8(e);
         };
-        row("plus a day", "select to_date('31/12/2024', 'DD/MM/YYYY') + 1 from dual", "2025-01-01 00:00:00");
-        row("plus fractions", "select to_date('01/01/2024', 'DD/MM/YYYY') + 1.5 + 1/24 + 1/1440 from dual",
+        row("plus a day", "select to_date('31/12/2024', 'DD/MM/YYYY') + 1 from dual",
+            "2025-01-01 00:00:00");
+        row("plus fractions",
+            "select to_date('01/01/2024', 'DD/MM/YYYY') + 1.5 + 1/24 + 1/1440 from dual",
             "2024-01-02 13:01:00");
-        row("minus days", "select to_date('01/03/2024', 'DD/MM/YYYY') - 1, 1 + to_date('01/03/2024', 'DD/MM/YYYY') from dual",
+        row("minus days",
+            "select to_date('01/03/2024', 'DD/MM/YYYY') - 1, 1 + to_date('01/03/2024', "
+            "'DD/MM/YYYY') from dual",
             "2024-02-29 00:00:00|2024-03-02 00:00:00");
-        row("date minus date", "select to_date('10/01/2024', 'DD/MM/YYYY') - to_date('01/01/2024', 'DD/MM/YYYY'), "
-                               "to_date('01/01/2024 18:00', 'DD/MM/YYYY HH24:MI') - to_date('01/01/2024', 'DD/MM/YYYY') "
-                               "from dual", "9|0.75");
-        row("sysdate in a condition", "select count(*) from dual where sysdate - 30 < sysdate and "
-                                      "to_date('01/01/2000', 'DD/MM/YYYY') < sysdate - 30", "1");
-        row("month names", "select to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'DD MON YYYY'), "
-                           "to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'Month'), "
-                           "to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'FMMonth, DD') from dual",
+        row("date minus date",
+            "select to_date('10/01/2024', 'DD/MM/YYYY') - to_date('01/01/2024', 'DD/MM/YYYY'), "
+            "to_date('01/01/2024 18:00', 'DD/MM/YYYY HH24:MI') - to_date('01/01/2024', "
+            "'DD/MM/YYYY') "
+            "from dual",
+            "9|0.75");
+        row("sysdate in a condition",
+            "select count(*) from dual where sysdate - 30 < sysdate and "
+            "to_date('01/01/2000', 'DD/MM/YYYY') < sysdate - 30",
+            "1");
+        row("month names",
+            "select to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'DD MON YYYY'), "
+            "to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'Month'), "
+            "to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'FMMonth, DD') from dual",
             "05 MAR 2024|March    |March, 5");
-        row("day names", "select to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'DY'), "
-                         "to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'fmday') from dual", "TUE|tuesday");
-        row("month read by name", "select to_date('05-MAR-2024', 'DD-MON-YYYY') from dual", "2024-03-05 00:00:00");
-        row("trim from", "select trim(leading '0' from '00120'), trim(trailing 'x' from 'axx'), "
-                         "trim(both from '  a  '), trim('x' from 'xax') || '|' from dual", "120|a|a|a|");
-        row("day of year, seconds, quarter, weeks", "select to_char(to_date('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), "
+        row("day names",
+            "select to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'DY'), "
+            "to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'fmday') from dual",
+            "TUE|tuesday");
+        row("month read by name", "select to_date('05-MAR-2024', 'DD-MON-YYYY') from dual",
+            "2024-03-05 00:00:00");
+        row("trim from",
+            "select trim(leading '0' from '00120'), trim(trailing 'x' from 'axx'), "
+            "trim(both from '  a  '), trim('x' from 'xax') || '|' from dual",
+            "120|a|a|a|");
+        row("day of year, seconds, quarter, weeks",
+            "select to_char(to_date('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), "
             "'DDD SSSSS Q WW IW W D J CC Y YYY IYYY SYYYY') from dual",
             "065 50829 1 10 10 1 3 2460375 21 4 024 2024  2024");
-        row("day spelled", "select to_char(to_date('21/03/2024', 'DD/MM/YYYY'), 'Ddsp \"of\" fmMonth') from dual",
+        row("day spelled",
+            "select to_char(to_date('21/03/2024', 'DD/MM/YYYY'), 'Ddsp \"of\" fmMonth') from dual",
             "Twenty-one of March");
-        row("trunc to hour, minute, quarter, week", "select trunc(to_date('05/08/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), 'HH24'), "
+        row("trunc to hour, minute, quarter, week",
+            "select trunc(to_date('05/08/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), 'HH24'), "
             "trunc(to_date('05/08/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), 'mi'), "
-            "trunc(to_date('05/08/2024', 'DD/MM/YYYY'), 'Q'), trunc(to_date('08/08/2024', 'DD/MM/YYYY'), 'IW') from dual",
+            "trunc(to_date('05/08/2024', 'DD/MM/YYYY'), 'Q'), trunc(to_date('08/08/2024', "
+            "'DD/MM/YYYY'), 'IW') from dual",
             "2024-08-05 14:00:00|2024-08-05 14:07:00|2024-07-01 00:00:00|2024-08-05 00:00:00");
-        row("read by day of year, Julian day, seconds", "select to_date('2024 065', 'YYYY DDD'), to_date('2460375', 'J'), "
+        row("read by day of year, Julian day, seconds",
+            "select to_date('2024 065', 'YYYY DDD'), to_date('2460375', 'J'), "
             "to_date('05/03/2024 50829', 'DD/MM/YYYY SSSSS') from dual",
             "2024-03-05 00:00:00|2024-03-05 00:00:00|2024-03-05 14:07:09");
-        row("sequence column names", "select braxo_fis.sq_pai.nextval, braxo_fis.sq_pai.currval - "
-                                     "braxo_fis.sq_pai.nextval diff from dual", "");
+        row("sequence column names",
+            "select braxo_fis.sq_pai.nextval, braxo_fis.sq_pai.currval - "
+            "braxo_fis.sq_pai.nextval diff from dual",
+            "");
     }
     void dates() {
         QFETCH(QString, sql);
@@ -491,11 +617,16 @@ private slots:
     void dateFormatDefaultsAndErrors() {
         a_->setClockOffset(0);
         const QDate today = QDate::currentDate();
-        const QString month = QStringLiteral("%1-%2-01").arg(today.year()).arg(today.month(), 2, 10, QLatin1Char('0'));
-        QCOMPARE(query(*a_, QStringLiteral("select to_date('2023', 'YYYY'), to_date('14:07', 'HH24:MI') from dual")),
-                 QStringLiteral("2023-%1-01 00:00:00|%2 14:07:00")
-                     .arg(today.month(), 2, 10, QLatin1Char('0'))
-                     .arg(month));
+        const QString month = QStringLiteral("%1-%2-01")
+                                  .arg(today.year())
+                                  .arg(today.month(), 2, 10, QLatin1Char('0'));
+        QCOMPARE(
+            query(*a_,
+                  QStringLiteral(
+                      "select to_date('2023', 'YYYY'), to_date('14:07', 'HH24:MI') from dual")),
+            QStringLiteral("2023-%1-01 00:00:00|%2 14:07:00")
+                .arg(today.month(), 2, 10, QLatin1Char('0'))
+                .arg(month));
         const std::pair<const char *, int> refused[] = {
             {"select to_char(sysdate, 'YYYY-MM-DDTHH') from dual", 1821},
             {"select to_char(sysdate, 'DDTH') from dual", 1821},
@@ -516,16 +647,23 @@ private slots:
     }
 
     void datesInUpdatesAndLanguages() {
-        sql::exec(*a_, QStringLiteral("update braxo_fis.pai set data = to_date('28/02/2023 10:00', 'DD/MM/YYYY HH24:MI') "
-                                      "where id = 2"));
-        sql::exec(*a_, QStringLiteral("update braxo_fis.pai set data = data + 1 + 1/2 where id = 2"));
+        sql::exec(
+            *a_,
+            QStringLiteral(
+                "update braxo_fis.pai set data = to_date('28/02/2023 10:00', 'DD/MM/YYYY HH24:MI') "
+                "where id = 2"));
+        sql::exec(*a_,
+                  QStringLiteral("update braxo_fis.pai set data = data + 1 + 1/2 where id = 2"));
         QCOMPARE(query(*a_, QStringLiteral("select data from braxo_fis.pai where id = 2")),
                  QStringLiteral("2023-03-01 22:00:00"));
-        QCOMPARE(query(*a_, QStringLiteral("select id from braxo_fis.pai where data - 1 > to_date('28/02/2023', 'DD/MM/YYYY')")),
+        QCOMPARE(query(*a_, QStringLiteral("select id from braxo_fis.pai where data - 1 > "
+                                           "to_date('28/02/2023', 'DD/MM/YYYY')")),
                  QStringLiteral("2"));
         sql::exec(*a_, QStringLiteral("update braxo_fis.pai set data = null where id = 2"));
-        const QString names = QStringLiteral("select to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'FMDay, DD \"de\" month') from dual");
-        sql::exec(*a_, QStringLiteral("ALTER SESSION SET NLS_DATE_LANGUAGE = 'BRAZILIAN PORTUGUESE'"));
+        const QString names = QStringLiteral("select to_char(to_date('05/03/2024', 'DD/MM/YYYY'), "
+                                             "'FMDay, DD \"de\" month') from dual");
+        sql::exec(*a_,
+                  QStringLiteral("ALTER SESSION SET NLS_DATE_LANGUAGE = 'BRAZILIAN PORTUGUESE'"));
         QCOMPARE(query(*a_, names), QStringLiteral("Terça-feira, 5 de março"));
         sql::exec(*a_, QStringLiteral("ALTER SESSION SET NLS_DATE_LANGUAGE = SPANISH"));
         QCOMPARE(query(*a_, names), QStringLiteral("Martes, 5 de marzo"));
@@ -539,11 +677,14 @@ private slots:
     void linguisticSort_data() {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("binary by default") << QString() << QStringLiteral("Paraná;Paraíba;Pará;Wafer;arroz;Água;Óleo");
-        QTest::newRow("brazilian language") << QStringLiteral("NLS_LANGUAGE = 'BRAZILIAN PORTUGUESE'")
-                                            << QStringLiteral("Água;arroz;Óleo;Pará;Paraíba;Paraná;Wafer");
-        QTest::newRow("west european") << QStringLiteral("NLS_SORT = WEST_EUROPEAN")
-                                       << QStringLiteral("Água;arroz;Óleo;Pará;Paraíba;Paraná;Wafer");
+        QTest::newRow("binary by default")
+            << QString() << QStringLiteral("Paraná;Paraíba;Pará;Wafer;arroz;Água;Óleo");
+        QTest::newRow("brazilian language")
+            << QStringLiteral("NLS_LANGUAGE = 'BRAZILIAN PORTUGUESE'")
+            << QStringLiteral("Água;arroz;Óleo;Pará;Paraíba;Paraná;Wafer");
+        QTest::newRow("west european")
+            << QStringLiteral("NLS_SORT = WEST_EUROPEAN")
+            << QStringLiteral("Água;arroz;Óleo;Pará;Paraíba;Paraná;Wafer");
         QTest::newRow("binary sort") << QStringLiteral("NLS_SORT = BINARY")
                                      << QStringLiteral("Paraná;Paraíba;Pará;Wafer;arroz;Água;Óleo");
     }
@@ -557,7 +698,8 @@ private slots:
                       {{QStringLiteral("p"), QString::fromUtf8(w)}});
         if (!setting.isEmpty())
             sql::exec(*s, QStringLiteral("ALTER SESSION SET ") + setting);
-        const QString sorted = query(*s, QStringLiteral("select p from braxo_fis.palavra order by p"));
+        const QString sorted =
+            query(*s, QStringLiteral("select p from braxo_fis.palavra order by p"));
         sql::exec(*s, QStringLiteral("DROP TABLE braxo_fis.palavra"));
         QCOMPARE(sorted, expected);
     }
@@ -568,7 +710,8 @@ private slots:
             "select w from (select 'e' w from dual union all select 'É' from dual union all "
             "select 'E' from dual union all select 'é' from dual union all select 'ez' from dual "
             "union all select 'ñu' from dual union all select 'nz' from dual union all "
-            "select 'o' from dual union all select '10' from dual union all select 'a b' from dual) ");
+            "select 'o' from dual union all select '10' from dual union all select 'a b' from "
+            "dual) ");
         QCOMPARE(query(*s, words + QStringLiteral("order by 1")),
                  QStringLiteral("10;a b;e;E;é;É;ez;ñu;nz;o"));
         QCOMPARE(query(*s, words + QStringLiteral("order by w desc")),
@@ -577,15 +720,18 @@ private slots:
         QCOMPARE(query(*s, words + QStringLiteral("order by 1")),
                  QStringLiteral("10;a b;e;E;é;É;ez;nz;ñu;o"));
         // Equality and keys stay binary.
-        QCOMPARE(query(*s, QStringLiteral("select count(*) from dual where 'e' = 'É' or 'e' = 'E'")),
-                 QStringLiteral("0"));
+        QCOMPARE(
+            query(*s, QStringLiteral("select count(*) from dual where 'e' = 'É' or 'e' = 'E'")),
+            QStringLiteral("0"));
         QCOMPARE(query(*s, words + QStringLiteral("where w > 'e' and w < 'f' order by 1")),
                  QStringLiteral("ez"));
-        QVERIFY_THROWS_EXCEPTION(sql::Error, sql::exec(*s, QStringLiteral("ALTER SESSION SET NLS_SORT = KLINGON")));
+        QVERIFY_THROWS_EXCEPTION(
+            sql::Error, sql::exec(*s, QStringLiteral("ALTER SESSION SET NLS_SORT = KLINGON")));
     }
 
     void sequenceMaximum() {
-        sql::exec(*a_, QStringLiteral("create sequence braxo_fis.sq_limite start with 1 increment by 1 maxvalue 2 nocache"));
+        sql::exec(*a_, QStringLiteral("create sequence braxo_fis.sq_limite start with 1 increment "
+                                      "by 1 maxvalue 2 nocache"));
         const QString next = QStringLiteral("select braxo_fis.sq_limite.nextval from dual");
         QCOMPARE(sql::scalar(*a_, next).toInt(), 1);
         QCOMPARE(sql::scalar(*a_, next).toInt(), 2);
@@ -602,8 +748,9 @@ private slots:
     // Statements that once crashed or exhausted the process end as errors.
     void hostileStatements() {
         const int depth = 30000;
-        const QString nested = QStringLiteral("select ") + QString(depth, u'(') + QStringLiteral("1") +
-                               QString(depth, u')') + QStringLiteral(" from dual");
+        const QString nested = QStringLiteral("select ") + QString(depth, u'(') +
+                               QStringLiteral("1") + QString(depth, u')') +
+                               QStringLiteral(" from dual");
         QString block = QStringLiteral("BEGIN ");
         for (int k = 0; k < 5000; ++k)
             block += QStringLiteral("BEGIN ");
@@ -619,25 +766,34 @@ private slots:
             }
         }
         // within the limits everything still runs; a flat chain is no nesting
-        QCOMPARE(query(*a_, QStringLiteral("select ((((((1 + 1)))))) * 2, length(lpad('x', 4000, 'x')) from dual")),
-                 QStringLiteral("4|4000"));
+        QCOMPARE(
+            query(*a_, QStringLiteral(
+                           "select ((((((1 + 1)))))) * 2, length(lpad('x', 4000, 'x')) from dual")),
+            QStringLiteral("4|4000"));
         QString flat = QStringLiteral("select 0");
         for (int k = 1; k <= 5000; ++k)
             flat += k % 3 ? QStringLiteral(" + %1").arg(k) : QStringLiteral(" - %1 * 2 / 2").arg(k);
         flat += QStringLiteral(", 'x'") + QStringLiteral(" || 'x'").repeated(299) +
-                QStringLiteral(", 1.5") + QStringLiteral(" * 1").repeated(299) + QStringLiteral(" from dual");
+                QStringLiteral(", 1.5") + QStringLiteral(" * 1").repeated(299) +
+                QStringLiteral(" from dual");
         QCOMPARE(query(*a_, flat), QStringLiteral("4170834|%1|1.5").arg(QString(300, u'x')));
         QString nestedSums = QStringLiteral("1");
         for (int k = 0; k < 15; ++k)
             nestedSums = QStringLiteral("(%1 + 1)").arg(nestedSums);
-        QCOMPARE(query(*a_, QStringLiteral("select %1 * 2 from dual").arg(nestedSums)), QStringLiteral("32"));
-        sql::exec(*a_, QStringLiteral("BEGIN braxo.pkg_teste.registra(lpad('x', 20000, 'x')); END;"));
-        QCOMPARE(sql::scalar(*a_, QStringLiteral("select length(braxo.pkg_teste.get_valor) from dual")).toInt(), 20000);
+        QCOMPARE(query(*a_, QStringLiteral("select %1 * 2 from dual").arg(nestedSums)),
+                 QStringLiteral("32"));
+        sql::exec(*a_,
+                  QStringLiteral("BEGIN braxo.pkg_teste.registra(lpad('x', 20000, 'x')); END;"));
+        QCOMPARE(
+            sql::scalar(*a_, QStringLiteral("select length(braxo.pkg_teste.get_valor) from dual"))
+                .toInt(),
+            20000);
     }
 
     void columnsAndKinds() {
-        auto st = a_->prepare(QStringLiteral("SELECT SYSDATE \"Data\", nome, id Codigo, valor, data, "
-                                             "count(*) over () total FROM braxo_fis.pai WHERE id = 1"));
+        auto st =
+            a_->prepare(QStringLiteral("SELECT SYSDATE \"Data\", nome, id Codigo, valor, data, "
+                                       "count(*) over () total FROM braxo_fis.pai WHERE id = 1"));
         QVERIFY(st->next());
         QCOMPARE(st->column(0).name, QStringLiteral("Data"));
         QCOMPARE(st->column(0).kind, sql::ColumnKind::DateTime);
@@ -650,7 +806,8 @@ private slots:
         QCOMPARE(st->column(4).kind, sql::ColumnKind::DateTime);
         QVERIFY(st->value(4).isNull());
         QCOMPARE(st->value(0).typeId(), QMetaType::QDateTime);
-        auto unaliased = a_->prepare(QStringLiteral("select braxo.pkg_teste.get_valor, sysdate, count(*) from dual"));
+        auto unaliased = a_->prepare(
+            QStringLiteral("select braxo.pkg_teste.get_valor, sysdate, count(*) from dual"));
         QCOMPARE(unaliased->column(0).name, QStringLiteral("BRAXO.PKG_TESTE.GET_VALOR"));
         QCOMPARE(unaliased->column(1).name, QStringLiteral("SYSDATE"));
         QCOMPARE(unaliased->column(2).name, QStringLiteral("COUNT(*)"));
@@ -659,8 +816,10 @@ private slots:
 
     void bindingsAndDates() {
         const QDateTime when(QDate(2024, 12, 31), QTime(23, 59, 58));
-        auto up = a_->prepare(QStringLiteral("update braxo_fis.pai set data = :d, nome = :n where id = :id or id = :ID + 100"));
-        QCOMPARE(up->parameterNames(), (QStringList{QStringLiteral("D"), QStringLiteral("N"), QStringLiteral("ID")}));
+        auto up = a_->prepare(QStringLiteral(
+            "update braxo_fis.pai set data = :d, nome = :n where id = :id or id = :ID + 100"));
+        QCOMPARE(up->parameterNames(),
+                 (QStringList{QStringLiteral("D"), QStringLiteral("N"), QStringLiteral("ID")}));
         up->bind(QStringLiteral(":d"), when);
         up->bind(QStringLiteral("n"), QStringLiteral("Três"));
         up->bind(QStringLiteral("id"), 3);
@@ -686,13 +845,16 @@ private slots:
         const QString damaged = dir_.filePath(QStringLiteral("damaged.db"));
         {
             auto s = sql::openEmbedded(damaged, routines_);
-            sql::exec(*s, QStringLiteral("create table braxo.grande (id number(10), texto varchar2(200))"));
+            sql::exec(*s, QStringLiteral(
+                              "create table braxo.grande (id number(10), texto varchar2(200))"));
             s->begin();
             for (int k = 0; k < 2000; ++k)
-                sql::exec(*s, QStringLiteral("insert into braxo.grande values (:k, lpad('x', 150, 'y'))"),
-                          {{QStringLiteral("k"), k}});
+                sql::exec(
+                    *s, QStringLiteral("insert into braxo.grande values (:k, lpad('x', 150, 'y'))"),
+                    {{QStringLiteral("k"), k}});
             s->commit();
-            sql::exec(*s, QStringLiteral("select count(*) from braxo.grande")); // checkpointed on close
+            sql::exec(*s,
+                      QStringLiteral("select count(*) from braxo.grande")); // checkpointed on close
         }
         QFile f(damaged);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -718,7 +880,8 @@ private slots:
     void bytesRoundTrip() {
         sql::exec(*a_, QStringLiteral("create table braxo_fis.imagem (id number(3), logo blob)"));
         const QByteArray logo("BM\x00\x01\xff", 5);
-        sql::exec(*a_, QStringLiteral("insert into braxo_fis.imagem values (1, :logo)"), {{QStringLiteral("logo"), logo}});
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.imagem values (1, :logo)"),
+                  {{QStringLiteral("logo"), logo}});
         auto st = a_->prepare(QStringLiteral("select logo from braxo_fis.imagem"));
         QVERIFY(st->next());
         QCOMPARE(st->column(0).kind, sql::ColumnKind::Bytes);
@@ -747,7 +910,9 @@ private slots:
         const qlonglong first = sql::scalar(*a_, next).toLongLong();
         QCOMPARE(sql::scalar(*b, next).toLongLong(), first + 1);
         QCOMPARE(sql::scalar(*a_, next).toLongLong(), first + 2);
-        QCOMPARE(sql::scalar(*a_, QStringLiteral("select braxo_fis.sq_pai.currval from dual")).toLongLong(), first + 2);
+        QCOMPARE(sql::scalar(*a_, QStringLiteral("select braxo_fis.sq_pai.currval from dual"))
+                     .toLongLong(),
+                 first + 2);
         // kept in the file
         b.reset();
         auto c = open();
@@ -777,7 +942,9 @@ private slots:
         sql::OpenOptions quick;
         quick.busyTimeoutMs = 100;
         auto b = sql::openEmbedded(file(), routines_, quick);
-        QCOMPARE(query(*a_, QStringLiteral("select nome from braxo_fis.pai where id = 1 for update")), QStringLiteral("Um"));
+        QCOMPARE(
+            query(*a_, QStringLiteral("select nome from braxo_fis.pai where id = 1 for update")),
+            QStringLiteral("Um"));
         QVERIFY(a_->inTransaction());
         try {
             sql::exec(*b, QStringLiteral("update braxo_fis.pai set nome = 'B' where id = 1"));
@@ -791,8 +958,10 @@ private slots:
 
     void temporaryTableIsPrivate() {
         auto b = open();
-        sql::exec(*a_, QStringLiteral("insert into braxo.braxo_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)"));
-        const QString q = QStringLiteral("select c_value from braxo.braxo_session where name like '*BDE*%' order by n_value");
+        sql::exec(*a_, QStringLiteral("insert into braxo.braxo_session (name, c_value, n_value) "
+                                      "values ('*BDE*LANGUAGE', '3', 1)"));
+        const QString q = QStringLiteral(
+            "select c_value from braxo.braxo_session where name like '*BDE*%' order by n_value");
         QCOMPARE(query(*a_, q), QStringLiteral("3"));
         QCOMPARE(query(*b, q), QString());
         sql::exec(*a_, QStringLiteral("delete braxo.braxo_session where name like '*BDE*%'"));
@@ -801,30 +970,41 @@ private slots:
 
     void packageStatePerSession() {
         auto b = open();
-        auto call = a_->prepare(QStringLiteral("BEGIN braxo.pkg_teste.registra(p_extra => 'x', p_valor => :v); END;"));
+        auto call = a_->prepare(
+            QStringLiteral("BEGIN braxo.pkg_teste.registra(p_extra => 'x', p_valor => :v); END;"));
         call->bind(QStringLiteral("v"), 7);
         call->execute();
-        QCOMPARE(sql::scalar(*a_, QStringLiteral("select braxo.pkg_teste.get_valor from dual")).toInt(), 7);
-        QVERIFY(sql::scalar(*b, QStringLiteral("select braxo.pkg_teste.get_valor() from dual")).isNull());
+        QCOMPARE(
+            sql::scalar(*a_, QStringLiteral("select braxo.pkg_teste.get_valor from dual")).toInt(),
+            7);
+        QVERIFY(sql::scalar(*b, QStringLiteral("select braxo.pkg_teste.get_valor() from dual"))
+                    .isNull());
     }
 
     void blocks() {
         // a procedure, then an update, sharing the block's parameters
-        auto st = a_->prepare(QStringLiteral(
-            "BEGIN\n  braxo.pkg_teste.registra(:v);\n  UPDATE braxo_fis.pai SET nome = :n WHERE id = :v;\n"
-            "  IF :n IS NULL THEN braxo.pkg_teste.falha; ELSIF :v = 2 THEN NULL; ELSE braxo.pkg_teste.falha; END IF;\nEND;"));
+        auto st =
+            a_->prepare(QStringLiteral("BEGIN\n  braxo.pkg_teste.registra(:v);\n  UPDATE "
+                                       "braxo_fis.pai SET nome = :n WHERE id = :v;\n"
+                                       "  IF :n IS NULL THEN braxo.pkg_teste.falha; ELSIF :v = 2 "
+                                       "THEN NULL; ELSE braxo.pkg_teste.falha; END IF;\nEND;"));
         st->bind(QStringLiteral("v"), 2);
         st->bind(QStringLiteral("n"), QStringLiteral("Dois"));
         st->execute();
-        QCOMPARE(query(*a_, QStringLiteral("select nome from braxo_fis.pai where id = 2")), QStringLiteral("Dois"));
+        QCOMPARE(query(*a_, QStringLiteral("select nome from braxo_fis.pai where id = 2")),
+                 QStringLiteral("Dois"));
         QVERIFY(!a_->inTransaction());
 
         // an error inside the block undoes the whole block
         const QString before = query(*a_, QStringLiteral("select count(*) from braxo_fis.filho"));
-        QVERIFY_THROWS_EXCEPTION(sql::Error, sql::exec(*a_, QStringLiteral(
-            "BEGIN braxo.pkg_teste.grava('x'); UPDATE braxo_fis.pai SET nome = 'z' WHERE id = 2; braxo.pkg_teste.falha; END;")));
+        QVERIFY_THROWS_EXCEPTION(
+            sql::Error,
+            sql::exec(*a_,
+                      QStringLiteral("BEGIN braxo.pkg_teste.grava('x'); UPDATE braxo_fis.pai SET "
+                                     "nome = 'z' WHERE id = 2; braxo.pkg_teste.falha; END;")));
         QCOMPARE(query(*a_, QStringLiteral("select count(*) from braxo_fis.filho")), before);
-        QCOMPARE(query(*a_, QStringLiteral("select nome from braxo_fis.pai where id = 2")), QStringLiteral("Dois"));
+        QCOMPARE(query(*a_, QStringLiteral("select nome from braxo_fis.pai where id = 2")),
+                 QStringLiteral("Dois"));
 
         // inside an open transaction the block leaves it open
         a_->begin();
@@ -834,7 +1014,8 @@ private slots:
         QCOMPARE(query(*a_, QStringLiteral("select count(*) from braxo_fis.filho")), before);
 
         // COMMIT inside a block, and DELETE without FROM
-        sql::exec(*a_, QStringLiteral("BEGIN braxo.pkg_teste.grava('w'); COMMIT; DELETE braxo_fis.filho WHERE id = 99; END;"));
+        sql::exec(*a_, QStringLiteral("BEGIN braxo.pkg_teste.grava('w'); COMMIT; DELETE "
+                                      "braxo_fis.filho WHERE id = 99; END;"));
         QCOMPARE(query(*a_, QStringLiteral("select count(*) from braxo_fis.filho")), before);
     }
 
@@ -848,7 +1029,8 @@ private slots:
 
     void clockOffset() {
         a_->setClockOffset(3 * 3600);
-        const QDateTime server = sql::scalar(*a_, QStringLiteral("select sysdate from dual")).toDateTime();
+        const QDateTime server =
+            sql::scalar(*a_, QStringLiteral("select sysdate from dual")).toDateTime();
         a_->setClockOffset(0);
         QVERIFY(qAbs(QDateTime::currentDateTime().secsTo(server) - 3 * 3600) < 5);
     }
@@ -887,7 +1069,8 @@ private slots:
             }
             return 0;
         };
-        QCOMPARE(code("UPDATE braxo_fis.largura SET texto = 'xxxxxxxxxxxxxxxxxxxxx' WHERE id = 1"), 12899);
+        QCOMPARE(code("UPDATE braxo_fis.largura SET texto = 'xxxxxxxxxxxxxxxxxxxxx' WHERE id = 1"),
+                 12899);
         QCOMPARE(code("UPDATE braxo_fis.largura SET outro = 'abcd' WHERE id = 1"), 12899);
         QCOMPARE(code("ALTER TABLE braxo_fis.largura MODIFY (texto VARCHAR2(4))"), 1441);
         QCOMPARE(code("ALTER TABLE braxo_fis.largura MODIFY (id VARCHAR2(40))"), 904);

@@ -46,14 +46,18 @@ private slots:
         QCOMPARE(r.status, 1);
         QCOMPARE(r.out, QStringLiteral("N\tTexto\tD\n-0.5\t\t\n1.65\tum\t2024-03-05 00:00:00\n"));
         QCOMPARE(r.err.trimmed(), QStringLiteral("ORA-00942: table or view does not exist"));
-        QCOMPARE(QFile::permissions(db) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+        QCOMPARE(QFile::permissions(db) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
         // numbers print every digit they stand for, never in exponent form
         r = shell({db, QStringLiteral("-e"),
-                   QStringLiteral("select 9.5 - 9.2, 0.00002, 1e20, 12345678901234567 + 1, 1/3 from dual")});
+                   QStringLiteral(
+                       "select 9.5 - 9.2, 0.00002, 1e20, 12345678901234567 + 1, 1/3 from dual")});
         QCOMPARE(r.out.section(u'\n', 1, 1),
-                 QStringLiteral("0.3\t0.00002\t100000000000000000000\t12345678901234568\t0.3333333333333333"));
+                 QStringLiteral(
+                     "0.3\t0.00002\t100000000000000000000\t12345678901234568\t0.3333333333333333"));
         // bytes that are not UTF-8 are refused, never stored altered
-        r = shell({db}, "insert into braxo.t (s) values ('a\xff')\n/\nselect count(*) from braxo.t\n/\n");
+        r = shell({db},
+                  "insert into braxo.t (s) values ('a\xff')\n/\nselect count(*) from braxo.t\n/\n");
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.startsWith(QStringLiteral("ORA-29275")), qPrintable(r.err));
         QCOMPARE(r.out, QStringLiteral("COUNT(*)\n2\n"));
@@ -64,11 +68,12 @@ private slots:
     // row lose nothing.
     void transactionsSpanStatements() {
         const QString db = dir_.filePath(QStringLiteral("txn.db"));
-        QCOMPARE(shell({QStringLiteral("--init"), db, QStringLiteral("-e"),
-                        QStringLiteral("create table braxo.cont (id number(3), n number(10))"), QStringLiteral("-e"),
-                        QStringLiteral("insert into braxo.cont values (1, 0)")})
-                     .status,
-                 0);
+        QCOMPARE(
+            shell({QStringLiteral("--init"), db, QStringLiteral("-e"),
+                   QStringLiteral("create table braxo.cont (id number(3), n number(10))"),
+                   QStringLiteral("-e"), QStringLiteral("insert into braxo.cont values (1, 0)")})
+                .status,
+            0);
         Run r = shell({db}, "insert into braxo.cont values (2, 0)\n/\nrollback\n/\n"
                             "select count(*) from braxo.cont\n/\n");
         QCOMPARE(r.out, QStringLiteral("COUNT(*)\n1\n"));
@@ -90,13 +95,16 @@ private slots:
             QVERIFY(p.waitForFinished(60000));
             QCOMPARE(p.exitCode(), 0);
         }
-        r = shell({db, QStringLiteral("-e"), QStringLiteral("select n from braxo.cont where id = 1")});
+        r = shell(
+            {db, QStringLiteral("-e"), QStringLiteral("select n from braxo.cont where id = 1")});
         QCOMPARE(r.out, QStringLiteral("N\n%1\n").arg(2 * perShell));
         // leaving the shell commits; with autocommit a ROLLBACK finds nothing to undo
-        shell({db, QStringLiteral("-e"), QStringLiteral("update braxo.cont set n = 0 where id = 1")});
-        r = shell({QStringLiteral("--autocommit"), db}, "update braxo.cont set n = 7 where id = 1\n/\nrollback\n/\n"
-                                                       "set autocommit off\n/\nupdate braxo.cont set n = 8\n/\n"
-                                                       "rollback\n/\nselect n from braxo.cont\n/\n");
+        shell(
+            {db, QStringLiteral("-e"), QStringLiteral("update braxo.cont set n = 0 where id = 1")});
+        r = shell({QStringLiteral("--autocommit"), db},
+                  "update braxo.cont set n = 7 where id = 1\n/\nrollback\n/\n"
+                  "set autocommit off\n/\nupdate braxo.cont set n = 8\n/\n"
+                  "rollback\n/\nselect n from braxo.cont\n/\n");
         QCOMPARE(r.out, QStringLiteral("N\n7\n"));
     }
 };

@@ -1,10 +1,10 @@
 // Exit checks: refusing keeps the focus, a box does not restart the check,
 // and the run-once before a save.
+#include "UiTestSupport.h"
 #include "ui/ExitChecks.h"
 #include "ui/Guarded.h"
 #include "ui/Prompts.h"
 #include "ui/ScriptedPrompts.h"
-#include "UiTestSupport.h"
 
 #include <QAbstractButton>
 #include <QDateEdit>
@@ -23,13 +23,10 @@ class LoggingEdit : public QLineEdit {
 public:
     LoggingEdit(QStringList &log, QWidget *parent)
         : QLineEdit(parent)
-        , log_(log)
-    {
-    }
+        , log_(log) {}
 
 protected:
-    void focusOutEvent(QFocusEvent *e) override
-    {
+    void focusOutEvent(QFocusEvent *e) override {
         log_ << objectName() + ":write";
         QLineEdit::focusOutEvent(e);
     }
@@ -45,8 +42,7 @@ struct Form {
     LoggingEdit *b;
     QLineEdit *c;
 
-    Form()
-    {
+    Form() {
         auto *layout = new QVBoxLayout(&window);
         a = new LoggingEdit(log, &window);
         a->setObjectName("a");
@@ -62,8 +58,7 @@ struct Form {
 };
 
 // Closes every real message box that opens during a check.
-void closeBoxesSoon()
-{
+void closeBoxesSoon() {
     uitest::onNextModal([](QWidget *w) {
         if (auto *box = qobject_cast<QMessageBox *>(w))
             box->button(QMessageBox::Ok)->click();
@@ -78,8 +73,7 @@ class TestExitChecks : public QObject {
     std::unique_ptr<ScriptedPrompts> boxes_;
 private slots:
     void init() { boxes_ = std::make_unique<ScriptedPrompts>(); }
-    void cleanup()
-    {
+    void cleanup() {
         QVERIFY2(boxes_->finished(), qPrintable(boxes_->problems()));
         boxes_.reset();
     }
@@ -96,8 +90,7 @@ private slots:
     void runExitCheckDirectly();
 };
 
-void TestExitChecks::leavingRunsCheckOnce_data()
-{
+void TestExitChecks::leavingRunsCheckOnce_data() {
     QTest::addColumn<bool>("realBox"); // the check opens a real message box
     QTest::addColumn<bool>("refuse");
 
@@ -107,8 +100,7 @@ void TestExitChecks::leavingRunsCheckOnce_data()
     QTest::newRow("box, refuses") << true << true;
 }
 
-void TestExitChecks::leavingRunsCheckOnce()
-{
+void TestExitChecks::leavingRunsCheckOnce() {
     QFETCH(bool, realBox);
     QFETCH(bool, refuse);
 
@@ -150,8 +142,7 @@ void TestExitChecks::leavingRunsCheckOnce()
     QCOMPARE(refuse ? aRuns : bRuns, refuse ? 2 : 1);
 }
 
-void TestExitChecks::errorOtherThanAbortIsReported()
-{
+void TestExitChecks::errorOtherThanAbortIsReported() {
     Form f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     f.a->setFocus();
@@ -159,7 +150,8 @@ void TestExitChecks::errorOtherThanAbortIsReported()
     QStringList reported;
     const ErrorHandler previous = setErrorHandler(
         [&](QObject *, const std::exception &e) { reported << QString::fromUtf8(e.what()); });
-    setExitHandler(f.a, [](QWidget *) { throw std::runtime_error("ORA-00942: tabela inexistente"); });
+    setExitHandler(f.a,
+                   [](QWidget *) { throw std::runtime_error("ORA-00942: tabela inexistente"); });
 
     QTest::keyClick(f.a, Qt::Key_Tab);
     QCOMPARE(reported, QStringList({"ORA-00942: tabela inexistente"}));
@@ -169,16 +161,14 @@ void TestExitChecks::errorOtherThanAbortIsReported()
 
 // A check that moves the focus on (to the next field to fill) does so when
 // the field is left by Tab, but not when the user clicked another control.
-void TestExitChecks::clickWinsOverTheCheckFocusMove_data()
-{
+void TestExitChecks::clickWinsOverTheCheckFocusMove_data() {
     QTest::addColumn<int>("reason");
     QTest::addColumn<QString>("focusAfter");
     QTest::newRow("Tab") << int(Qt::TabFocusReason) << "b";
     QTest::newRow("click") << int(Qt::MouseFocusReason) << "c";
 }
 
-void TestExitChecks::clickWinsOverTheCheckFocusMove()
-{
+void TestExitChecks::clickWinsOverTheCheckFocusMove() {
     QFETCH(int, reason);
     QFETCH(QString, focusAfter);
     Form f;
@@ -194,8 +184,7 @@ void TestExitChecks::clickWinsOverTheCheckFocusMove()
     QCOMPARE(bRuns, 0); // b only passed the focus on
 }
 
-void TestExitChecks::otherWindowIsNotAnExit()
-{
+void TestExitChecks::otherWindowIsNotAnExit() {
     Form f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     f.a->setFocus();
@@ -220,8 +209,7 @@ void TestExitChecks::otherWindowIsNotAnExit()
     QCOMPARE(runs, 0);
 }
 
-void TestExitChecks::compoundWidget()
-{
+void TestExitChecks::compoundWidget() {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *date = new QDateEdit(&window);
@@ -249,8 +237,7 @@ void TestExitChecks::compoundWidget()
     QVERIFY(!next->hasFocus());
 }
 
-void TestExitChecks::runExitCheckOfFocused_data()
-{
+void TestExitChecks::runExitCheckOfFocused_data() {
     QTest::addColumn<QString>("handler"); // none, accept, refuse
     QTest::addColumn<bool>("eligible");
     QTest::addColumn<bool>("result");
@@ -262,8 +249,7 @@ void TestExitChecks::runExitCheckOfFocused_data()
     QTest::newRow("not eligible") << "refuse" << false << true << QStringList();
 }
 
-void TestExitChecks::runExitCheckOfFocused()
-{
+void TestExitChecks::runExitCheckOfFocused() {
     QFETCH(QString, handler);
     QFETCH(bool, eligible);
     QFETCH(bool, result);
@@ -294,8 +280,7 @@ void TestExitChecks::runExitCheckOfFocused()
     QVERIFY(f.a->hasFocus()); // the focus is back
 }
 
-void TestExitChecks::runExitCheckOfFocusedPropagatesErrors()
-{
+void TestExitChecks::runExitCheckOfFocusedPropagatesErrors() {
     Form f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     f.b->setFocus();
@@ -311,8 +296,7 @@ void TestExitChecks::runExitCheckOfFocusedPropagatesErrors()
     QVERIFY(ui::runExitCheckOfFocused(&f.window));
 }
 
-void TestExitChecks::runExitCheckDirectly()
-{
+void TestExitChecks::runExitCheckDirectly() {
     Form f;
     QVERIFY(runExitCheck(f.c));
     bool refuse = true;

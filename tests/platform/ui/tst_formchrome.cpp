@@ -32,8 +32,7 @@ namespace {
 struct SampleForm {
     QWidget window;
     ToolBarStrip *strip;
-    SampleForm()
-    {
+    SampleForm() {
         window.setWindowTitle("Classificação Fiscal - Tabela TIPI");
         window.resize(630, 341);
         auto *grid = new QTableView;
@@ -43,7 +42,8 @@ struct SampleForm {
         strip->addButton("B_Exclui", "&Exclui", "Exclui o registro corrente");
         strip->addDivider("ToolButton5");
         strip->addButton("B_Filtro", "&Filtro", "Filtra os dados");
-        strip->addButton("B_Print", "&Imprime", "Imprime relatório de conferência")->setEnabled(false);
+        strip->addButton("B_Print", "&Imprime", "Imprime relatório de conferência")
+            ->setEnabled(false);
         strip->addDivider("ToolButton6");
         strip->addButton("B_Sair", "&Sair", "Fechar a tela");
         window.setFont(formFont()); // the buttons keep their bold
@@ -52,8 +52,7 @@ struct SampleForm {
 
 } // namespace
 
-void TestFormChrome::stripLayoutAndLook()
-{
+void TestFormChrome::stripLayoutAndLook() {
     SampleForm f;
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
@@ -101,14 +100,14 @@ void TestFormChrome::stripLayoutAndLook()
     QVERIFY(shot.save(dir + "/ui_toolbar_strip.png"));
 }
 
-void TestFormChrome::contextMenuClicksButtons()
-{
+void TestFormChrome::contextMenuClicksButtons() {
     SampleForm f;
     auto *novo = f.strip->findChild<SpeedButton *>("B_Novo");
     auto *print = f.strip->findChild<SpeedButton *>("B_Print");
     ContextMenu menu(&f.window, "PopupMenu1");
     MenuItem *novo1 = menu.addItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert), novo);
-    MenuItem *imprime1 = menu.addItem("Imprime1", "&Imprime", QKeySequence(Qt::CTRL | Qt::Key_P), print);
+    MenuItem *imprime1 =
+        menu.addItem("Imprime1", "&Imprime", QKeySequence(Qt::CTRL | Qt::Key_P), print);
     menu.addSeparatorItem("N3");
     MenuItem *permissoes = menu.addItem("Permisses1", "Permissões", QKeySequence());
     int novoClicks = 0, printClicks = 0;
@@ -126,8 +125,7 @@ void TestFormChrome::contextMenuClicksButtons()
     QCOMPARE(printClicks, 0);
 }
 
-void TestFormChrome::editColours()
-{
+void TestFormChrome::editColours() {
     QLineEdit edit;
     setEditEnabled(&edit, false);
     QVERIFY(!edit.isEnabled());
@@ -138,16 +136,17 @@ void TestFormChrome::editColours()
     QVERIFY(menuColour() != windowColour());
 }
 
-void TestFormChrome::formFontAndPlace()
-{
+void TestFormChrome::formFontAndPlace() {
     QCOMPARE(formFont().pixelSize(), 11);
     QWidget form;
     form.resize(630, 341);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     centreOnScreen(&form);
-    const QPoint offset = form.frameGeometry().center() - form.screen()->availableGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+    const QPoint offset =
+        form.frameGeometry().center() - form.screen()->availableGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
 
     // A form opened over its owner is centred on it, inside the screen's
     // available area, and no larger than that area (its minimum kept).
@@ -174,8 +173,7 @@ void TestFormChrome::formFontAndPlace()
     QVERIFY(near(placed->frameGeometry().center(), form.frameGeometry().center()));
 }
 
-void TestFormChrome::waitCursorRestoredInEveryCase()
-{
+void TestFormChrome::waitCursorRestoredInEveryCase() {
     QVERIFY(!QGuiApplication::overrideCursor());
     try {
         WaitCursor outer;
@@ -191,8 +189,7 @@ void TestFormChrome::waitCursorRestoredInEveryCase()
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
-void TestFormChrome::modalRun_data()
-{
+void TestFormChrome::modalRun_data() {
     QTest::addColumn<bool>("dialog");
     QTest::addColumn<int>("set"); // -1: closed without a result
     QTest::addColumn<int>("result");
@@ -205,8 +202,7 @@ void TestFormChrome::modalRun_data()
     }
 }
 
-void TestFormChrome::modalRun()
-{
+void TestFormChrome::modalRun() {
     QFETCH(bool, dialog);
     QFETCH(int, set);
     QFETCH(int, result);

@@ -31,8 +31,7 @@ struct Form {
     ContextMenu *menu;
     KeyPreview *preview;
 
-    Form()
-    {
+    Form() {
         auto *body = new QWidget;
         auto *layout = new QVBoxLayout(body);
         edit1 = new QLineEdit("um");
@@ -42,7 +41,8 @@ struct Form {
         richMemo = new QTextEdit;
         edit2 = new QLineEdit("dois");
         edit3 = new QLineEdit("três");
-        for (QWidget *w : std::initializer_list<QWidget *>{edit1, edit2, memo, grid, richMemo, edit3})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{edit1, edit2, memo, grid, richMemo, edit3})
             layout->addWidget(w);
         strip = addToolBarStrip(&window, body);
         novo = strip->addButton("B_Novo", "&Novo", "Cria um novo registro");
@@ -58,10 +58,10 @@ struct Form {
         window.activateWindow();
     }
 
-    QWidget *byName(const QString &name)
-    {
-        const QMap<QString, QWidget *> map{{"edit1", edit1}, {"edit2", edit2}, {"edit3", edit3},
-                                           {"memo", memo},   {"grid", grid},   {"richMemo", richMemo}};
+    QWidget *byName(const QString &name) {
+        const QMap<QString, QWidget *> map{{"edit1", edit1}, {"edit2", edit2},
+                                           {"edit3", edit3}, {"memo", memo},
+                                           {"grid", grid},   {"richMemo", richMemo}};
         return map.value(name);
     }
 };
@@ -83,8 +83,7 @@ private slots:
     void lookupKey();
 };
 
-void TestKeyHandling::enterRules_data()
-{
+void TestKeyHandling::enterRules_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("enterAsTab");
@@ -94,13 +93,13 @@ void TestKeyHandling::enterRules_data()
     QTest::newRow("edit: keypad Enter") << "edit1" << int(Qt::Key_Enter) << true << "edit2";
     QTest::newRow("edit before memo") << "edit2" << int(Qt::Key_Return) << true << "memo";
     QTest::newRow("memo keeps Enter") << "memo" << int(Qt::Key_Return) << true << "memo";
-    QTest::newRow("rich memo keeps Enter") << "richMemo" << int(Qt::Key_Return) << true << "richMemo";
+    QTest::newRow("rich memo keeps Enter")
+        << "richMemo" << int(Qt::Key_Return) << true << "richMemo";
     QTest::newRow("grid keeps Enter") << "grid" << int(Qt::Key_Return) << true << "grid";
     QTest::newRow("preview off") << "edit1" << int(Qt::Key_Return) << false << "edit1";
 }
 
-void TestKeyHandling::enterRules()
-{
+void TestKeyHandling::enterRules() {
     QFETCH(QString, from);
     QFETCH(int, key);
     QFETCH(bool, enterAsTab);
@@ -121,8 +120,7 @@ void TestKeyHandling::enterRules()
         QCOMPARE(f.edit1->text(), QString("um"));
 }
 
-void TestKeyHandling::keyHandlerSeesKeysFirst()
-{
+void TestKeyHandling::keyHandlerSeesKeysFirst() {
     Form f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     QList<int> seen;
@@ -148,8 +146,7 @@ void TestKeyHandling::keyHandlerSeesKeysFirst()
     setErrorHandler(previous);
 }
 
-void TestKeyHandling::formShortcutsAnywhere_data()
-{
+void TestKeyHandling::formShortcutsAnywhere_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QKeyCombination>("key");
     QTest::addColumn<QString>("clicked");
@@ -163,8 +160,7 @@ void TestKeyHandling::formShortcutsAnywhere_data()
     }
 }
 
-void TestKeyHandling::formShortcutsAnywhere()
-{
+void TestKeyHandling::formShortcutsAnywhere() {
     QFETCH(QString, focus);
     QFETCH(QKeyCombination, key);
     QFETCH(QString, clicked);
@@ -190,18 +186,19 @@ void TestKeyHandling::formShortcutsAnywhere()
     QVERIFY(clicks.isEmpty());
 }
 
-void TestKeyHandling::digitsDotFilter_data()
-{
+void TestKeyHandling::digitsDotFilter_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("digits and dot") << "8471.30.12" << "8471.30.12";
-    QTest::newRow("letters and signs dropped") << "84a7-1,3 0/b" << "847130";
-    QTest::newRow("accented and space dropped") << "1ç2 é3" << "123";
+    QTest::newRow("digits and dot") << "8471.30.12"
+                                    << "8471.30.12";
+    QTest::newRow("letters and signs dropped") << "84a7-1,3 0/b"
+                                               << "847130";
+    QTest::newRow("accented and space dropped") << "1ç2 é3"
+                                                << "123";
 }
 
-void TestKeyHandling::digitsDotFilter()
-{
+void TestKeyHandling::digitsDotFilter() {
     QFETCH(QString, typed);
     QFETCH(QString, text);
 
@@ -211,8 +208,8 @@ void TestKeyHandling::digitsDotFilter()
     // Each character as the key press a keyboard sends (QTest knows ASCII only).
     for (QChar c : typed) {
         const int key = c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode()
-                        : c == ' '                                 ? int(Qt::Key_Space)
-                                                                   : int(Qt::Key_unknown);
+                        : c == ' '                                ? int(Qt::Key_Space)
+                                                                  : int(Qt::Key_unknown);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(&edit, &press);
@@ -232,8 +229,7 @@ void TestKeyHandling::digitsDotFilter()
 
 // Ctrl+A/C/X/V/Z keep their meaning in a digits-and-dot box; what is
 // pasted (by key or by the box's menu) keeps its digits and dots.
-void TestKeyHandling::digitsDotShortcutsAndPaste()
-{
+void TestKeyHandling::digitsDotShortcutsAndPaste() {
     QLineEdit edit;
     installDigitsDotFilter(&edit);
     edit.show();
@@ -273,8 +269,7 @@ void TestKeyHandling::digitsDotShortcutsAndPaste()
     QCOMPARE(edit.maxLength(), 10);
 }
 
-void TestKeyHandling::lookupKey_data()
-{
+void TestKeyHandling::lookupKey_data() {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("onlyWhenEnabled");
     QTest::addColumn<int>("runs");
@@ -284,8 +279,7 @@ void TestKeyHandling::lookupKey_data()
     QTest::newRow("disabled, only when enabled") << false << true << 0;
 }
 
-void TestKeyHandling::lookupKey()
-{
+void TestKeyHandling::lookupKey() {
     QFETCH(bool, enabled);
     QFETCH(bool, onlyWhenEnabled);
     QFETCH(int, runs);

@@ -17,8 +17,7 @@ namespace {
 // A form that sets its texts again on a language change, as the forms do.
 class SampleForm : public QWidget {
 public:
-    SampleForm()
-    {
+    SampleForm() {
         auto *layout = new QVBoxLayout(this);
         title = new QLabel(this);
         qtText = new QLabel(this);
@@ -34,8 +33,7 @@ public:
         setErrorTitle();
         onLanguageChange(this, setErrorTitle);
     }
-    void retranslate()
-    {
+    void retranslate() {
         ++retranslations;
         title->setText(QtPrompts::defaultTitle(PromptKind::YesNo));
         qtText->setText(QCoreApplication::translate("QPlatformTheme", "&Yes"));
@@ -46,8 +44,7 @@ public:
     int retranslations = 0;
 
 protected:
-    void changeEvent(QEvent *e) override
-    {
+    void changeEvent(QEvent *e) override {
         if (e->type() == QEvent::LanguageChange)
             retranslate();
         QWidget::changeEvent(e);
@@ -65,16 +62,14 @@ private slots:
     void destroyingRestoresSourceTexts();
 };
 
-void TestLanguages::names()
-{
+void TestLanguages::names() {
     QCOMPARE(LanguageDispatcher::languageName(1), QString("Portuguese"));
     QCOMPARE(LanguageDispatcher::languageName(2), QString("Spanish"));
     QCOMPARE(LanguageDispatcher::languageName(3), QString("English"));
     QCOMPARE(LanguageDispatcher::languageName(4), QString());
 }
 
-void TestLanguages::switchingRetranslatesOpenForm_data()
-{
+void TestLanguages::switchingRetranslatesOpenForm_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<int>("active");
     QTest::addColumn<QString>("title");
@@ -84,19 +79,26 @@ void TestLanguages::switchingRetranslatesOpenForm_data()
     QTest::addColumn<QString>("keys");
 
     const QString brazilianKeys = "Insert | Ctrl+Delete | Alt+Enter";
-    QTest::newRow("Spanish") << 2 << 2 << "Confirmación" << "&Sí" << "Advertencia"
+    QTest::newRow("Spanish") << 2 << 2 << "Confirmación"
+                             << "&Sí"
+                             << "Advertencia"
                              << "Insertar | Control+Suprimir | Alt+Retorno";
-    QTest::newRow("English") << 3 << 3 << "Confirmation" << "&Yes" << "Warning"
+    QTest::newRow("English") << 3 << 3 << "Confirmation"
+                             << "&Yes"
+                             << "Warning"
                              << "Ins | Ctrl+Del | Alt+Return";
-    QTest::newRow("Portuguese") << 1 << 1 << "Confirmação" << "&Sim" << "Aviso" << brazilianKeys;
-    QTest::newRow("out of range is Portuguese") << 7 << 1 << "Confirmação" << "&Sim" << "Aviso"
-                                                << brazilianKeys;
-    QTest::newRow("zero is Portuguese") << 0 << 1 << "Confirmação" << "&Sim" << "Aviso"
-                                        << brazilianKeys;
+    QTest::newRow("Portuguese") << 1 << 1 << "Confirmação"
+                                << "&Sim"
+                                << "Aviso" << brazilianKeys;
+    QTest::newRow("out of range is Portuguese") << 7 << 1 << "Confirmação"
+                                                << "&Sim"
+                                                << "Aviso" << brazilianKeys;
+    QTest::newRow("zero is Portuguese") << 0 << 1 << "Confirmação"
+                                        << "&Sim"
+                                        << "Aviso" << brazilianKeys;
 }
 
-void TestLanguages::switchingRetranslatesOpenForm()
-{
+void TestLanguages::switchingRetranslatesOpenForm() {
     QFETCH(int, language);
     QFETCH(int, active);
     QFETCH(QString, title);
@@ -121,16 +123,16 @@ void TestLanguages::switchingRetranslatesOpenForm()
     QCOMPARE(form.qtText->text(), qtYes);
     QCOMPARE(form.errorTitle->text(), warning);
     QStringList shown;
-    for (const QKeySequence &k : {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                                  QKeySequence(Qt::ALT | Qt::Key_Return)})
+    for (const QKeySequence &k :
+         {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+          QKeySequence(Qt::ALT | Qt::Key_Return)})
         shown << k.toString(QKeySequence::NativeText);
     QCOMPARE(shown.join(" | "), keys);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().at(0).toInt(), active);
 }
 
-void TestLanguages::destroyingRestoresSourceTexts()
-{
+void TestLanguages::destroyingRestoresSourceTexts() {
     SampleForm form;
     form.show();
     {

@@ -27,8 +27,7 @@ struct Form {
     QListWidget *grupoLista;
     QStringList ran;
 
-    Form()
-    {
+    Form() {
         auto *layout = new QVBoxLayout(&window);
         edit = new QLineEdit;
         variacoes = new QListWidget;
@@ -55,13 +54,13 @@ struct Form {
         track(doGrupo->addItem("AdicionaGrupo1", "&Adiciona", Qt::Key_Insert));
         auto *interna = new LocalMenu(grupoLista, "PopupMenuInterna");
         track(interna->addItem("AdicionaInterna1", "&Adiciona", Qt::Key_Insert))->setEnabled(false);
-        track(interna->addItem("RemoveInterna1", "&Remove", QKeySequence(Qt::CTRL | Qt::Key_Delete)));
+        track(
+            interna->addItem("RemoveInterna1", "&Remove", QKeySequence(Qt::CTRL | Qt::Key_Delete)));
         window.show();
         window.activateWindow();
     }
 
-    QAction *track(QAction *a)
-    {
+    QAction *track(QAction *a) {
         QObject::connect(a, &QAction::triggered, &window, [this, a] { ran << a->objectName(); });
         return a;
     }
@@ -77,8 +76,7 @@ private slots:
     void itemsShowTheirKeys();
 };
 
-void TestLocalMenu::keysOfThePartAroundTheFocus_data()
-{
+void TestLocalMenu::keysOfThePartAroundTheFocus_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -87,23 +85,26 @@ void TestLocalMenu::keysOfThePartAroundTheFocus_data()
     QTest::newRow("Insert on the form") << "edit" << int(Qt::Key_Insert) << 0 << "Novo1";
     QTest::newRow("Ctrl+Del on the form") << "edit" << int(Qt::Key_Delete) << ctrl << "Exclui1";
     QTest::newRow("Insert in the list") << "variacoes" << int(Qt::Key_Insert) << 0 << "Adiciona1";
-    QTest::newRow("Ctrl+Del in the list") << "variacoes" << int(Qt::Key_Delete) << ctrl << "Remove1";
-    QTest::newRow("Insert in the group's box") << "grupoEdit" << int(Qt::Key_Insert) << 0 << "AdicionaGrupo1";
-    QTest::newRow("Ctrl+Del in the group's box") << "grupoEdit" << int(Qt::Key_Delete) << ctrl << "Exclui1";
-    QTest::newRow("disabled item leaves the key to the group") << "grupoLista" << int(Qt::Key_Insert) << 0
-                                                               << "AdicionaGrupo1";
-    QTest::newRow("inner list's own key") << "grupoLista" << int(Qt::Key_Delete) << ctrl << "RemoveInterna1";
+    QTest::newRow("Ctrl+Del in the list")
+        << "variacoes" << int(Qt::Key_Delete) << ctrl << "Remove1";
+    QTest::newRow("Insert in the group's box")
+        << "grupoEdit" << int(Qt::Key_Insert) << 0 << "AdicionaGrupo1";
+    QTest::newRow("Ctrl+Del in the group's box")
+        << "grupoEdit" << int(Qt::Key_Delete) << ctrl << "Exclui1";
+    QTest::newRow("disabled item leaves the key to the group")
+        << "grupoLista" << int(Qt::Key_Insert) << 0 << "AdicionaGrupo1";
+    QTest::newRow("inner list's own key")
+        << "grupoLista" << int(Qt::Key_Delete) << ctrl << "RemoveInterna1";
 }
 
-void TestLocalMenu::keysOfThePartAroundTheFocus()
-{
+void TestLocalMenu::keysOfThePartAroundTheFocus() {
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, ran);
     Form f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    QWidget *w = focus == "edit" ? static_cast<QWidget *>(f.edit)
+    QWidget *w = focus == "edit"        ? static_cast<QWidget *>(f.edit)
                  : focus == "variacoes" ? static_cast<QWidget *>(f.variacoes)
                  : focus == "grupoEdit" ? static_cast<QWidget *>(f.grupoEdit)
                                         : static_cast<QWidget *>(f.grupoLista);
@@ -113,8 +114,7 @@ void TestLocalMenu::keysOfThePartAroundTheFocus()
     QCOMPARE(f.ran, QStringList{ran});
 }
 
-void TestLocalMenu::itemsShowTheirKeys()
-{
+void TestLocalMenu::itemsShowTheirKeys() {
     Form f;
     auto *menu = f.variacoes->findChild<LocalMenu *>("PopupMenuVariacoes");
     QVERIFY(menu);

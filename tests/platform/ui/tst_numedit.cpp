@@ -22,8 +22,7 @@ private slots:
     void emptyBox();
 };
 
-void TestNumEdit::format_data()
-{
+void TestNumEdit::format_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<bool>("grouped");
@@ -42,8 +41,7 @@ void TestNumEdit::format_data()
     QTest::newRow("under a thousand") << 999.99 << 2 << true << "999,99";
 }
 
-void TestNumEdit::format()
-{
+void TestNumEdit::format() {
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(bool, grouped);
@@ -59,8 +57,7 @@ void TestNumEdit::format()
     QCOMPARE(edit.value(), NumEdit::parse(text));
 }
 
-void TestNumEdit::parse_data()
-{
+void TestNumEdit::parse_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");
 
@@ -73,15 +70,13 @@ void TestNumEdit::parse_data()
     QTest::newRow("integer") << "18" << 18.0;
 }
 
-void TestNumEdit::parse()
-{
+void TestNumEdit::parse() {
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(NumEdit::parse(text), value);
 }
 
-void TestNumEdit::focusShowsPlainNumber()
-{
+void TestNumEdit::focusShowsPlainNumber() {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *elsewhere = new QLineEdit(&window); // takes the focus first
@@ -103,7 +98,7 @@ void TestNumEdit::focusShowsPlainNumber()
     edit->setFocus(Qt::TabFocusReason);
     QCOMPARE(edit->text(), QString("1234,50"));
     QCOMPARE(edit->selectedText(), QString("1234,50")); // Tab selects it all
-    edit->setValue(5000); // set while focused: plain
+    edit->setValue(5000);                               // set while focused: plain
     QCOMPARE(edit->text(), QString("5000,00"));
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClick(edit, Qt::Key_Backspace);
@@ -115,24 +110,29 @@ void TestNumEdit::focusShowsPlainNumber()
     QCOMPARE(edit->value(), 5000.0);
 }
 
-void TestNumEdit::typing_data()
-{
+void TestNumEdit::typing_data() {
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");
 
-    QTest::newRow("decimal comma") << 2 << "12,5" << "12,5" << 12.5;
-    QTest::newRow("full stop is the comma") << 2 << "12.5" << "12,5" << 12.5;
-    QTest::newRow("extra places refused") << 2 << "1,2345" << "1,23" << 1.23;
-    QTest::newRow("second comma refused") << 4 << "1,2,3" << "1,23" << 1.23;
-    QTest::newRow("letters refused") << 2 << "1a2b" << "12" << 12.0;
-    QTest::newRow("no places: no comma") << 0 << "12,5" << "125" << 125.0;
-    QTest::newRow("minus first only") << 2 << "-3-4" << "-34" << -34.0;
+    QTest::newRow("decimal comma") << 2 << "12,5"
+                                   << "12,5" << 12.5;
+    QTest::newRow("full stop is the comma") << 2 << "12.5"
+                                            << "12,5" << 12.5;
+    QTest::newRow("extra places refused") << 2 << "1,2345"
+                                          << "1,23" << 1.23;
+    QTest::newRow("second comma refused") << 4 << "1,2,3"
+                                          << "1,23" << 1.23;
+    QTest::newRow("letters refused") << 2 << "1a2b"
+                                     << "12" << 12.0;
+    QTest::newRow("no places: no comma") << 0 << "12,5"
+                                         << "125" << 125.0;
+    QTest::newRow("minus first only") << 2 << "-3-4"
+                                      << "-34" << -34.0;
 }
 
-void TestNumEdit::typing()
-{
+void TestNumEdit::typing() {
     QFETCH(int, decimals);
     QFETCH(QString, typed);
     QFETCH(QString, text);
@@ -153,8 +153,7 @@ void TestNumEdit::typing()
     QVERIFY(edited.isEmpty());
 }
 
-void TestNumEdit::emptyBox()
-{
+void TestNumEdit::emptyBox() {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *edit = new NumEdit(&window);
@@ -184,8 +183,7 @@ void TestNumEdit::emptyBox()
 QTEST_MAIN(TestNumEdit)
 // A click into a box selects its value, so typing replaces it; a second
 // click (the box already focused) places the caret as usual.
-void TestNumEdit::clickThenTypeReplaces()
-{
+void TestNumEdit::clickThenTypeReplaces() {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *elsewhere = new QLineEdit(&window);

@@ -25,8 +25,7 @@ struct Form {
     QLineEdit *nome, *outro, *codigo;
     int checks = 0;
 
-    explicit Form(bool pageControl)
-    {
+    explicit Form(bool pageControl) {
         auto *layout = new QVBoxLayout(&window);
         pages = pageControl ? new PageControl : new QTabWidget;
         layout->addWidget(pages);
@@ -53,8 +52,7 @@ struct Form {
     }
 
     // On the second page with "XX" typed into the code.
-    void refusedCode()
-    {
+    void refusedCode() {
         pages->setCurrentIndex(1);
         codigo->setFocus();
         QTest::keyClicks(codigo, "XX");
@@ -75,8 +73,7 @@ private slots:
     void plainTabWidgetGetsPageBack();
 };
 
-void TestPageControl::refusedCodeKeepsPage_data()
-{
+void TestPageControl::refusedCodeKeepsPage_data() {
     QTest::addColumn<Action>("move");
     QTest::newRow("click on a tab") << Action([](Form &f) {
         QTabBar *bar = f.pages->tabBar();
@@ -86,16 +83,17 @@ void TestPageControl::refusedCodeKeepsPage_data()
         QTabBar *bar = f.pages->tabBar();
         QTest::mouseDClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
     });
-    QTest::newRow("Ctrl+Tab") << Action([](Form &f) { QTest::keyClick(f.codigo, Qt::Key_Tab, Qt::ControlModifier); });
-    QTest::newRow("Ctrl+PgUp") << Action([](Form &f) { QTest::keyClick(f.codigo, Qt::Key_PageUp, Qt::ControlModifier); });
-    QTest::newRow("tab's Alt+letter") << Action([](Form &f) { QTest::keyClick(f.codigo, Qt::Key_G, Qt::AltModifier); });
-    QTest::newRow("requestPage") << Action([](Form &f) {
-        QVERIFY(!static_cast<PageControl *>(f.pages)->requestPage(0));
-    });
+    QTest::newRow("Ctrl+Tab") << Action(
+        [](Form &f) { QTest::keyClick(f.codigo, Qt::Key_Tab, Qt::ControlModifier); });
+    QTest::newRow("Ctrl+PgUp") << Action(
+        [](Form &f) { QTest::keyClick(f.codigo, Qt::Key_PageUp, Qt::ControlModifier); });
+    QTest::newRow("tab's Alt+letter")
+        << Action([](Form &f) { QTest::keyClick(f.codigo, Qt::Key_G, Qt::AltModifier); });
+    QTest::newRow("requestPage") << Action(
+        [](Form &f) { QVERIFY(!static_cast<PageControl *>(f.pages)->requestPage(0)); });
 }
 
-void TestPageControl::refusedCodeKeepsPage()
-{
+void TestPageControl::refusedCodeKeepsPage() {
     QFETCH(Action, move);
     Form f(true);
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
@@ -113,8 +111,7 @@ void TestPageControl::refusedCodeKeepsPage()
     QCOMPARE(QApplication::focusWidget(), f.codigo);
 }
 
-void TestPageControl::acceptedCodeMovesToFirstField()
-{
+void TestPageControl::acceptedCodeMovesToFirstField() {
     Form f(true);
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     f.refusedCode();
@@ -132,8 +129,7 @@ void TestPageControl::acceptedCodeMovesToFirstField()
     QCOMPARE(QApplication::focusWidget(), f.codigo);
 }
 
-void TestPageControl::plainTabWidgetGetsPageBack()
-{
+void TestPageControl::plainTabWidgetGetsPageBack() {
     Form f(false);
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     f.refusedCode();

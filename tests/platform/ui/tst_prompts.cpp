@@ -1,9 +1,9 @@
 // Prompts (scripted and real boxes) and the handler of unhandled errors.
+#include "UiTestSupport.h"
 #include "ui/Guarded.h"
 #include "ui/Languages.h"
 #include "ui/Prompts.h"
 #include "ui/ScriptedPrompts.h"
-#include "UiTestSupport.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
@@ -30,8 +30,7 @@ private slots:
     void guardedSwallowsSilentAbortAndReportsErrors();
 };
 
-void TestPrompts::scriptedRecordsAndAnswers()
-{
+void TestPrompts::scriptedRecordsAndAnswers() {
     ScriptedPrompts boxes;
     boxes.expect(PromptKind::YesNo, "Deseja excluir registro?", Answer::No)
         .expect(PromptKind::YesNoCancel, {}, Answer::Cancel)
@@ -56,8 +55,7 @@ void TestPrompts::scriptedRecordsAndAnswers()
     QCOMPARE(boxes.records()[4].text, QString("Rótulo"));
 }
 
-void TestPrompts::scriptedFailsOnUnexpectedBox_data()
-{
+void TestPrompts::scriptedFailsOnUnexpectedBox_data() {
     QTest::addColumn<bool>("scripted");
     QTest::addColumn<PromptKind>("expectedKind");
     QTest::addColumn<QString>("expectedText");
@@ -68,14 +66,14 @@ void TestPrompts::scriptedFailsOnUnexpectedBox_data()
                                       << "Natureza de Operação não encontrada !";
     QTest::newRow("other kind") << true << PromptKind::Error << "" << PromptKind::Information
                                 << "ATENÇÃO: Observação PIS/COFINS inválida!";
-    QTest::newRow("other text") << true << PromptKind::Error << "Situação Tributária não cadastrada!"
-                                << PromptKind::Error << "Natureza de Operação não encontrada !";
-    QTest::newRow("question for a message") << true << PromptKind::Warning << "" << PromptKind::YesNo
-                                            << "Deseja excluir registro?";
+    QTest::newRow("other text") << true << PromptKind::Error
+                                << "Situação Tributária não cadastrada!" << PromptKind::Error
+                                << "Natureza de Operação não encontrada !";
+    QTest::newRow("question for a message")
+        << true << PromptKind::Warning << "" << PromptKind::YesNo << "Deseja excluir registro?";
 }
 
-void TestPrompts::scriptedFailsOnUnexpectedBox()
-{
+void TestPrompts::scriptedFailsOnUnexpectedBox() {
     QFETCH(bool, scripted);
     QFETCH(PromptKind, expectedKind);
     QFETCH(QString, expectedText);
@@ -112,16 +110,14 @@ void TestPrompts::scriptedFailsOnUnexpectedBox()
     QVERIFY(inner.problems().contains("inesperado"));
 }
 
-void TestPrompts::scriptedReportsMissingBox()
-{
+void TestPrompts::scriptedReportsMissingBox() {
     ScriptedPrompts boxes;
     boxes.expect(PromptKind::Information, "Registro gravado");
     QVERIFY(!boxes.finished());
     QVERIFY(boxes.problems().contains("Registro gravado"));
 }
 
-void TestPrompts::scriptedRestoresPreviousService()
-{
+void TestPrompts::scriptedRestoresPreviousService() {
     Prompts *before = &prompts();
     {
         ScriptedPrompts outer;
@@ -135,24 +131,34 @@ void TestPrompts::scriptedRestoresPreviousService()
     QVERIFY(dynamic_cast<QtPrompts *>(&prompts()));
 }
 
-void TestPrompts::qtBoxButtonTexts_data()
-{
+void TestPrompts::qtBoxButtonTexts_data() {
     QTest::addColumn<int>("language"); // 0: no translation installed
     QTest::addColumn<QString>("yes");
     QTest::addColumn<QString>("no");
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("no translation") << 0 << "&Sim" << "&Não" << "Cancelar" << "Confirmação";
-    QTest::newRow("Portuguese") << 1 << "&Sim" << "&Não" << "Cancelar" << "Confirmação";
+    QTest::newRow("no translation") << 0 << "&Sim"
+                                    << "&Não"
+                                    << "Cancelar"
+                                    << "Confirmação";
+    QTest::newRow("Portuguese") << 1 << "&Sim"
+                                << "&Não"
+                                << "Cancelar"
+                                << "Confirmação";
     // Qt's Spanish "&No" equals its source text, so ours is used: every
     // language answers Yes and No by a key.
-    QTest::newRow("Spanish") << 2 << "&Sí" << "&No" << "Cancelar" << "Confirmación";
-    QTest::newRow("English") << 3 << "&Yes" << "&No" << "Cancel" << "Confirmation";
+    QTest::newRow("Spanish") << 2 << "&Sí"
+                             << "&No"
+                             << "Cancelar"
+                             << "Confirmación";
+    QTest::newRow("English") << 3 << "&Yes"
+                             << "&No"
+                             << "Cancel"
+                             << "Confirmation";
 }
 
-void TestPrompts::qtBoxButtonTexts()
-{
+void TestPrompts::qtBoxButtonTexts() {
     QFETCH(int, language);
     QFETCH(QString, yes);
     QFETCH(QString, no);
@@ -181,19 +187,16 @@ void TestPrompts::qtBoxButtonTexts()
     QCOMPARE(seenTitle, title);
 }
 
-void TestPrompts::qtQuestionClosedWithoutChoice()
-{
+void TestPrompts::qtQuestionClosedWithoutChoice() {
     QtPrompts qt;
     for (bool withCancel : {false, true}) {
-        uitest::onNextModal([](QWidget *w) {
-            QTest::keyClick(w, Qt::Key_Escape);
-        });
-        QCOMPARE(qt.question("T", "Pergunta?", withCancel), withCancel ? Answer::Cancel : Answer::No);
+        uitest::onNextModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        QCOMPARE(qt.question("T", "Pergunta?", withCancel),
+                 withCancel ? Answer::Cancel : Answer::No);
     }
 }
 
-void TestPrompts::qtInputPrompt()
-{
+void TestPrompts::qtInputPrompt() {
     QtPrompts qt;
     QString label, initial;
     uitest::onNextModal([&](QWidget *w) {
@@ -211,8 +214,7 @@ void TestPrompts::qtInputPrompt()
     QCOMPARE(qt.input("Valor igual a", "", ""), std::nullopt);
 }
 
-void TestPrompts::guardedSwallowsSilentAbortAndReportsErrors()
-{
+void TestPrompts::guardedSwallowsSilentAbortAndReportsErrors() {
     QObject sender;
     QList<QPair<QObject *, QString>> reported;
     const ErrorHandler previous = setErrorHandler([&](QObject *s, const std::exception &e) {
@@ -243,9 +245,9 @@ void TestPrompts::guardedSwallowsSilentAbortAndReportsErrors()
     // ... and takes none when the function wants none.
     int calls = 0;
     QObject::connect(&edit, &QLineEdit::textChanged, &sender, guardedSlot(&sender, [&] {
-                         ++calls;
-                         throw SilentAbort();
-                     }));
+        ++calls;
+        throw SilentAbort();
+    }));
     edit.setText("abcd");
     QCOMPARE(calls, 1);
     QCOMPARE(reported.size(), 4); // the first slot again; the abort is silent

@@ -44,15 +44,14 @@ public:
     using TableFunction = std::function<Rows(CallContext &, const QVariantList &)>;
     // Handles "SET ROLE role IDENTIFIED BY password"; throws sql::Error to
     // refuse.
-    using RoleCheck = std::function<void(CallContext &, const QString &role,
-                                         const QString &password)>;
+    using RoleCheck =
+        std::function<void(CallContext &, const QString &role, const QString &password)>;
 
     // A scalar function.  argCount -1 accepts any number of arguments.
     void addFunction(const QString &qualifiedName, int argCount, Function fn);
     // A procedure with named parameters (for "p => value" calls); missing
     // arguments are null.
-    void addProcedure(const QString &qualifiedName, const QStringList &paramNames,
-                      Procedure fn);
+    void addProcedure(const QString &qualifiedName, const QStringList &paramNames, Procedure fn);
     void addTableFunction(const QString &qualifiedName, const QStringList &paramNames,
                           const QList<TableFunctionColumn> &columns, TableFunction fn);
     void setRoleCheck(RoleCheck check);
@@ -75,9 +74,7 @@ public:
     };
     const std::map<QString, FunctionEntry> &functions() const { return functions_; }
     const std::map<QString, ProcedureEntry> &procedures() const { return procedures_; }
-    const std::map<QString, TableFunctionEntry> &tableFunctions() const {
-        return tableFunctions_;
-    }
+    const std::map<QString, TableFunctionEntry> &tableFunctions() const { return tableFunctions_; }
     const RoleCheck &roleCheck() const { return roleCheck_; }
     // Schemas named by the registered routines (first part of each name).
     QStringList schemas() const;

@@ -38,11 +38,11 @@ private:
 enum class ColumnKind { Number, Text, DateTime, Bytes };
 
 struct ColumnInfo {
-    QString name;         // as Oracle reports it: unquoted names upper case
+    QString name; // as Oracle reports it: unquoted names upper case
     ColumnKind kind = ColumnKind::Text;
     bool declared = false; // kind comes from a declared column type
-    int size = 0;         // VARCHAR2(n)/CHAR(n): n; NUMBER(p,s): p; else 0
-    int scale = 0;        // NUMBER(p,s): s
+    int size = 0;          // VARCHAR2(n)/CHAR(n): n; NUMBER(p,s): p; else 0
+    int scale = 0;         // NUMBER(p,s): s
 };
 
 // One prepared statement or anonymous block.  Parameters are named (":name",
@@ -112,8 +112,7 @@ FISCAL_SQL_API std::unique_ptr<Session> openSession(const QString &serverName);
 FISCAL_SQL_API QString numberText(const QVariant &number);
 
 // Convenience: prepare, bind the (name, value) pairs, execute.
-FISCAL_SQL_API int exec(Session &session, const QString &sqlText,
-                        const QVariantMap &params = {});
+FISCAL_SQL_API int exec(Session &session, const QString &sqlText, const QVariantMap &params = {});
 // Convenience: first column of the first row, or QVariant() without rows.
 FISCAL_SQL_API QVariant scalar(Session &session, const QString &sqlText,
                                const QVariantMap &params = {});
