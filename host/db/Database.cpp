@@ -226,6 +226,21 @@ StartupError fromEngine(const QString &fileName, const sql::Error &e) {
 
 } // namespace
 
+// A file that keeps the register or its secrets is its owner's alone: one
+// that others may read (an older file, a copy) is made private again, or
+// the start is refused, saying why.
+static void keepPrivate(const QString &path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) == 0)
+        return;
+    if (::chmod(native.constData(), st.st_mode & 0700) != 0)
+        throw StartupError(QStringLiteral("O arquivo %1 pode ser lido por outros usuários e não "
+                                          "pôde ser tornado privado (modo 0600).")
+                               .arg(path),
+                           QString::fromLocal8Bit(std::strerror(errno)));
+}
+
 std::unique_ptr<sql::EmbeddedSession>
 startHostSession(const QString &fileName, std::shared_ptr<const sql::Routines> routines,
                  const QString &login, int company, const std::function<void()> &onWait) {
@@ -243,6 +258,9 @@ startHostSession(const QString &fileName, std::shared_ptr<const sql::Routines> r
         }
     }
     checkDatabaseFile(fileName);
+    for (const QString &path : {fileName, fileName + QStringLiteral("-wal"),
+                                fileName + QStringLiteral("-shm"), settingsFilePath()})
+        keepPrivate(path);
     // Refused at once when another program holds the file; then waited for.
     std::unique_ptr<sql::EmbeddedSession> session;
     for (int attempt = 0;; ++attempt) {

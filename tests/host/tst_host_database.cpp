@@ -386,6 +386,13 @@ private slots:
         QCOMPARE(modeOf(QFileInfo(file).absolutePath()), mode_t(0700));
         QCOMPARE(modeOf(settings), mode_t(0600));
         QCOMPARE(modeOf(QFileInfo(settings).absolutePath()), mode_t(0700));
+        // Files made readable by others since are private again at the next start.
+        s.reset();
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(settings).constData(), 0644) == 0);
+        s = hostdb::startHostSession(file, routines_, QStringLiteral("ADMIN"), 1);
+        QCOMPARE(modeOf(file), mode_t(0600));
+        QCOMPARE(modeOf(settings), mode_t(0600));
         QVERIFY(sql::scalar(
                     *s, QStringLiteral(
                             "SELECT ITERACOES FROM BRAXO.PAPEL_SENHA WHERE PAPEL = 'BRAXO_USER'"))
