@@ -3,6 +3,7 @@
 #include "TestHost.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QTimer>
@@ -41,9 +42,20 @@ class TestModuleLibrary : public QObject {
 
     // Records what the modal run shows (the list's caption or the message box's
     // text) and closes it.
+    // Closes the first modal window that shows (a slow start under load
+    // shows it late: the timer looks again until it does, for up to 20 s).
     void closeWhatShows() {
-        QTimer::singleShot(100, this, [this] {
+        auto *timer = new QTimer(this);
+        auto *clock = new QElapsedTimer;
+        clock->start();
+        timer->setInterval(50);
+        connect(timer, &QTimer::timeout, this, [this, timer, clock] {
             QWidget *w = QApplication::activeModalWidget();
+            if (!w && clock->elapsed() < 20000)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            delete clock;
             if (auto *box = qobject_cast<QMessageBox *>(w)) {
                 seen_ << QStringLiteral("box:") + box->text();
                 box->accept();
@@ -54,6 +66,7 @@ class TestModuleLibrary : public QObject {
                 seen_ << QStringLiteral("nothing");
             }
         });
+        timer->start();
     }
 
 private slots:
