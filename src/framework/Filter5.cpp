@@ -1,5 +1,6 @@
 #include "Filter5.h"
 
+#include "ToolStrip.h"
 #include "ui_Filter5.h"
 
 #include <dataui/Grid.h>
@@ -15,15 +16,7 @@ namespace framework {
 
 namespace {
 
-constexpr int kToolBarHeight = 37;
-constexpr int kButtonWidth = 70;
-
-void paintWhite(QWidget *w) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
+using toolstrip::paintWhite;
 
 // The data grid that w is or lies in (a cell editor lies in its grid).
 dataui::Grid *gridOf(QWidget *w) {
@@ -77,18 +70,11 @@ QWidget *TFilter5::toolBar() const {
 }
 
 ui::SpeedButton *TFilter5::addToolButton(const QString &objectName) {
-    auto *button = new ui::SpeedButton(ui_->ToolBar1);
-    button->setObjectName(objectName);
-    button->setDesignWidth(kButtonWidth);
-    addToolBarWidget(button);
-    return button;
+    return toolstrip::addButton(ui_->layoutToolBar1, objectName);
 }
 
 void TFilter5::addToolBarWidget(QWidget *widget) {
-    // The spacer stays last, so the buttons keep to the left.
-    widget->setParent(ui_->ToolBar1);
-    ui_->layoutToolBar1->insertWidget(ui_->layoutToolBar1->count() - 1, widget, 0, Qt::AlignTop);
-    widget->show();
+    toolstrip::addWidget(ui_->layoutToolBar1, widget);
 }
 
 void TFilter5::setBody(QWidget *body) {
@@ -96,9 +82,7 @@ void TFilter5::setBody(QWidget *body) {
 }
 
 void TFilter5::setDesignedBody(QWidget *body) {
-    const QSize designed = body->size();
-    setBody(body);
-    resize(designed.width(), designed.height() + kToolBarHeight);
+    toolstrip::setDesignedBody(this, ui_->layoutCorpo, body);
 }
 
 bool TFilter5::leaveFocusedControl() {

@@ -1,5 +1,6 @@
 #include "GlobalForm5.h"
 
+#include "ToolStrip.h"
 #include "ui_GlobalForm5.h"
 
 #include <ui/FormChrome.h>
@@ -12,15 +13,7 @@ namespace framework {
 
 namespace {
 
-constexpr int kToolBarHeight = 37;
-constexpr int kButtonWidth = 70;
-
-void paintWhite(QWidget *w) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
+using toolstrip::paintWhite;
 
 constexpr Qt::WindowFlags kFixedDialogFlags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
                                               Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -54,24 +47,15 @@ void TF_Global_Form5::setBody(QWidget *body) {
 }
 
 void TF_Global_Form5::setDesignedBody(QWidget *body) {
-    const QSize designed = body->size();
-    setBody(body);
-    resize(designed.width(), designed.height() + kToolBarHeight);
+    toolstrip::setDesignedBody(this, ui_->layoutCorpo, body);
 }
 
 ui::SpeedButton *TF_Global_Form5::addToolButton(const QString &objectName) {
-    auto *button = new ui::SpeedButton(ui_->ToolBar1);
-    button->setObjectName(objectName);
-    button->setDesignWidth(kButtonWidth);
-    addToolBarWidget(button);
-    return button;
+    return toolstrip::addButton(ui_->layoutToolBar1, objectName);
 }
 
 void TF_Global_Form5::addToolBarWidget(QWidget *widget) {
-    // The spacer stays last, so the buttons keep to the left.
-    widget->setParent(ui_->ToolBar1);
-    ui_->layoutToolBar1->insertWidget(ui_->layoutToolBar1->count() - 1, widget, 0, Qt::AlignTop);
-    widget->show();
+    toolstrip::addWidget(ui_->layoutToolBar1, widget);
 }
 
 QWidget *TF_Global_Form5::toolBar() const {
