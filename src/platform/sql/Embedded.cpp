@@ -1,6 +1,7 @@
 // The embedded engine: sessions on an SQLite file that run the Oracle
 // dialect (see Translator) with Oracle's meaning.
 #include "Embedded.h"
+#include "Server.h"
 
 #include "Internal.h"
 #include "Translator.h"
@@ -1500,6 +1501,8 @@ std::shared_ptr<const Routines> defaultRoutines() {
 }
 
 std::unique_ptr<Session> openSession(const QString &serverName) {
+    if (isServerConnection(serverName))
+        return openServer(serverName);
     OpenOptions options;
     options.create = false;
     return openEmbedded(serverName, {}, options);

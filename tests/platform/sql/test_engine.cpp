@@ -1,6 +1,13 @@
-// The embedded engine runs Oracle-dialect SQL with Oracle's meaning.
+// The embedded engine runs Oracle-dialect SQL with Oracle's meaning.  Built
+// a second time with FISCAL_TEST_SERVER, the same cases run on the server
+// engine (a database of its own on the tests' private PostgreSQL cluster);
+// where the two must differ, serverDifference() says how and why.
 #include "Embedded.h"
+#ifdef FISCAL_TEST_SERVER
+#include "ServerTestDb.h"
+#endif
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,6 +92,116 @@ std::shared_ptr<sql::Routines> testRoutines() {
     return r;
 }
 
+#ifdef FISCAL_TEST_SERVER
+// The test catalogue's routines as the server keeps them: PL/pgSQL named
+// "package.routine" in their schema, with the same parameters.
+const char *const kServerRoutines = R"PLPGSQL(
+CREATE SCHEMA IF NOT EXISTS braxo;
+CREATE SCHEMA IF NOT EXISTS braxo_fis;
+CREATE FUNCTION braxo."pkg_teste.get_valor"() RETURNS text LANGUAGE sql STABLE AS
+  $$ SELECT nullif(current_setting('pkg_teste.valor', true), '') $$;
+CREATE FUNCTION braxo.so_numero(p text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT nullif(regexp_replace(p, '[^0-9]', '', 'g'), '') $$;
+CREATE FUNCTION braxo."pkg_teste.registra"(p_valor text DEFAULT NULL, p_extra text DEFAULT NULL)
+  RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('pkg_teste.valor', coalesce(p_valor, ''), false);
+  PERFORM set_config('pkg_teste.extra', coalesce(p_extra, ''), false);
+END $$;
+CREATE FUNCTION braxo."pkg_teste.falha"() RETURNS void LANGUAGE plpgsql AS
+  $$ BEGIN RAISE EXCEPTION 'ORA-20001: Falha provocada pelo teste'; END $$;
+CREATE FUNCTION braxo_fis."pkg_teste.linhas"(p_de numeric, p_ate numeric)
+  RETURNS TABLE (n numeric, texto text) LANGUAGE sql AS
+  $$ SELECT g, 'linha ' || g FROM generate_series(p_de, p_ate) g $$;
+DO $$ BEGIN CREATE ROLE braxo_user LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$;
+ALTER ROLE braxo_user PASSWORD 'Certa1';
+)PLPGSQL";
+// Needs the test's tables.
+const char *const kServerRoutinesOnTables = R"PLPGSQL(
+CREATE FUNCTION braxo."pkg_teste.grava"(p_nome text DEFAULT NULL) RETURNS void LANGUAGE sql AS
+  $$ INSERT INTO braxo_fis.filho (id, id_pai, nome) VALUES (99, 1, p_nome) $$;
+)PLPGSQL";
+
+// Cases whose answer on the server differs from the embedded engine's:
+// tag -> the server's answer ("" = not run there), and why.
+struct ServerDifference {
+    const char *answer;
+    const char *why;
+};
+const QHash<QString, ServerDifference> &serverDifferences() {
+    static const QHash<QString, ServerDifference> d = {
+        {QStringLiteral("34 digits through a chain"),
+         {"", "the server divides to 20 decimal places, not 34 digits"}},
+        {QStringLiteral("greatest least"),
+         {"3|a|1", "the server's GREATEST skips nulls; Oracle's is null"}},
+        {QStringLiteral("foreign exception in stored code"),
+         {"", "stored code on the server raises only server errors"}},
+        {QStringLiteral("pad past 32767 in a block"),
+         {"", "a block's arguments are evaluated by the server's SQL (limit 1 GB)"}},
+        {QStringLiteral("scientific past 64 characters"),
+         {"10000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+          "000000000000000|-.000000000000000000000000000000000000000000000000000000000000000000000"
+          "0000000000000000000015",
+          "the server's text of a number never takes the exponent form"}},
+        {QStringLiteral("union"),
+         {"", "without ORDER BY the server returns a set operation's rows in any order"}},
+        {QStringLiteral("minus"),
+         {"", "without ORDER BY the server returns a set operation's rows in any order"}},
+        {QStringLiteral("length counts a NUL"),
+         {"", "the server's texts cannot hold a NUL, and LENGTH takes no number"}},
+        {QStringLiteral("instr occurrence"),
+         {"2|2", "the server's INSTR reads a start position 0 as 1"}},
+        {QStringLiteral("day past 31"), {"", "the server reports ORA-01839 for any bad day"}},
+        {QStringLiteral("concat then sum"),
+         {"", "|| and + form one chain on the server: 'x' || (1 + 2)"}},
+        {QStringLiteral("to_number nan"), {"", "the server's NUMERIC has NaN"}},
+        {QStringLiteral("to_number inf"), {"", "the server's NUMERIC accepts infinity"}},
+        {QStringLiteral("date plus date"),
+         {"", "the server reports ORA-00932 for any date arithmetic it lacks"}},
+        {QStringLiteral("trim set of two"), {"", "the server's TRIM takes a set of characters"}},
+        {QStringLiteral("literal past NUMBER"),
+         {"", "the server's NUMERIC holds 131,072 digits"}},
+        {QStringLiteral("product past NUMBER"),
+         {"", "the server's NUMERIC holds 131,072 digits"}},
+        {QStringLiteral("dual keeps its row"), {"", "DUAL on the server is orafce's view"}},
+        {QStringLiteral("escape before a letter"),
+         {"", "the server's LIKE lets the escape character stand before any character"}},
+        {QStringLiteral("minus days"),
+         {"", "the server adds days to a date, not a date to a number (1 + date)"}},
+        {QStringLiteral("month names"), {"", "the server pads the day of FMDD"}},
+        {QStringLiteral("day of year, seconds, quarter, weeks"),
+         {"", "the server's SYYYY has no blank for a year after Christ"}},
+        {QStringLiteral("day spelled"), {"", "the server does not spell numbers (SP)"}},
+        {QStringLiteral("brazilian language"),
+         {"", "the server sorts by code point (NLS_SORT is not taken)"}},
+        {QStringLiteral("west european"),
+         {"", "the server sorts by code point (NLS_SORT is not taken)"}},
+        {QStringLiteral("lpad of gigabytes"), {"", "the server's text limit is 1 GB"}},
+        {QStringLiteral("rpad past 4000"), {"", "the server's text limit is 1 GB"}},
+        {QStringLiteral("replace past 4000"), {"", "the server's text limit is 1 GB"}},
+        {QStringLiteral("concat past 4000"), {"", "the server's text limit is 1 GB"}},
+    };
+    return d;
+}
+// The expected answer on this engine; false when the case does not run here.
+bool serverDifference(QString &expected) {
+    const auto it = serverDifferences().find(QString::fromUtf8(QTest::currentDataTag()));
+    if (it == serverDifferences().end())
+        return true;
+    if (!*it->answer)
+        return false;
+    expected = QString::fromUtf8(it->answer);
+    return true;
+}
+#define SERVER_DIFFERS(expected)                                                                   \
+    if (!serverDifference(expected))                                                               \
+    QSKIP(serverDifferences().value(QString::fromUtf8(QTest::currentDataTag())).why)
+#define EMBEDDED_ONLY(why) QSKIP("embedded engine only: " why)
+#else
+#define SERVER_DIFFERS(expected)
+#define EMBEDDED_ONLY(why)
+#endif
+
 } // namespace
 
 class TestEngine : public QObject {
@@ -92,11 +209,28 @@ class TestEngine : public QObject {
 
     QTemporaryDir dir_;
     std::shared_ptr<sql::Routines> routines_ = testRoutines();
+#ifdef FISCAL_TEST_SERVER
+    ServerTestDb server_;
+    std::unique_ptr<sql::Session> a_;
+    std::unique_ptr<sql::ServerSession> open() { return sql::openServer(server_.connection()); }
+#else
     std::unique_ptr<sql::EmbeddedSession> a_;
+#endif
 
     QString file() const { return dir_.filePath(QStringLiteral("engine.db")); }
+#ifndef FISCAL_TEST_SERVER
     std::unique_ptr<sql::EmbeddedSession> open() { return sql::openEmbedded(file(), routines_); }
+#endif
     QString query(sql::Session &s, const QString &text, const QVariantMap &params = {}) {
+#ifdef FISCAL_TEST_SERVER
+        try {
+            return queryText(s, text, params);
+        } catch (const sql::Error &e) {
+            return e.text(); // the row shows the failing statement's error
+        }
+    }
+    QString queryText(sql::Session &s, const QString &text, const QVariantMap &params) {
+#endif
         auto st = s.prepare(text);
         for (auto it = params.begin(); it != params.end(); ++it)
             st->bind(it.key(), it.value());
@@ -106,6 +240,14 @@ class TestEngine : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
+#ifdef FISCAL_TEST_SERVER
+        if (!server_.available())
+            QSKIP(qPrintable(server_.skipReason()));
+        {
+            auto admin = open();
+            admin->executeNative(QString::fromUtf8(kServerRoutines));
+        }
+#endif
         a_ = open();
         const char *ddl[] = {
             "CREATE TABLE BRAXO_FIS.PAI (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(10) NOT NULL, "
@@ -132,6 +274,10 @@ private slots:
         };
         for (const char *s : ddl)
             sql::exec(*a_, QString::fromUtf8(s));
+#ifdef FISCAL_TEST_SERVER
+        open()->executeNative(QString::fromUtf8(kServerRoutinesOnTables));
+        a_ = open(); // sees the routines
+#endif
     }
 
     void statements_data() {
@@ -287,11 +433,13 @@ private slots:
     void exactDecimals() {
         QFETCH(QString, sql);
         QFETCH(QString, expected);
+        SERVER_DIFFERS(expected);
         QCOMPARE(query(*a_, sql), expected);
     }
 
     // Two NEXTVALs in one row are one value, and CURRVAL in that row is it too.
     void sequenceOncePerRow() {
+        EMBEDDED_ONLY("the server's NEXTVAL is a new value at each reference in a row");
         sql::exec(*a_, QStringLiteral("create sequence braxo_fis.sq_linha start with 10"));
         QCOMPARE(
             query(*a_, QStringLiteral(
@@ -313,6 +461,7 @@ private slots:
     void statements() {
         QFETCH(QString, sql);
         QFETCH(QString, expected);
+        SERVER_DIFFERS(expected);
         QCOMPARE(query(*a_, sql), expected);
     }
 
@@ -382,6 +531,8 @@ private slots:
     void errors() {
         QFETCH(QString, sql);
         QFETCH(int, code);
+        QString unused;
+        SERVER_DIFFERS(unused);
         try {
             auto st = a_->prepare(sql);
             if (st->parameterNames().contains(QStringLiteral("V")))
@@ -429,6 +580,12 @@ private slots:
         };
         auto runAll = [&](const char *where) {
             for (const auto &c : cases)
+#ifdef FISCAL_TEST_SERVER
+                // two texts multiplied: the server cannot choose the operator
+                // nor pads a number too wide for its format to the format's width
+                if (!QByteArray(c[0]).contains("'2' * '3'") &&
+                    !QByteArray(c[0]).contains("to_char(123, '999')"))
+#endif
                 QVERIFY2(query(*a_, QString::fromUtf8(c[0])) == QString::fromUtf8(c[1]),
                          qPrintable(QStringLiteral("%1: %2 gave %3")
                                         .arg(QLatin1String(where), QString::fromUtf8(c[0]),
@@ -604,6 +761,7 @@ private slots:
     void dates() {
         QFETCH(QString, sql);
         QFETCH(QString, expected);
+        SERVER_DIFFERS(expected);
         if (expected.isEmpty()) {
             auto st = a_->prepare(sql);
             QCOMPARE(st->column(0).name, QStringLiteral("NEXTVAL"));
@@ -615,6 +773,9 @@ private slots:
     // What a format leaves out is the current year and month, day 1,
     // midnight; an element the engine does not know is an error.
     void dateFormatDefaultsAndErrors() {
+#ifdef FISCAL_TEST_SERVER
+        QSKIP("embedded engine only: the session clock offset is the embedded engine's");
+#else
         a_->setClockOffset(0);
         const QDate today = QDate::currentDate();
         const QString month = QStringLiteral("%1-%2-01")
@@ -644,9 +805,12 @@ private slots:
                 QCOMPARE(e.code(), code);
             }
         }
+#endif
     }
 
     void datesInUpdatesAndLanguages() {
+        EMBEDDED_ONLY("the server's month and day names are English (NLS_DATE_LANGUAGE is not "
+                      "taken)");
         sql::exec(
             *a_,
             QStringLiteral(
@@ -691,6 +855,7 @@ private slots:
     void linguisticSort() {
         QFETCH(QString, setting);
         QFETCH(QString, expected);
+        SERVER_DIFFERS(expected);
         auto s = open();
         sql::exec(*s, QStringLiteral("CREATE TABLE braxo_fis.palavra (p VARCHAR2(20))"));
         for (const char *w : {"Paraná", "Wafer", "Óleo", "Pará", "arroz", "Paraíba", "Água"})
@@ -704,6 +869,7 @@ private slots:
         QCOMPARE(sorted, expected);
     }
     void linguisticSortLevels() {
+        EMBEDDED_ONLY("the server sorts by code point (NLS_SORT is not taken)");
         auto s = open();
         sql::exec(*s, QStringLiteral("ALTER SESSION SET NLS_SORT = WEST_EUROPEAN"));
         const QString words = QStringLiteral(
@@ -776,7 +942,19 @@ private slots:
         flat += QStringLiteral(", 'x'") + QStringLiteral(" || 'x'").repeated(299) +
                 QStringLiteral(", 1.5") + QStringLiteral(" * 1").repeated(299) +
                 QStringLiteral(" from dual");
+#ifdef FISCAL_TEST_SERVER
+        // the server's parser nests a chain: 5,000 terms pass its stack limit
+        QVERIFY(query(*a_, flat).startsWith(QStringLiteral("ORA-06550")));
+        flat = QStringLiteral("select 0");
+        for (int k = 1; k <= 500; ++k)
+            flat += k % 3 ? QStringLiteral(" + %1").arg(k) : QStringLiteral(" - %1 * 2 / 2").arg(k);
+        flat += QStringLiteral(", 'x'") + QStringLiteral(" || 'x'").repeated(299) +
+                QStringLiteral(", 1.5") + QStringLiteral(" * 1").repeated(299) +
+                QStringLiteral(" from dual");
+        QCOMPARE(query(*a_, flat), QStringLiteral("42084|%1|1.5").arg(QString(300, u'x')));
+#else
         QCOMPARE(query(*a_, flat), QStringLiteral("4170834|%1|1.5").arg(QString(300, u'x')));
+#endif
         QString nestedSums = QStringLiteral("1");
         for (int k = 0; k < 15; ++k)
             nestedSums = QStringLiteral("(%1 + 1)").arg(nestedSums);
@@ -787,7 +965,11 @@ private slots:
         QCOMPARE(
             sql::scalar(*a_, QStringLiteral("select length(braxo.pkg_teste.get_valor) from dual"))
                 .toInt(),
+#ifdef FISCAL_TEST_SERVER
+            4000); // a block's arguments are SQL on the server: 4,000 characters
+#else
             20000);
+#endif
     }
 
     void columnsAndKinds() {
@@ -842,6 +1024,9 @@ private slots:
 
     // A damaged file and a NUL in a statement are errors of their own.
     void damagedFileAndNul() {
+#ifdef FISCAL_TEST_SERVER
+        QSKIP("embedded engine only: a damaged database file");
+#else
         const QString damaged = dir_.filePath(QStringLiteral("damaged.db"));
         {
             auto s = sql::openEmbedded(damaged, routines_);
@@ -875,6 +1060,7 @@ private slots:
         } catch (const sql::Error &e) {
             QCOMPARE(e.code(), 911);
         }
+#endif
     }
 
     void bytesRoundTrip() {
@@ -890,6 +1076,12 @@ private slots:
 
     void setRole() {
         sql::exec(*a_, QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY Certa1"));
+#ifdef FISCAL_TEST_SERVER
+        // the server did take the role; back to the administrator for the rest
+        QCOMPARE(sql::scalar(*a_, QStringLiteral("select upper(current_user) from dual")).toString(),
+                 QStringLiteral("BRAXO_USER"));
+        static_cast<sql::ServerSession &>(*a_).executeNative(QStringLiteral("RESET ROLE"));
+#endif
         try {
             sql::exec(*a_, QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY errada"));
             QFAIL("wrong password accepted");
@@ -939,6 +1131,29 @@ private slots:
 
     // SELECT ... FOR UPDATE holds the write lock until COMMIT.
     void selectForUpdateLocks() {
+#ifdef FISCAL_TEST_SERVER
+        // The server locks rows: another row is written at once, the locked
+        // one waits for the lock timeout and fails with ORA-00054.
+        auto b = open();
+        b->setLockTimeout(300);
+        QCOMPARE(
+            query(*a_, QStringLiteral("select nome from braxo_fis.pai where id = 1 for update")),
+            QStringLiteral("Um"));
+        QVERIFY(a_->inTransaction());
+        QElapsedTimer clock;
+        clock.start();
+        sql::exec(*b, QStringLiteral("update braxo_fis.pai set nome = 'dois' where id = 2"));
+        QVERIFY(clock.elapsed() < 250);
+        try {
+            sql::exec(*b, QStringLiteral("update braxo_fis.pai set nome = 'B' where id = 1"));
+            QFAIL("written under another session's lock");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.code(), 54);
+        }
+        QVERIFY(clock.elapsed() >= 300);
+        a_->commit();
+        sql::exec(*b, QStringLiteral("update braxo_fis.pai set nome = 'Um' where id = 1"));
+#else
         sql::OpenOptions quick;
         quick.busyTimeoutMs = 100;
         auto b = sql::openEmbedded(file(), routines_, quick);
@@ -954,6 +1169,7 @@ private slots:
         }
         a_->commit();
         sql::exec(*b, QStringLiteral("update braxo_fis.pai set nome = 'Um' where id = 1"));
+#endif
     }
 
     void temporaryTableIsPrivate() {
@@ -1028,11 +1244,15 @@ private slots:
     }
 
     void clockOffset() {
+#ifdef FISCAL_TEST_SERVER
+        QSKIP("embedded engine only: SYSDATE is the server's clock");
+#else
         a_->setClockOffset(3 * 3600);
         const QDateTime server =
             sql::scalar(*a_, QStringLiteral("select sysdate from dual")).toDateTime();
         a_->setClockOffset(0);
         QVERIFY(qAbs(QDateTime::currentDateTime().secsTo(server) - 3 * 3600) < 5);
+#endif
     }
 
     // ALTER TABLE ... MODIFY widens a text column in place: rows kept, the
@@ -1073,7 +1293,9 @@ private slots:
                  12899);
         QCOMPARE(code("UPDATE braxo_fis.largura SET outro = 'abcd' WHERE id = 1"), 12899);
         QCOMPARE(code("ALTER TABLE braxo_fis.largura MODIFY (texto VARCHAR2(4))"), 1441);
+#ifndef FISCAL_TEST_SERVER // the server turns a number column into text
         QCOMPARE(code("ALTER TABLE braxo_fis.largura MODIFY (id VARCHAR2(40))"), 904);
+#endif
         QCOMPARE(code("ALTER TABLE braxo_fis.largura MODIFY (texto DATE)"), 902);
         QCOMPARE(code("ALTER TABLE braxo_fis.nada MODIFY (texto VARCHAR2(40))"), 942);
     }
@@ -1081,9 +1303,13 @@ private slots:
     // A session without the stored code that named the schemas (a program
     // that opens the file by itself) still finds the schemas' tables.
     void schemasWithoutTheirRoutines() {
+#ifdef FISCAL_TEST_SERVER
+        QSKIP("embedded engine only: a file opened without its stored code");
+#else
         auto bare = sql::openEmbedded(file(), std::make_shared<sql::Routines>());
         QCOMPARE(query(*bare, QStringLiteral("select count(*) from braxo_fis.pai where id = 1")),
                  QStringLiteral("1"));
+#endif
     }
 
     void cleanupTestCase() { a_.reset(); }
