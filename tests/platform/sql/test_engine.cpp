@@ -159,10 +159,8 @@ const QHash<QString, ServerDifference> &serverDifferences() {
         {QStringLiteral("date plus date"),
          {"", "the server reports ORA-00932 for any date arithmetic it lacks"}},
         {QStringLiteral("trim set of two"), {"", "the server's TRIM takes a set of characters"}},
-        {QStringLiteral("literal past NUMBER"),
-         {"", "the server's NUMERIC holds 131,072 digits"}},
-        {QStringLiteral("product past NUMBER"),
-         {"", "the server's NUMERIC holds 131,072 digits"}},
+        {QStringLiteral("literal past NUMBER"), {"", "the server's NUMERIC holds 131,072 digits"}},
+        {QStringLiteral("product past NUMBER"), {"", "the server's NUMERIC holds 131,072 digits"}},
         {QStringLiteral("dual keeps its row"), {"", "DUAL on the server is orafce's view"}},
         {QStringLiteral("escape before a letter"),
          {"", "the server's LIKE lets the escape character stand before any character"}},
@@ -212,14 +210,20 @@ class TestEngine : public QObject {
 #ifdef FISCAL_TEST_SERVER
     ServerTestDb server_;
     std::unique_ptr<sql::Session> a_;
-    std::unique_ptr<sql::ServerSession> open() { return sql::openServer(server_.connection()); }
+    std::unique_ptr<sql::ServerSession> open() {
+        return sql::openServer(server_.connection());
+    }
 #else
     std::unique_ptr<sql::EmbeddedSession> a_;
 #endif
 
-    QString file() const { return dir_.filePath(QStringLiteral("engine.db")); }
+    QString file() const {
+        return dir_.filePath(QStringLiteral("engine.db"));
+    }
 #ifndef FISCAL_TEST_SERVER
-    std::unique_ptr<sql::EmbeddedSession> open() { return sql::openEmbedded(file(), routines_); }
+    std::unique_ptr<sql::EmbeddedSession> open() {
+        return sql::openEmbedded(file(), routines_);
+    }
 #endif
     QString query(sql::Session &s, const QString &text, const QVariantMap &params = {}) {
 #ifdef FISCAL_TEST_SERVER
@@ -586,10 +590,10 @@ private slots:
                 if (!QByteArray(c[0]).contains("'2' * '3'") &&
                     !QByteArray(c[0]).contains("to_char(123, '999')"))
 #endif
-                QVERIFY2(query(*a_, QString::fromUtf8(c[0])) == QString::fromUtf8(c[1]),
-                         qPrintable(QStringLiteral("%1: %2 gave %3")
-                                        .arg(QLatin1String(where), QString::fromUtf8(c[0]),
-                                             query(*a_, QString::fromUtf8(c[0])))));
+                    QVERIFY2(query(*a_, QString::fromUtf8(c[0])) == QString::fromUtf8(c[1]),
+                             qPrintable(QStringLiteral("%1: %2 gave %3")
+                                            .arg(QLatin1String(where), QString::fromUtf8(c[0]),
+                                                 query(*a_, QString::fromUtf8(c[0])))));
         };
         runAll("C");
         // A Brazilian locale built in this test's own folder.
@@ -1078,8 +1082,9 @@ private slots:
         sql::exec(*a_, QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY Certa1"));
 #ifdef FISCAL_TEST_SERVER
         // the server did take the role; back to the administrator for the rest
-        QCOMPARE(sql::scalar(*a_, QStringLiteral("select upper(current_user) from dual")).toString(),
-                 QStringLiteral("BRAXO_USER"));
+        QCOMPARE(
+            sql::scalar(*a_, QStringLiteral("select upper(current_user) from dual")).toString(),
+            QStringLiteral("BRAXO_USER"));
         static_cast<sql::ServerSession &>(*a_).executeNative(QStringLiteral("RESET ROLE"));
 #endif
         try {
@@ -1312,7 +1317,9 @@ private slots:
 #endif
     }
 
-    void cleanupTestCase() { a_.reset(); }
+    void cleanupTestCase() {
+        a_.reset();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEngine)
