@@ -1,6 +1,7 @@
 #include "HostWindow.h"
 
 #include <Embedded.h>
+#include <Server.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,7 +30,7 @@ QString languageName(int language) {
 
 } // namespace
 
-HostWindow::HostWindow(sql::EmbeddedSession &session, const HostOptions &options)
+HostWindow::HostWindow(sql::Session &session, const HostOptions &options)
     : session_(session)
     , options_(options) {
     setObjectName(QStringLiteral("HostWindow"));
@@ -115,7 +116,10 @@ void HostWindow::buildPanel() {
         QStringLiteral("%1 - %2").arg(options_.company).arg(companyName));
     add(QStringLiteral("Usuário:"),
         QStringLiteral("%1 - %2").arg(options_.login.toUpper(), userName));
-    add(QStringLiteral("Banco de dados:"), QFileInfo(options_.databaseFile).absoluteFilePath());
+    add(QStringLiteral("Banco de dados:"),
+        sql::isServerConnection(options_.databaseFile)
+            ? static_cast<sql::ServerSession &>(session_).connectionName()
+            : QFileInfo(options_.databaseFile).absoluteFilePath());
     add(QStringLiteral("Idioma:"), languageName(options_.language));
     layout->addLayout(form);
 

@@ -10,7 +10,7 @@ class QAction;
 class QLabel;
 
 namespace sql {
-class EmbeddedSession;
+class Session;
 }
 
 // The module's exports, as the host calls them.
@@ -33,7 +33,7 @@ class HostWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    HostWindow(sql::EmbeddedSession &session, const HostOptions &options);
+    HostWindow(sql::Session &session, const HostOptions &options);
     ~HostWindow() override;
 
     // Loads the module and hands it the session (DBSync); false when the
@@ -53,7 +53,7 @@ private:
     void buildPanel();
     void setModuleStatus(const QString &text, bool ok);
 
-    sql::EmbeddedSession &session_;
+    sql::Session &session_;
     HostOptions options_;
     QLibrary library_;
     DBSyncProc dbSync_ = nullptr;

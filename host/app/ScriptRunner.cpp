@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "HostDb.h"
+#include "ServerDb.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -1104,8 +1105,11 @@ ScriptRunner::Outcome ScriptRunner::runStep(const Step &s, qint64 elapsed) {
     if (is(s, "sql") || is(s, "expect-sql")) {
         try {
             if (!session_)
-                session_ = hostdb::openHostSession(options_.databaseFile, routines_, options_.login,
-                                                   options_.company);
+                session_ = sql::isServerConnection(options_.databaseFile)
+                               ? std::unique_ptr<sql::Session>(hostdb::openServerHostSession(
+                                     options_.databaseFile, options_.login, options_.company))
+                               : hostdb::openHostSession(options_.databaseFile, routines_,
+                                                         options_.login, options_.company);
             auto st = session_->prepare(a[0]);
             if (!st->isQuery()) {
                 st->execute();

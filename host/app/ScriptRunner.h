@@ -25,7 +25,7 @@ class QWidget;
 
 namespace sql {
 class Routines;
-class EmbeddedSession;
+class Session;
 } // namespace sql
 
 namespace hostscript {
@@ -113,7 +113,7 @@ private:
     QPointer<HostWindow> host_;
     HostOptions options_;
     std::shared_ptr<const sql::Routines> routines_;
-    std::unique_ptr<sql::EmbeddedSession> session_;
+    std::unique_ptr<sql::Session> session_;
 
     bool started_ = false;
     bool finished_ = false;

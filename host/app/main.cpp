@@ -9,6 +9,7 @@
 #include "HostDb.h"
 #include "HostWindow.h"
 #include "ScriptRunner.h"
+#include "ServerDb.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -181,6 +182,10 @@ int main(int argc, char **argv) {
             .filePath(QStringLiteral("../lib/libclassificacao_fiscal.so"));
     QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Arquivo do banco de dados."),
                           QStringLiteral("FILE"), defaultDb);
+    QCommandLineOption server(
+        QStringLiteral("server"),
+        QStringLiteral("Servidor PostgreSQL em vez do arquivo (\"host=... dbname=...\")."),
+        QStringLiteral("CONEXAO"));
     QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Login do usuário."),
                             QStringLiteral("LOGIN"), QStringLiteral("ADMIN"));
     QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Código da empresa."),
@@ -199,7 +204,8 @@ int main(int argc, char **argv) {
                              QStringLiteral("Espera antes da imagem, em milissegundos."),
                              QStringLiteral("MS"), QStringLiteral("2000"));
     const QList<QCommandLineOption> allOptions =
-        QList<QCommandLineOption>{db, user, company, language, modal, module, screenshot, delay} +
+        QList<QCommandLineOption>{db,    server, user,       company, language,
+                                  modal, module, screenshot, delay} +
         ScriptRunner::options() + QList<QCommandLineOption>{help};
     parser.addOptions(allOptions);
     QString bad;
@@ -229,6 +235,9 @@ int main(int argc, char **argv) {
 
     HostOptions options;
     options.databaseFile = parser.value(db);
+    const bool onServer = parser.isSet(server);
+    if (onServer)
+        options.databaseFile = parser.value(server);
     options.login = parser.value(user).trimmed().toUpper();
     options.company = parser.value(company).toInt();
     options.language = parser.value(language).toInt();
@@ -244,15 +253,20 @@ int main(int argc, char **argv) {
     auto routines = hostdb::makeRoutines();
     // A connection the module opens by itself finds the same stored code.
     sql::setDefaultRoutines(routines);
-    std::unique_ptr<sql::EmbeddedSession> session;
+    std::unique_ptr<sql::Session> session;
     try {
-        const bool created = !QFileInfo::exists(options.databaseFile);
-        session = hostdb::startHostSession(
-            options.databaseFile, routines, options.login, options.company, [&] {
-                std::cerr << "braxo-host: o banco de dados " << options.databaseFile.toStdString()
-                          << " está bloqueado por outro programa; aguardando..." << std::endl;
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-            });
+        const bool created = !onServer && !QFileInfo::exists(options.databaseFile);
+        if (onServer)
+            session = hostdb::startServerHostSession(options.databaseFile, options.login,
+                                                     options.company);
+        else
+            session = hostdb::startHostSession(
+                options.databaseFile, routines, options.login, options.company, [&] {
+                    std::cerr << "braxo-host: o banco de dados "
+                              << options.databaseFile.toStdString()
+                              << " está bloqueado por outro programa; aguardando..." << std::endl;
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                });
         QApplication::restoreOverrideCursor();
         if (created)
             std::cout << "Banco de demonstração criado: " << options.databaseFile.toStdString()
@@ -266,8 +280,9 @@ int main(int argc, char **argv) {
     } catch (const hostdb::StartupError &e) {
         return fail(e.sentence(), interactive, e.technical());
     } catch (const sql::Error &e) {
+        // a connection string may hold a password: it is never shown
         return fail(QStringLiteral("Não foi possível iniciar a sessão no banco de dados %1.")
-                        .arg(options.databaseFile),
+                        .arg(onServer ? QStringLiteral("do servidor") : options.databaseFile),
                     interactive, e.text());
     }
 

@@ -1,6 +1,7 @@
 // fiscal-sql: runs Oracle-dialect statements against a database file.
 //
 //   fiscal-sql [--init] [--autocommit] DBFILE [-e STATEMENT]...
+//   fiscal-sql [--autocommit] --server "host=... dbname=..." [-e STATEMENT]...
 //
 // Without -e, statements come from standard input, each ended by a line that
 // holds only "/".  Result sets print as tab-separated lines (column names
@@ -12,6 +13,7 @@
 // --autocommit (or the line "SET AUTOCOMMIT ON") each statement commits.
 #include "Embedded.h"
 #include "HostDb.h"
+#include "Server.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -113,7 +115,8 @@ bool runOne(sql::Session &session, const QString &text, QTextStream &out) {
 }
 
 int usage() {
-    std::cerr << "usage: fiscal-sql [--init] [--autocommit] DBFILE [-e STATEMENT]...\n";
+    std::cerr << "usage: fiscal-sql [--init] [--autocommit] DBFILE [-e STATEMENT]...\n"
+                 "       fiscal-sql [--autocommit] --server CONNECTION [-e STATEMENT]...\n";
     return 2;
 }
 
@@ -133,6 +136,7 @@ int main(int argc, char **argv) {
         args << *arg;
     }
     bool init = false;
+    bool server = false;
     QString file;
     QStringList statements;
     bool fromArgs = false;
@@ -142,7 +146,12 @@ int main(int argc, char **argv) {
             init = true;
         else if (a == QLatin1String("--autocommit"))
             autocommit = true;
-        else if (a == QLatin1String("-e")) {
+        else if (a == QLatin1String("--server")) {
+            if (i + 1 >= args.size() || !file.isEmpty())
+                return usage();
+            file = args[++i];
+            server = true;
+        } else if (a == QLatin1String("-e")) {
             if (i + 1 >= args.size())
                 return usage();
             statements << args[++i];
@@ -156,7 +165,7 @@ int main(int argc, char **argv) {
     }
     if (file.isEmpty())
         return usage();
-    if (!init && !QFile::exists(file)) {
+    if (!server && !init && !QFile::exists(file)) {
         std::cerr << "fiscal-sql: " << file.toStdString()
                   << ": no such database (use --init to create it)\n";
         return 1;
@@ -164,11 +173,14 @@ int main(int argc, char **argv) {
 
     // The host database's stored code, so its packages answer here too.
     auto routines = hostdb::makeRoutines();
-    std::unique_ptr<sql::EmbeddedSession> session;
+    std::unique_ptr<sql::Session> session;
     try {
         sql::OpenOptions opt;
         opt.create = init;
-        session = sql::openEmbedded(file, routines, opt);
+        if (server)
+            session = sql::openServer(file);
+        else
+            session = sql::openEmbedded(file, routines, opt);
     } catch (const sql::Error &e) {
         std::cerr << e.text().toStdString() << std::endl;
         return 1;

@@ -357,6 +357,22 @@ public:
         reloadNames();
     }
 
+    void setRolePassword(const QString &role, const QString &password) override {
+        checkConnected();
+        const QByteArray r = role.toUtf8();
+        char *verifier = PQencryptPasswordConn(conn_, password.toUtf8().constData(), r.constData(),
+                                               "scram-sha-256");
+        if (!verifier)
+            throw Error(1017, QStringLiteral("the password could not be encrypted"));
+        char *ident = PQescapeIdentifier(conn_, r.constData(), size_t(r.size()));
+        char *literal = PQescapeLiteral(conn_, verifier, std::strlen(verifier));
+        const QByteArray text = QByteArray("ALTER ROLE ") + ident + " PASSWORD " + literal;
+        PQfreemem(ident);
+        PQfreemem(literal);
+        PQfreemem(verifier);
+        command(text);
+    }
+
     // ---- used by the statements -----------------------------------
 
     const ServerNames &names() const { return names_; }
@@ -819,9 +835,15 @@ void ServerSessionImpl::runBody(const detail::BlockBody &body, const QVariantMap
         }
         case B::Call: {
             QStringList args;
-            for (const auto &a : st.args)
-                args << (a.name.isEmpty() ? a.exprText
-                                          : a.name.toLower() + QStringLiteral(" => ") + a.exprText);
+            static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]*\\.?[0-9]+$"));
+            for (const auto &a : st.args) {
+                // a number written in the call takes the parameter's type, as a bind does
+                const QString value = number.match(a.exprText.trimmed()).hasMatch()
+                                          ? u'\'' + a.exprText.trimmed() + u'\''
+                                          : a.exprText;
+                args << (a.name.isEmpty() ? value
+                                          : a.name.toLower() + QStringLiteral(" => ") + value);
+            }
             QString name = st.name.toLower();
             if (!name.contains(u'.') || !names_.schemas.contains(st.name.section(u'.', 0, 0)))
                 throw Error(

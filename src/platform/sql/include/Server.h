@@ -27,6 +27,9 @@ public:
     // Runs statements in the server's own language, untranslated (stored
     // code in PL/pgSQL, administration); several may be separated by ";".
     virtual void executeNative(const QString &statements) = 0;
+    // Sets a role's password; only its SCRAM verifier, computed here,
+    // reaches the server (never the clear text, so never a server log).
+    virtual void setRolePassword(const QString &role, const QString &password) = 0;
 };
 
 // True when the name is a server connection string rather than a file:
