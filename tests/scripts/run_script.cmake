@@ -11,6 +11,8 @@
 #   # absent: TEXT         a text it must not hold (repeatable)
 #   # at-least: SECONDS    the run must not end sooner
 # The host runs in WORK (its pictures land there) on a database created anew.
+# With -DSERVER=POINTER_FILE (the tests' PostgreSQL cluster, tests/pgserver.sh)
+# that database is a new one on the server (--server), dropped afterwards.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -43,15 +45,36 @@ foreach(line IN LISTS header)
 endforeach()
 
 set(ENV{BRAXO_SETTINGS_FILE} ${WORK}/classificacao_fiscal.ini)
+set(target --db ${WORK}/demo.db)
+if(SERVER)
+  file(READ ${SERVER} cluster)
+  string(STRIP "${cluster}" cluster)
+  if(cluster STREQUAL "" OR NOT EXISTS ${cluster}/connection)
+    message("SKIPPED: PostgreSQL not installed: packages postgresql-15 and postgresql-15-orafce")
+    return()
+  endif()
+  string(RANDOM LENGTH 12 ALPHABET abcdefghijklmnopqrstuvwxyz0123456789 suffix)
+  set(dbname script_${suffix})
+  execute_process(COMMAND psql -X -q -h ${cluster} -p 5432 -U postgres -d postgres
+                          -c "CREATE DATABASE ${dbname}" RESULT_VARIABLE made)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "the test database could not be created on the server")
+  endif()
+  set(target --server "host=${cluster} port=5432 user=postgres dbname=${dbname}")
+endif()
 string(TIMESTAMP started "%s%f")
 execute_process(
-  COMMAND ${HOST} --db ${WORK}/demo.db ${args} --script ${SCRIPT}
+  COMMAND ${HOST} ${target} ${args} --script ${SCRIPT}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   TIMEOUT 120)
 string(TIMESTAMP ended "%s%f")
+if(SERVER)
+  execute_process(COMMAND psql -X -q -h ${cluster} -p 5432 -U postgres -d postgres
+                          -c "DROP DATABASE IF EXISTS ${dbname} WITH (FORCE)")
+endif()
 math(EXPR ms "(${ended} - ${started}) / 1000")
 message("${out}${err}")
 message("exit status ${rc} after ${ms} ms")

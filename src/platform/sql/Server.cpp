@@ -241,6 +241,9 @@ public:
             throw connectError(message);
         }
         PQsetClientEncoding(conn_, "UTF8");
+        // the server's notices ("already exists, skipping") are no output of ours
+        PQsetNoticeProcessor(
+            conn_, [](void *, const char *) {}, nullptr);
         connection_ = connection;
         QString setup =
             QStringLiteral(
