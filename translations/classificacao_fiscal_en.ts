@@ -1391,6 +1391,10 @@ No: keep editing.</translation>
         <source>Registro alterado ou excluído por outro usuário. Nada foi excluído; o registro foi lido de novo.</source>
         <translation>Record changed or deleted by another user. Nothing was deleted; the record was read again.</translation>
     </message>
+    <message>
+        <source>A conexão com o servidor de banco de dados foi perdida. Nada foi gravado; tente novamente quando o servidor estiver disponível.</source>
+        <translation>The connection to the database server was lost. Nothing was saved; try again when the server is available.</translation>
+    </message>
 </context>
 <context>
     <name>framework::TF_DetailGrid2</name>

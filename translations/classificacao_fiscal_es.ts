@@ -1391,6 +1391,10 @@ No: seguir editando.</translation>
         <source>Registro alterado ou excluído por outro usuário. Nada foi excluído; o registro foi lido de novo.</source>
         <translation>Registro modificado o eliminado por otro usuario. No se eliminó nada; el registro se leyó de nuevo.</translation>
     </message>
+    <message>
+        <source>A conexão com o servidor de banco de dados foi perdida. Nada foi gravado; tente novamente quando o servidor estiver disponível.</source>
+        <translation>Se perdió la conexión con el servidor de base de datos. No se grabó nada; intente nuevamente cuando el servidor esté disponible.</translation>
+    </message>
 </context>
 <context>
     <name>framework::TF_DetailGrid2</name>

@@ -399,6 +399,10 @@ void DetailForm::rethrowForUser() {
     } catch (const sql::Error &e) {
         if (e.code() == 54)
             throw data::Error(recordInUseText());
+        // the server went away: its transaction, and so the save, is undone
+        if (e.code() == 3113 || e.code() == 3114)
+            throw data::Error(tr("A conexão com o servidor de banco de dados foi perdida. Nada foi "
+                                 "gravado; tente novamente quando o servidor estiver disponível."));
         throw;
     }
 }

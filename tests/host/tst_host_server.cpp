@@ -116,8 +116,9 @@ private slots:
                          .toInt() > 0,
                  true);
         auto t = clerk("FISCAL");
-        QCOMPARE(codeOf([&] { sql::exec(*t, QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY x")); }),
-                 1979);
+        QCOMPARE(
+            codeOf([&] { sql::exec(*t, QStringLiteral("SET ROLE BRAXO_USER IDENTIFIED BY x")); }),
+            1979);
         const QString verifier =
             sql::scalar(*t, QStringLiteral("select rolpassword from pg_authid where rolname = "
                                            "'braxo_user'"))
@@ -155,8 +156,9 @@ private slots:
             QFAIL("connected");
         } catch (const hostdb::StartupError &e) {
             QVERIFY2(e.sentence().contains(sentence), qPrintable(e.sentence()));
-            QVERIFY2(e.technical().startsWith(QStringLiteral("ORA-%1").arg(code, 5, 10, QChar(u'0'))),
-                     qPrintable(e.technical()));
+            QVERIFY2(
+                e.technical().startsWith(QStringLiteral("ORA-%1").arg(code, 5, 10, QChar(u'0'))),
+                qPrintable(e.technical()));
             QVERIFY(!e.technical().contains(QStringLiteral("errada")));
         }
     }
@@ -194,9 +196,10 @@ private slots:
         }
         QVERIFY(cluster(QStringLiteral("start")));
         auto again = sql::openServer(conn);
-        QCOMPARE(sql::scalar(*again, QStringLiteral("select valor from braxo_fis.nota where id = 1"))
-                     .toDouble(),
-                 10.5);
+        QCOMPARE(
+            sql::scalar(*again, QStringLiteral("select valor from braxo_fis.nota where id = 1"))
+                .toDouble(),
+            10.5);
         QCOMPARE(sql::scalar(*again, QStringLiteral("select count(*) from braxo_fis.nota")).toInt(),
                  1);
         again.reset();
