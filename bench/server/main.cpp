@@ -145,8 +145,10 @@ int main(int argc, char **argv) {
     const int count = argc > 1 ? std::max(600, atoi(argv[1])) : 20000;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
 
-    QTemporaryDir work(QStringLiteral("/tmp/fiscal-bench.XXXXXX"));
-    const QString cluster = work.filePath(QStringLiteral("pg"));
+    // the cluster's own folder (as root it belongs to the user postgres)
+    QTemporaryDir pg(QStringLiteral("/tmp/fiscal-bench-pg.XXXXXX"));
+    QTemporaryDir work;
+    const QString cluster = pg.path();
     QProcess start;
     start.start(QStringLiteral(FISCAL_SOURCE_DIR "/scripts/pgcluster.sh"),
                 {QStringLiteral("start"), cluster});
