@@ -65,6 +65,7 @@ private slots:
                  }),
                  54);
         QVERIFY(clock.elapsed() >= 550);
+        QVERIFY2(clock.elapsed() < 3000, "waited longer than its lock timeout");
         // B's session goes on; A's change is A's alone until it commits
         QVERIFY(sql::scalar(*b, kDescricao, {{"id", 1}}).toString() != "Alterada por A");
         a->commit();

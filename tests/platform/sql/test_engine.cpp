@@ -1156,6 +1156,7 @@ private slots:
             QCOMPARE(e.code(), 54);
         }
         QVERIFY(clock.elapsed() >= 300);
+        QVERIFY2(clock.elapsed() < 3000, "waited longer than its lock timeout");
         a_->commit();
         sql::exec(*b, QStringLiteral("update braxo_fis.pai set nome = 'Um' where id = 1"));
 #else
