@@ -267,6 +267,13 @@ public:
             setLockTimeout(lockTimeout_);
         }
         reloadNames();
+        // a database not prepared yet gets the Oracle functions when this
+        // user may create them (else its statements report what is missing)
+        if (helpersMissing_) {
+            for (const QString &ddl : detail::serverHelperDdl())
+                Result(PQexec(conn_, ddl.toUtf8().constData()));
+            reloadNames();
+        }
         // rows a former session of the same process id left behind
         QString clear;
         for (const QString &t : sessionTables_)
@@ -327,15 +334,20 @@ public:
             "AND n.nspname NOT IN ('information_schema', 'public', 'oracle') "
             "UNION ALL SELECT 'T', quote_ident(n.nspname) || '.' || quote_ident(c.relname) "
             "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE c.relkind = 'r' AND c.relname LIKE '%\\_\\_sessao'"));
+            "WHERE c.relkind = 'r' AND c.relname LIKE '%\\_\\_sessao' "
+            "UNION ALL SELECT 'H', 'x' WHERE to_regproc('public.ora_fill_key') IS NULL "
+            "OR to_regclass('oracle.dual') IS NULL"));
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK)
             throw mapError(r.r, conn_, nullptr, false);
         names_ = {};
         sessionTables_.clear();
+        helpersMissing_ = false;
         for (int i = 0; i < PQntuples(r.r); ++i) {
             const char kind = PQgetvalue(r.r, i, 0)[0];
             const QString name = QString::fromUtf8(PQgetvalue(r.r, i, 1));
-            if (kind == 'S')
+            if (kind == 'H')
+                helpersMissing_ = true;
+            else if (kind == 'S')
                 names_.schemas.insert(name);
             else if (kind == 'F')
                 names_.functions.insert(name);
@@ -519,6 +531,7 @@ private:
     int lockTimeout_ = kLockTimeoutMs;
     ServerNames names_;
     QStringList sessionTables_;
+    bool helpersMissing_ = false;
 
     friend class ServerStatement;
 };
