@@ -61,6 +61,10 @@
         <source>Lidos: %1, novos: %2, alterados: %3, inalterados: %4, ignorados: %5</source>
         <translation>Read: %1, new: %2, changed: %3, unchanged: %4, skipped: %5</translation>
     </message>
+    <message>
+        <source>Servidor PostgreSQL em vez do arquivo (&quot;host=... dbname=...&quot;).</source>
+        <translation>PostgreSQL server instead of the file (&quot;host=... dbname=...&quot;).</translation>
+    </message>
 </context>
 <context>
     <name>ImportacaoNCM</name>

@@ -61,6 +61,10 @@
         <source>Lidos: %1, novos: %2, alterados: %3, inalterados: %4, ignorados: %5</source>
         <translation>Leídos: %1, nuevos: %2, modificados: %3, sin cambios: %4, omitidos: %5</translation>
     </message>
+    <message>
+        <source>Servidor PostgreSQL em vez do arquivo (&quot;host=... dbname=...&quot;).</source>
+        <translation>Servidor PostgreSQL en lugar del archivo (&quot;host=... dbname=...&quot;).</translation>
+    </message>
 </context>
 <context>
     <name>ImportacaoNCM</name>

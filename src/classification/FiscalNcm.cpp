@@ -76,11 +76,20 @@ int main(int argc, char **argv) {
         QStringLiteral("ARQUIVO.json"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    FiscalNcm::tr("Não mostra o progresso."));
-    parser.addOptions({service, file, official, quiet});
+    const QCommandLineOption server(
+        QStringLiteral("server"),
+        FiscalNcm::tr("Servidor PostgreSQL em vez do arquivo (\"host=... dbname=...\")."),
+        QStringLiteral("CONEXAO"));
+    parser.addOptions({service, file, official, quiet, server});
     parser.addPositionalArgument(QStringLiteral("DBFILE"), FiscalNcm::tr("Banco de dados."));
     parser.process(app);
 
-    const QStringList args = parser.positionalArguments();
+    QStringList args = parser.positionalArguments();
+    const bool onServer = parser.isSet(server);
+    if (onServer && args.isEmpty())
+        args << parser.value(server);
+    else if (onServer)
+        args << QString(); // a file and a server: refused below
     const int sources =
         int(parser.isSet(service)) + int(parser.isSet(file)) + int(parser.isSet(official));
     if (args.size() != 1 || sources != 1) {
@@ -92,7 +101,7 @@ int main(int argc, char **argv) {
     ConsolePrompts prompts;
     ui::setPrompts(&prompts);
     try {
-        if (!QFileInfo(args[0]).isFile())
+        if (!onServer && !QFileInfo(args[0]).isFile())
             throw module::ModuleError(
                 FiscalNcm::tr("O banco de dados %1 não existe.").arg(args[0]));
         auto session = sql::openSession(args[0]);
