@@ -305,11 +305,14 @@ private:
             const Token &k = t_[i];
             if (k.is(Tok::LParen)) {
                 const size_t c = match(i);
+                const bool fromList = inFrom_;
+                inFrom_ = false;
                 append(out, u'(' + range(i + 1, c) + u')');
+                inFrom_ = fromList;
                 // the server names every subquery of a FROM
                 const bool subquery = i > 0 &&
                                       (t_[i - 1].isWord("FROM") || t_[i - 1].isWord("JOIN") ||
-                                       t_[i - 1].is(Tok::Comma)) &&
+                                       (t_[i - 1].is(Tok::Comma) && fromList)) &&
                                       i + 1 < c &&
                                       (t_[i + 1].isWord("SELECT") || t_[i + 1].isWord("WITH"));
                 const bool named =
@@ -329,6 +332,11 @@ private:
                 i = c + 1;
                 continue;
             }
+            if (k.isWord("FROM") || k.isWord("JOIN"))
+                inFrom_ = true;
+            else if (isKeyword(k, {"SELECT", "WHERE", "GROUP", "ORDER", "HAVING", "ON", "SET",
+                                   "VALUES", "UNION", "MINUS", "EXCEPT", "INTERSECT"}))
+                inFrom_ = false;
             switch (k.type) {
             case Tok::String:
                 append(out, k.text.isEmpty() ? QStringLiteral("NULL") : quoteString(k.text));
@@ -510,6 +518,7 @@ private:
     const std::vector<Token> &t_;
     size_t n_;
     int subqueries_ = 0;
+    bool inFrom_ = false; // between FROM and the next clause, at this level
     const ServerNames &names_;
     ServerTranslation &tr_;
     bool ddl_;
@@ -829,6 +838,26 @@ QStringList serverHelperDdl() {
             "$$ BEGIN IF (to_jsonb(NEW) ->> TG_ARGV[0]) IS NULL THEN NEW := "
             "jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], nextval(TG_ARGV[1]))); "
             "END IF; RETURN NEW; END $$"),
+        // Oracle compares a number with a text as numbers
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.ora_eq(a numeric, b text) RETURNS "
+                       "boolean LANGUAGE sql IMMUTABLE AS $$ SELECT a = b::numeric $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.ora_eq(a text, b numeric) RETURNS "
+                       "boolean LANGUAGE sql IMMUTABLE AS $$ SELECT a::numeric = b $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.ora_ne(a numeric, b text) RETURNS "
+                       "boolean LANGUAGE sql IMMUTABLE AS $$ SELECT a <> b::numeric $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.ora_ne(a text, b numeric) RETURNS "
+                       "boolean LANGUAGE sql IMMUTABLE AS $$ SELECT a::numeric <> b $$"),
+        QStringLiteral(
+            "DO $$ BEGIN "
+            "CREATE OPERATOR public.= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = "
+            "public.ora_eq); "
+            "CREATE OPERATOR public.= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = "
+            "public.ora_eq); "
+            "CREATE OPERATOR public.<> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = "
+            "public.ora_ne); "
+            "CREATE OPERATOR public.<> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = "
+            "public.ora_ne); "
+            "EXCEPTION WHEN duplicate_function OR duplicate_object THEN NULL; END $$"),
         QStringLiteral("CREATE OR REPLACE FUNCTION public.ora_txt(v double precision) RETURNS "
                        "text LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_txt(v::numeric) $$"),
     };
