@@ -847,17 +847,16 @@ QStringList serverHelperDdl() {
                        "boolean LANGUAGE sql IMMUTABLE AS $$ SELECT a <> b::numeric $$"),
         QStringLiteral("CREATE OR REPLACE FUNCTION public.ora_ne(a text, b numeric) RETURNS "
                        "boolean LANGUAGE sql IMMUTABLE AS $$ SELECT a::numeric <> b $$"),
-        QStringLiteral(
-            "DO $$ BEGIN "
-            "CREATE OPERATOR public.= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = "
-            "public.ora_eq); "
-            "CREATE OPERATOR public.= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = "
-            "public.ora_eq); "
-            "CREATE OPERATOR public.<> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = "
-            "public.ora_ne); "
-            "CREATE OPERATOR public.<> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = "
-            "public.ora_ne); "
-            "EXCEPTION WHEN duplicate_function OR duplicate_object THEN NULL; END $$"),
+        QStringLiteral("DO $$ BEGIN "
+                       "CREATE OPERATOR public.= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = "
+                       "public.ora_eq); "
+                       "CREATE OPERATOR public.= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = "
+                       "public.ora_eq); "
+                       "CREATE OPERATOR public.<> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = "
+                       "public.ora_ne); "
+                       "CREATE OPERATOR public.<> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = "
+                       "public.ora_ne); "
+                       "EXCEPTION WHEN duplicate_function OR duplicate_object THEN NULL; END $$"),
         QStringLiteral("CREATE OR REPLACE FUNCTION public.ora_txt(v double precision) RETURNS "
                        "text LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_txt(v::numeric) $$"),
     };
