@@ -1068,16 +1068,11 @@ void TF_Classificacao_Fiscal_Detalhe::b_NovoClienteClick() {
     try {
         ui::WaitCursor wait;
         data::TransactionGuard transaction(*q.database());
-        try {
-            q.append();
-            q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).setValue(chosen.toDouble());
-            q.post();
-            q.applyUpdates();
-            transaction.commit();
-        } catch (...) {
-            transaction.rollback();
-            throw;
-        }
+        q.append();
+        q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).setValue(chosen.toDouble());
+        q.post();
+        q.applyUpdates();
+        transaction.commit();
     } catch (...) {
         q.cancelUpdates();
         rethrowForUser();
@@ -1102,16 +1097,11 @@ void TF_Classificacao_Fiscal_Detalhe::B_ExcluiClienteClick() {
     try {
         ui::WaitCursor wait;
         data::TransactionGuard transaction(*q.database());
-        try {
-            q.deleteRecord();
-            q.applyUpdates();
-            if (OnCommit)
-                OnCommit(true);
-            transaction.commit();
-        } catch (...) {
-            transaction.rollback();
-            throw;
-        }
+        q.deleteRecord();
+        q.applyUpdates();
+        if (OnCommit)
+            OnCommit(true);
+        transaction.commit();
     } catch (const data::Conflict &) {
         // Gone already: the list is read again.
         q.cancelUpdates();
