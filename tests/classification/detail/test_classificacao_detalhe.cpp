@@ -2,8 +2,8 @@
 // page, on a real host database: rules posted directly on the list's query,
 // and the form driven as a user meets it (the list's commands, keys, the
 // lookup dialog, the database read afterwards).
+#include "ClassificationDb.h"
 #include "FormDriving.h"
-#include "TestHost.h"
 #include "Widgets.h"
 
 #include <classification/ClassificacaoFiscal.h>
@@ -51,8 +51,9 @@ const QString kId = QStringLiteral("ID_CLASSIFICACAO_FISCAL");
 class TestClassificacaoDetalhe : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestHost> host_;
-    std::unique_ptr<sql::EmbeddedSession> session_;
+    // A fresh copy of the host database for each test; the module's session.
+    fixtures::ClassificationDb db_;
+    sql::EmbeddedSession *session_ = nullptr;
     std::unique_ptr<TF_Classificacao_Fiscal> list_;
     QList<int> errorCodes_;
     QStringList errors_;
@@ -92,20 +93,20 @@ class TestClassificacaoDetalhe : public QObject {
 
 private slots:
     void initTestCase() {
-        host_ = std::make_unique<TestHost>();
-        session_ = host_->session();
         module::loadHooks().createLookups = &framework::createLookupDialogs;
         module::loadHooks().releaseLookups = &framework::releaseLookupDialogs;
         module::load();
-        module::DBSync(session_->handle());
+    }
+
+    void init() {
+        db_.fresh();
+        session_ = &db_.session();
+        // DBSync installs the error dialog; the tests read what reaches it.
         ui::setErrorHandler([this](QObject *, const std::exception &e) {
             errors_ << QString::fromUtf8(e.what());
             if (auto *oracle = dynamic_cast<const sql::Error *>(&e))
                 errorCodes_ << oracle->code();
         });
-    }
-
-    void init() {
         errorCodes_.clear();
         errors_.clear();
         setUser(QStringLiteral("FISCAL"));
@@ -513,11 +514,6 @@ private slots:
         QCOMPARE(lista().rowCount(), rows);
         QCOMPARE(grid->model()->index(row, 2).data().toString(), QStringLiteral("2204.21.12"));
         QCOMPARE(grid->model()->index(row, 3).data().toString(), description);
-        sql::exec(
-            *session_,
-            QStringLiteral("update braxo_fis.classificacao_fiscal set codigo_ncm = '2204.21.00', "
-                           "descricao = 'Vinho tinto seco Cabernet Sauvignon, garrafa de 750 ml' "
-                           "where id_classificacao_fiscal = 19"));
     }
 
     // A new record that the database refuses (another session took its id
@@ -563,10 +559,6 @@ private slots:
                                        "= 9990"))
                      .toInt(),
                  0);
-        sql::exec(*session_,
-                  QStringLiteral(
-                      "delete braxo_fis.classificacao_fiscal where id_classificacao_fiscal = :id"),
-                  {{QStringLiteral("id"), id}});
     }
 
     // "&Novo" then "&Exclui" from the list: the record is written with its
@@ -708,15 +700,6 @@ private slots:
                         id)
                      .toInt(),
                  107);
-        sql::exec(
-            *session_,
-            QStringLiteral(
-                "delete braxo_fis.classificacao_fis_sem_ipi where id_classificacao_fiscal = :id"),
-            {{QStringLiteral("id"), id}});
-        sql::exec(*session_,
-                  QStringLiteral(
-                      "delete braxo_fis.classificacao_fiscal where id_classificacao_fiscal = :id"),
-                  {{QStringLiteral("id"), id}});
     }
 
     // FCP rows through the editor: a zero rate and a state already present are
@@ -983,10 +966,6 @@ private slots:
                         1)
                      .toInt(),
                  1);
-        sql::exec(
-            *session_,
-            QStringLiteral("delete braxo_fis.classificacao_fiscal_pc where "
-                           "id_classificacao_fiscal = 1 and codigo_natureza_operacao = 5102"));
     }
 
     // The variations per client through their editor: the client, the
@@ -1090,12 +1069,6 @@ private slots:
                    1)
                 .toString(),
             QStringLiteral("103/1/0/0/- 105/8/0/0/1"));
-        sql::exec(*session_,
-                  QStringLiteral("delete braxo_fis.classificacao_fiscal_cliente where "
-                                 "id_classificacao_fiscal = 1 and codigo_cliente = 103"));
-        sql::exec(*session_,
-                  QStringLiteral("update braxo_fis.classificacao_fiscal_cliente set "
-                                 "id_observacao_pis_cofins = 4 where id_cf_cliente = 1"));
     }
 
     // The enabled and greyed PIS/COFINS and DIFAL controls follow each record
@@ -1170,15 +1143,6 @@ private slots:
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
         QCOMPARE(scalar(flags, 1).toString(), QStringLiteral("100"));
-        sql::exec(
-            *session_,
-            QStringLiteral(
-                "update braxo_fis.classificacao_fiscal set metodo_ajuste_pis_cofins_a = :a, "
-                "metodo_ajuste_pis_cofins_b = :b, metodo_ajuste_pis_cofins_c = :c where "
-                "id_classificacao_fiscal = 1"),
-            {{QStringLiteral("a"), before.isEmpty() ? QVariant() : QVariant(before.mid(0, 1))},
-             {QStringLiteral("b"), before.isEmpty() ? QVariant() : QVariant(before.mid(1, 1))},
-             {QStringLiteral("c"), before.isEmpty() ? QVariant() : QVariant(before.mid(2, 1))}});
     }
 
     // A user without update rights sees the record with every control read-only.
@@ -1356,11 +1320,6 @@ private slots:
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
         QCOMPARE(scalar(read).toString(), QStringLiteral("1U|OVOS DE PASCOA|KG"));
-        sql::exec(*session_,
-                  QStringLiteral(
-                      "update braxo_fis.classificacao_fiscal set possui_excecao_regra_difal = 1, "
-                      "forma_calculo_difal = 'D', descricao_ibge = null, "
-                      "unidade_medida_ibge = null where id_classificacao_fiscal = 5"));
     }
 
     // The general PIS/COFINS rule of each kind of buyer, typed as a user

@@ -2,8 +2,8 @@
 // a real host database, driven as a user meets them: typed codes left with
 // Tab, F3 and the real lookup dialog, the tool-bar buttons and their keys,
 // and the database read afterwards.
+#include "ClassificationDb.h"
 #include "FormDriving.h"
-#include "TestHost.h"
 #include "Widgets.h"
 
 #include <classification/ClassificacaoFiscal.h>
@@ -53,10 +53,11 @@ const QString kId = QStringLiteral("ID_CLASSIFICACAO_FISCAL");
 class TestEditores : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestHost> host_;
+    // A fresh copy of the host database for each test; the module's session.
+    fixtures::ClassificationDb db_;
     // The zero-rate flag an IPI-by-CFOP editor made here reads and sets.
     classification::EstadoIpi estadoIpi_;
-    std::unique_ptr<sql::EmbeddedSession> session_;
+    sql::EmbeddedSession *session_ = nullptr;
     std::unique_ptr<TF_Classificacao_Fiscal> list_;
     QStringList errors_;
 
@@ -92,7 +93,7 @@ class TestEditores : public QObject {
     // (a trigger that refuses one insert).
     void rawExec(const char *sql) {
         sqlite3 *db = nullptr;
-        QCOMPARE(sqlite3_open(host_->file.toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_open(db_.file().toUtf8().constData(), &db), SQLITE_OK);
         char *message = nullptr;
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
         const QString text = QString::fromUtf8(message ? message : "");
@@ -103,17 +104,17 @@ class TestEditores : public QObject {
 
 private slots:
     void initTestCase() {
-        host_ = std::make_unique<TestHost>();
-        session_ = host_->session();
         module::loadHooks().createLookups = &framework::createLookupDialogs;
         module::loadHooks().releaseLookups = &framework::releaseLookupDialogs;
         module::load();
-        module::DBSync(session_->handle());
-        ui::setErrorHandler(
-            [this](QObject *, const std::exception &e) { errors_ << module::errorText(e); });
     }
 
     void init() {
+        db_.fresh();
+        session_ = &db_.session();
+        // DBSync installs the error dialog; the tests read what reaches it.
+        ui::setErrorHandler(
+            [this](QObject *, const std::exception &e) { errors_ << module::errorText(e); });
         errors_.clear();
         setUser(QStringLiteral("FISCAL"));
         list_ = std::make_unique<TF_Classificacao_Fiscal>();
@@ -187,8 +188,6 @@ private slots:
                      "braxo_fis.classificacao_fiscal_fcp where uf = 'RJ' and aliquota_fcp = 2 "
                      "and id_classificacao_fiscal in (15, 16)")),
                  2);
-        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where "
-                                            "id_classificacao_fiscal = 17"));
     }
 
     // Equal range ends: that classification alone; a rate of 0 is accepted
@@ -220,8 +219,6 @@ private slots:
                        "and uf = 'SP'"))
                 .toString(),
             QStringLiteral("0|null"));
-        sql::exec(*session_,
-                  QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where uf = 'SP'"));
     }
 
     // What the generation refuses, before any question: each required box,
@@ -446,8 +443,6 @@ private slots:
         QVERIFY(q.locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5102));
         QCOMPARE(q.fieldByName(QStringLiteral("DESCRICAO_SITUACAO_IPI")).text(),
                  QStringLiteral("Outras saídas"));
-        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_cfop where "
-                                            "id_classificacao_fiscal = 19"));
     }
 
     // The code checks of an existing variation: an empty CFOP is accepted
@@ -552,8 +547,6 @@ private slots:
                             "and uf = 'PE'"))
                      .toString(),
                  QStringLiteral("2|18"));
-        sql::exec(*session_,
-                  QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where uf = 'PE'"));
     }
 
     // ---- the PIS/COFINS-by-CFOP twins ----------------------------------------------------
@@ -667,8 +660,6 @@ private slots:
                 table + QStringLiteral(" where id_classificacao_fiscal = 19"))
                 .toString(),
             QStringLiteral("5102|7|0|0|13|2"));
-        sql::exec(*session_, QStringLiteral("delete ") + table +
-                                 QStringLiteral(" where id_classificacao_fiscal = 19"));
     }
 
     // ---- the per-client editor ----------------------------------------------------------
@@ -741,9 +732,6 @@ private slots:
                             "where id_classificacao_fiscal = 1 and codigo_cliente = 103"))
                      .toString(),
                  QStringLiteral("6|0|0|8|1"));
-        sql::exec(*session_,
-                  QStringLiteral("delete braxo_fis.classificacao_fiscal_cliente where "
-                                 "id_classificacao_fiscal = 1 and codigo_cliente = 103"));
     }
 
     // Pictures of every editor on an existing row, for a look by eye.
