@@ -190,7 +190,4 @@ private:
     QPointer<framework::TF_DetailGrid5> F_ClassificacaoFiscalDetalheFCP;
 };
 
-// The detail form of the current list form (null when none is alive).
-extern QPointer<TF_Classificacao_Fiscal_Detalhe> F_Classificacao_Fiscal_Detalhe;
-
 } // namespace classification
