@@ -87,11 +87,18 @@ double direct(sql::Session &s, int last) {
 }
 
 double generation(classification::TF_ClassificacaoFiscalDetalheGeracaoFCP &g, int last) {
-    g.dbeClassificacaoIni->setText(QString::number(kFirstCode));
-    g.dbeClassificacaoFim->setText(QString::number(last));
-    g.dbdtUF->setText(QStringLiteral("PI"));
-    g.dbeAliquotaFCP->setValue(2);
-    g.dbeAliquotaICMS->clearValue();
+    // The form's boxes, by their names.
+    const auto box = [&g](const char *name) {
+        return g.findChild<QLineEdit *>(QString::fromLatin1(name));
+    };
+    const auto number = [&g](const char *name) {
+        return g.findChild<ui::NumEdit *>(QString::fromLatin1(name));
+    };
+    box("dbeClassificacaoIni")->setText(QString::number(kFirstCode));
+    box("dbeClassificacaoFim")->setText(QString::number(last));
+    box("dbdtUF")->setText(QStringLiteral("PI"));
+    number("dbeAliquotaFCP")->setValue(2);
+    number("dbeAliquotaICMS")->clearValue();
     ui::ScriptedPrompts boxes;
     boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
     boxes.expect(ui::PromptKind::Information, QStringLiteral("Registros incluídos com sucesso!"));

@@ -104,14 +104,17 @@ int main(int argc, char **argv) {
     ui::ScriptedPrompts boxes;
     classification::TF_Classificacao_Fiscal list;
     list.resize(1200, 800);
+    // The list's query and grid, by their names.
+    auto *query = list.findChild<data::Query *>(QStringLiteral("Q_Classificacao_Fiscal"));
+    auto *grid = list.findChild<dataui::Grid *>(QStringLiteral("DBGrid1"));
     const auto openList = [&] {
         QElapsedTimer t;
         t.start();
-        list.Q_Classificacao_Fiscal->close();
-        list.Q_Classificacao_Fiscal->open();
+        query->close();
+        query->open();
         int painted = 0;
         for (int r = 0; r < 40; ++r)
-            painted += list.DBGrid1->model()->index(r, 2).data(Qt::BackgroundRole).isValid();
+            painted += grid->model()->index(r, 2).data(Qt::BackgroundRole).isValid();
         (void)painted;
         return t.nsecsElapsed() / 1e6;
     };
@@ -127,7 +130,7 @@ int main(int argc, char **argv) {
     std::printf("  opening, copy of the NCM list empty      %8.1f ms\n", a);
     std::printf("  opening, copy holding %d NCMs (colours) %8.1f ms   ratio %.3f\n",
                 int(codes.size()), b, b / a);
-    list.Q_Classificacao_Fiscal->close();
+    query->close();
     module::LibExit();
     return 0;
 }

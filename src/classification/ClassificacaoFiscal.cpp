@@ -4,6 +4,7 @@
 #include "ClassificacaoFiscalCEST.h"
 #include "ClassificacaoFiscalDetalhe.h"
 #include "ClassificacaoFiscalDetalheGeracaoFCP.h"
+#include "Recusas.h"
 #include "SituacaoNcm.h"
 
 #include <framework/UserRights.h>
@@ -194,12 +195,16 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
 
     MainTable = Q_Classificacao_Fiscal;
     F_Classificacao_Fiscal = this;
-    detalhe_ = new TF_Classificacao_Fiscal_Detalhe(DS_Classificacao_Fiscal, this);
+    criaDetalhe();
     // The FCP generation belongs to the module's application object.
     module::ModuleApp *app = module::application();
     geracaoFcp_ = new TF_ClassificacaoFiscalDetalheGeracaoFCP(Q_Classificacao_Fiscal,
                                                               app ? app->mainWindow() : this);
     retranslate();
+}
+
+void TF_Classificacao_Fiscal::criaDetalhe() {
+    detalhe_ = new TF_Classificacao_Fiscal_Detalhe(DS_Classificacao_Fiscal, this);
 }
 
 TF_Classificacao_Fiscal::~TF_Classificacao_Fiscal() {
@@ -333,125 +338,25 @@ void TF_Classificacao_Fiscal::Q_Classificacao_FiscalAfterInsert() {
     q.fieldByName(QStringLiteral("FORMA_CALCULO_DIFAL")).setValue(QStringLiteral("U"));
 }
 
-namespace {
-
-qsizetype digitCount(const QString &text) {
-    return std::count_if(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-void refuse(const QString &message, bool warning = false) {
-    if (warning)
-        ui::showWarning(message);
-    else
-        ui::showError(message);
-    throw data::Abort();
-}
-
-// The PIS/COFINS situation of the revenue nature with that id (empty when
-// there is none).
-QString situacaoDaNatureza(const QVariant &id) {
-    data::TransientQuery q(
-        module::kDataBase,
-        {QStringLiteral("select n.codigo_situacao_pis_cofins"),
-         QStringLiteral("from braxo_fis.natureza_receita_pis_cofins n"),
-         QStringLiteral(
-             "where n.id_natureza_receita_pis_cofins = :id_natureza_receita_pis_cofins")});
-    q.ParamByName(QStringLiteral("id_natureza_receita_pis_cofins")).setAsFloat(id.toDouble());
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).text();
-}
-
-} // namespace
-
+// The record's rules (Regras.h); a refusal shows its message, with the
+// detail form's page and focus on the field it concerns, and throws
+// data::Abort.
 void TF_Classificacao_Fiscal::Q_Classificacao_FiscalBeforePost() {
     data::Query &q = *Q_Classificacao_Fiscal;
-    TF_Classificacao_Fiscal_Detalhe *d = detalhe_;
-    const auto field = [&q](const char *name) -> data::Field & {
-        return q.fieldByName(QString::fromLatin1(name));
-    };
-
-    // 1. Pending child rows are posted first (their own rules may refuse).
-    if (d) {
-        for (data::Query *child :
-             {d->Q_IPI_CFOP, d->Q_CFOP_PIS_COFINS, d->Q_CFOP_PIS_COFINS_FISICA})
-            if (child->isEditing())
-                child->post();
+    // Pending child rows are posted first (their own rules may refuse).
+    if (detalhe_)
+        detalhe_->gravaLinhasPendentes();
+    // A rate left at zero is stored as 0, not empty.
+    if (detalhe_ && detalhe_->aliquotaIpiZero())
+        q.fieldByName(QStringLiteral("ALIQUOTA_IPI")).setValue(0);
+    if (const Resultado r = RegraClassificacao(consultasDoBanco()).verifica(valoresDe(q))) {
+        if (detalhe_)
+            detalhe_->recusa(*r);
+        classification::recusa(*r, nullptr);
     }
-    // 2. A rate left at zero is stored as 0, not empty.
-    if (d && d->DBNumEdit1->value() == 0)
-        field("ALIQUOTA_IPI").setValue(0);
-    // 3, 4. The NCM: present, with 8 or 2 digits.
-    if (field("CODIGO_NCM").isNull())
-        refuse(tr("Por favor informe o código NCM da Classificação Fiscal!"));
-    const qsizetype ncmDigits = digitCount(field("CODIGO_NCM").text());
-    if (ncmDigits != 8 && ncmDigits != 2)
-        refuse(tr("Código NCM inválido, é necessário informar 8 ou 2 dígitos!"));
-    // 5. The CEST: empty or 7 digits.
-    const QString cest = field("CODIGO_CEST").text();
-    if (!cest.isEmpty() && digitCount(cest) != 7)
-        refuse(tr("Código CEST inválido, é necessário informar 7 dígitos!"));
-    // 6, 7. A revenue nature where the situation requires one.
-    if (d) {
-        struct Required {
-            const char *situacao, *natureza;
-            QWidget *edit;
-        };
-        const Required sides[] = {
-            {"CODIGO_SITUACAO_PIS_COFINS", "CODIGO_NATUREZA_RECEITA", d->DBEdtNatuReceNT},
-            {"CODIGO_SITUACAO_PC_FISICA", "CODIGO_NATUREZA_RECEITA_FISICA",
-             d->DBEdtNatuReceNTFisica},
-        };
-        for (const Required &r : sides) {
-            if (d->obrigaNaturezaReceitaNTributada(field(r.situacao).text()) ==
-                    QLatin1String("O") &&
-                field(r.natureza).text().isEmpty()) {
-                ui::showWarning(d->MensagemErroNaturezaReceita);
-                ui::focusIfPossible(r.edit);
-                throw data::Abort();
-            }
-        }
-    }
-    // 8. The grid's description follows the record without a new read.
-    field("DESCRICAO_REDUZIDA").setValue(field("DESCRICAO").text().left(255));
-    // 9, 10. A revenue nature belongs to the situation of its kind of buyer.
-    struct Belongs {
-        const char *id, *situacao;
-        const char *message;
-        QWidget *page;
-        QWidget *edit;
-    };
-    const Belongs belongs[] = {
-        {"ID_NATUREZA_RECEITA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
-         "ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação Tributária "
-         "de "
-         "PIS/COFINS informada. Por favor Verifique",
-         d ? d->tbsPessoaJuridica : nullptr, d ? d->DBEdtNatuReceNT : nullptr},
-        {"ID_NATUREZA_RECEITA_PC_FISICA", "CODIGO_SITUACAO_PC_FISICA",
-         "ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação Tributária "
-         "de "
-         "PIS/COFINS(Consumidor Final/Pessoa Física) informada. Por favor Verifique",
-         d ? d->tbsPessoaFisica : nullptr, d ? d->DBEdtNatuReceNTFisica : nullptr},
-    };
-    for (const Belongs &b : belongs) {
-        const QVariant id = field(b.id).value();
-        if (id.isNull())
-            continue;
-        if (situacaoDaNatureza(id) != field(b.situacao).text()) {
-            ui::showError(QString::fromUtf8(b.message));
-            if (d) {
-                d->pgcImpostos->setCurrentIndex(1);
-                d->pgcPisCofins->setCurrentWidget(b.page);
-            }
-            ui::focusIfPossible(b.edit);
-            throw data::Abort();
-        }
-    }
-    // 11. The validity ends no earlier than it starts.
-    const data::Field &inicio = field("INICIO_VIGENCIA");
-    const data::Field &fim = field("FIM_VIGENCIA");
-    if (!inicio.isNull() && !fim.isNull() && fim.toDateTime() < inicio.toDateTime())
-        refuse(tr("ATENÇÃO: Data de vigência inicial maior que a data de vigência final. Por favor "
-                  "Verifique"));
+    // The grid's description follows the record without a new read.
+    q.fieldByName(QStringLiteral("DESCRICAO_REDUZIDA"))
+        .setValue(q.fieldByName(QStringLiteral("DESCRICAO")).text().left(255));
 }
 
 dataui::RowStyle TF_Classificacao_Fiscal::estiloNcm(int row) const {

@@ -31,14 +31,6 @@ public:
     explicit TF_Classificacao_Fiscal(QWidget *owner = nullptr);
     ~TF_Classificacao_Fiscal() override;
 
-    data::Query *Q_Classificacao_Fiscal;
-    data::UpdateSql *Upd_Classificacao_Fiscal;
-    data::DataSource *DS_Classificacao_Fiscal;
-    dataui::Grid *DBGrid1;
-    ui::SpeedButton *B_FundoCombatePobreza;
-    ui::SpeedButton *btnCEST;
-    ui::SpeedButton *btnNCM;
-
     void FormDestroy() override;
     void B_NovoClick() override;
     void B_AlteraClick() override;
@@ -61,13 +53,22 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Creates the record's form over the list's data source.
+    void criaDetalhe();
     // Widths of the list's columns: each at least as wide as its title and
     // its design width, the description taking what the grid has left.
     void fitColumns();
     // Colours the rows whose NCM expired or is not in the official list.
     dataui::RowStyle estiloNcm(int row) const;
 
-    TF_Classificacao_Fiscal_Detalhe *detalhe_;
+    data::Query *Q_Classificacao_Fiscal;
+    data::UpdateSql *Upd_Classificacao_Fiscal;
+    data::DataSource *DS_Classificacao_Fiscal;
+    dataui::Grid *DBGrid1;
+    ui::SpeedButton *B_FundoCombatePobreza;
+    ui::SpeedButton *btnCEST;
+    ui::SpeedButton *btnNCM;
+    TF_Classificacao_Fiscal_Detalhe *detalhe_ = nullptr;
     QPointer<TF_ClassificacaoFiscalDetalheGeracaoFCP> geracaoFcp_;
     std::unique_ptr<SituacaoNcm> situacaoNcm_;
 };

@@ -5,6 +5,7 @@
 #include "ClassificacaoFiscalDetalheIPICFOP.h"
 #include "ClassificacaoFiscalDetalhePISCOFINSCFOP.h"
 #include "PisCofinsRegra.h"
+#include "Recusas.h"
 #include "ui_ClassificacaoFiscalDetalhe.h"
 
 #include <framework/CodeField.h>
@@ -37,9 +38,6 @@
 #include <QTabWidget>
 
 namespace classification {
-
-int TributadoAliquotaZeroIPI = 0;
-QPointer<TF_Classificacao_Fiscal_Detalhe> F_Classificacao_Fiscal_Detalhe;
 
 namespace {
 
@@ -98,10 +96,6 @@ const char *kClienteDuplicate = R"(select /*PRG #1501*/ 1
  where id_classificacao_fiscal = :id_classificacao_fiscal
    and codigo_cliente = :codigo_cliente
    and id_cf_cliente <> :id_cf_cliente)";
-
-const char *kNaturezaSituacao = R"(select /*PRG #1501*/ codigo_situacao_pis_cofins
-  from braxo_fis.natureza_receita_pis_cofins
- where id_natureza_receita_pis_cofins = :id_natureza_receita_pis_cofins)";
 
 const char *kSuspensaoSql = R"(SELECT /*PRG #1501*/ S.*, C.RAZAO_SOCIAL
   FROM BRAXO_FIS.CLASSIFICACAO_FIS_SEM_IPI S
@@ -381,60 +375,16 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
                                    ds_CFOP_PIS_COFINS_FISICA, DS_ClientePisCofins,
                                    DS_FundoCombatePobreza, DS_Utrib});
 
-    DBEdit2 = ui_->DBEdit2;
-    DBEdit3 = ui_->DBEdit3;
-    DBEdit1 = ui_->DBEdit1;
-    dbEdtSituacaoTrib = ui_->dbEdtSituacaoTrib;
-    cxDBRadioGroup1 = ui_->cxDBRadioGroup1;
-    DBNumEdit1 = ui_->DBNumEdit1;
-    lblAliquota = ui_->lblAliquota;
-    lblPercentual = ui_->lblPercentual;
-    grdVariacoes = ui_->grdVariacoes;
-    DBGrid1 = ui_->DBGrid1;
-    B_NovoIPI = ui_->B_NovoIPI;
-    B_ModificaIPI = ui_->B_ModificaIPI;
-    B_ExcluiIPI = ui_->B_ExcluiIPI;
-    b_NovoCliente = ui_->b_NovoCliente;
-    B_ExcluiCliente = ui_->B_ExcluiCliente;
-    pgcImpostos = ui_->pgcImpostos;
-    dbgFundoCombatePobreza = ui_->dbgFundoCombatePobreza;
-    btnIncluirFundoCombatePobreza = ui_->btnIncluirFundoCombatePobreza;
-    btnAlteraFundoCombatePobreza = ui_->btnAlteraFundoCombatePobreza;
-    btnExcluiFundoCombatePobreza = ui_->btnExcluiFundoCombatePobreza;
-    TSIpi = ui_->TSIpi;
-    pgcPisCofins = ui_->pgcPisCofins;
-    tbsPessoaJuridica = ui_->tbsPessoaJuridica;
-    tbsPessoaFisica = ui_->tbsPessoaFisica;
-    DBEdtNatuReceNT = ui_->DBEdtNatuReceNT;
-    DBEdtNatuReceNTFisica = ui_->DBEdtNatuReceNTFisica;
-    B_NatuReceNT = ui_->B_NatuReceNT;
-    btnPesquisaNaturezaReceitaFisica = ui_->btnPesquisaNaturezaReceitaFisica;
-    DBGrid2 = ui_->DBGrid2;
-    BInserirPisCofinsCfop = ui_->BInserirPisCofinsCfop;
-    BEditPisCofinsCfop = ui_->BEditPisCofinsCfop;
-    BExcluirPisCofinsCfop = ui_->BExcluirPisCofinsCfop;
-    dbgPisCofinsFisica = ui_->dbgPisCofinsFisica;
-    btnIncluirCfopFisica = ui_->btnIncluirCfopFisica;
-    btnAlteraCfopFisica = ui_->btnAlteraCfopFisica;
-    btnExcluirCfopFisica = ui_->btnExcluirCfopFisica;
-    tbsClientes = ui_->tbsClientes;
-    dbgVariacaoCliente = ui_->dbgVariacaoCliente;
-    btnIncluiVariacaoCliente = ui_->btnIncluiVariacaoCliente;
-    btnAlteraVariacaoCliente = ui_->btnAlteraVariacaoCliente;
-    btnExcluiVariacaoCliente = ui_->btnExcluiVariacaoCliente;
-    CkB_PossuiExcecaoDIFAL = ui_->CkB_PossuiExcecaoDIFAL;
-    RdG_FormaCalculoDifal = ui_->RdG_FormaCalculoDifal;
-
-    ui::installDigitsDotFilter(DBEdit3);
-    ui::installDigitsDotFilter(DBEdit1);
-    cxDBRadioGroup1->setColumns(3);
-    RdG_FormaCalculoDifal->setColumns(2);
+    ui::installDigitsDotFilter(ui_->DBEdit3);
+    ui::installDigitsDotFilter(ui_->DBEdit1);
+    ui_->cxDBRadioGroup1->setColumns(3);
+    ui_->RdG_FormaCalculoDifal->setColumns(2);
 
     // The lists of the IPI page.
-    grdVariacoes->addColumn(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QString(), 60);
-    grdVariacoes->addColumn(QStringLiteral("CODIGO_SITUACAO_IPI"), QString(), 110);
+    ui_->grdVariacoes->addColumn(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QString(), 60);
+    ui_->grdVariacoes->addColumn(QStringLiteral("CODIGO_SITUACAO_IPI"), QString(), 110);
     // The stored "(2) Isento" shows the type as the radio group names it.
-    grdVariacoes->addColumn(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI"), QString(), 110)
+    ui_->grdVariacoes->addColumn(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI"), QString(), 110)
         .setShownText([](const QString &stored) {
             static const char *const types[] = {"Tributado", "Isento", "Outros"};
             for (int i = 0; i < 3; ++i) {
@@ -445,15 +395,15 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
             }
             return stored;
         });
-    grdVariacoes->addColumn(QStringLiteral("ALIQUOTA_IPI"), QString(), 75);
-    grdVariacoes->addColumn(QStringLiteral("OBSERVACAO"), QString(), 300);
-    DBGrid1->addColumn(QStringLiteral("CODIGO_CLIENTE"), QString(), 70);
-    DBGrid1->addColumn(QStringLiteral("RAZAO_SOCIAL"), QString(), 400);
-    dbgFundoCombatePobreza->addColumn(QStringLiteral("UF"), QString(), 60);
-    dbgFundoCombatePobreza->addColumn(QStringLiteral("ALIQUOTA_FCP"), QString(), 80);
-    dbgFundoCombatePobreza->addColumn(QStringLiteral("ALIQUOTA_ICMS"), QString(), 200);
+    ui_->grdVariacoes->addColumn(QStringLiteral("ALIQUOTA_IPI"), QString(), 75);
+    ui_->grdVariacoes->addColumn(QStringLiteral("OBSERVACAO"), QString(), 300);
+    ui_->DBGrid1->addColumn(QStringLiteral("CODIGO_CLIENTE"), QString(), 70);
+    ui_->DBGrid1->addColumn(QStringLiteral("RAZAO_SOCIAL"), QString(), 400);
+    ui_->dbgFundoCombatePobreza->addColumn(QStringLiteral("UF"), QString(), 60);
+    ui_->dbgFundoCombatePobreza->addColumn(QStringLiteral("ALIQUOTA_FCP"), QString(), 80);
+    ui_->dbgFundoCombatePobreza->addColumn(QStringLiteral("ALIQUOTA_ICMS"), QString(), 200);
     // The PIS/COFINS variation lists.
-    for (dataui::Grid *g : {DBGrid2, dbgPisCofinsFisica}) {
+    for (dataui::Grid *g : {ui_->DBGrid2, ui_->dbgPisCofinsFisica}) {
         g->addColumn(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), QString(), 50);
         g->addColumn(QStringLiteral("CONCAT_SITUACAO"), QString(), 220);
         g->addColumn(QStringLiteral("ALIQUOTA_PIS"), QString(), 80);
@@ -467,12 +417,12 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
                                       {"ALIQUOTA_COFINS", 105},
                                       {"OBS_NATUREZA_RECEITA", 200},
                                       {"DESC_OBSERVACAO", 200}})
-        dbgVariacaoCliente->addColumn(QString::fromLatin1(name), QString(), width);
+        ui_->dbgVariacaoCliente->addColumn(QString::fromLatin1(name), QString(), width);
 
     createEditors();
 
     // The IPI situation: a code field with effects of its own.
-    situacaoIpi_ = new framework::CodeField(dbEdtSituacaoTrib, ui_->b_situacaoIpi, this);
+    situacaoIpi_ = new framework::CodeField(ui_->dbEdtSituacaoTrib, ui_->b_situacaoIpi, this);
     situacaoIpi_->refuseEmpty()
         .find(framework::CodeField::findRow(QString::fromUtf8(kSituacaoIpiSql)))
         .whenNotFound(framework::CodeField::Message::Error,
@@ -483,12 +433,10 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
             if (q && q->isEditing())
                 q->fieldByName(QStringLiteral("DESCRICAO_SITUACAO_IPI"))
                     .setValue(row.value(QStringLiteral("DESCRICAO")));
-            cxDBRadioGroup1->setEnabled(type.isNull() && !readOnly_);
-            const QVariant zero = row.value(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO"));
-            TributadoAliquotaZeroIPI = zero.isNull() ? 0 : int(zero.toLongLong());
-            const qlonglong t = type.isNull() ? 0 : type.toLongLong();
-            if (t >= 1 && t <= 3 && q && q->isEditing())
-                q->fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).setValue(t);
+            ui_->cxDBRadioGroup1->setEnabled(type.isNull() && !readOnly_);
+            estadoIpi_.setAliquotaZero(row.value(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO")));
+            if (const std::optional<int> t = RegraIpi::tipoFixado(type); t && q && q->isEditing())
+                q->fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).setValue(*t);
             cxDBRadioGroup1PropertiesChange();
         })
         .lookup([] {
@@ -505,102 +453,96 @@ TF_Classificacao_Fiscal_Detalhe::TF_Classificacao_Fiscal_Detalhe(data::DataSourc
         [this](const QString &tipo) { desabilitaCampos(tipo); }, [this] { return readOnly_; }};
     pessoaJuridica_ = new PisCofinsRegra(PisCofinsRegra::PessoaJuridica, body, pisCofinsForm, this);
     pessoaFisica_ = new PisCofinsRegra(PisCofinsRegra::PessoaFisica, body, pisCofinsForm, this);
-    connect(pgcImpostos, &QTabWidget::currentChanged, this, [this] {
-        if (pgcImpostos->currentWidget() == ui_->TSPisCofins)
-            pgcPisCofins->setCurrentWidget(tbsPessoaJuridica);
+    connect(ui_->pgcImpostos, &QTabWidget::currentChanged, this, [this] {
+        if (ui_->pgcImpostos->currentWidget() == ui_->TSPisCofins)
+            ui_->pgcPisCofins->setCurrentWidget(ui_->tbsPessoaJuridica);
     });
 
-    connect(cxDBRadioGroup1, &dataui::DBRadioGroup::itemClicked, this,
+    connect(ui_->cxDBRadioGroup1, &dataui::DBRadioGroup::itemClicked, this,
             ui::guardedSlot(this, [this](int) { cxDBRadioGroup1PropertiesChange(); }));
     connect(ui_->btnCest, &QToolButton::clicked, this,
             ui::guardedSlot(this, [this] { btnCestClick(); }));
-    connect(CkB_PossuiExcecaoDIFAL, &QAbstractButton::clicked, this,
+    connect(ui_->CkB_PossuiExcecaoDIFAL, &QAbstractButton::clicked, this,
             ui::guardedSlot(this, [this](bool on) { habilitaFormaCalculoDifal(on); }));
 
     // The IPI variations per CFOP: buttons, the template list menu, double click, title sort.
-    connect(B_NovoIPI, &QToolButton::clicked, this,
+    connect(ui_->B_NovoIPI, &QToolButton::clicked, this,
             ui::guardedSlot(this, [this] { B_NovoIPIClick(); }));
-    connect(B_ModificaIPI, &QToolButton::clicked, this,
+    connect(ui_->B_ModificaIPI, &QToolButton::clicked, this,
             ui::guardedSlot(this, [this] { B_ModificaIPIClick(); }));
-    connect(B_ExcluiIPI, &QToolButton::clicked, this,
+    connect(ui_->B_ExcluiIPI, &QToolButton::clicked, this,
             ui::guardedSlot(this, [this] { B_ExcluiIPIClick(); }));
-    usePopupMenu2(grdVariacoes);
+    usePopupMenu2(ui_->grdVariacoes);
     const auto clickWhenEnabled = [](QAbstractButton *b) {
         return [b] {
             if (b->isEnabled())
                 b->click();
         };
     };
-    connect(Adiciona1, &QAction::triggered, this, clickWhenEnabled(B_NovoIPI));
-    connect(Modifica1, &QAction::triggered, this, clickWhenEnabled(B_ModificaIPI));
-    connect(Exclui1, &QAction::triggered, this, clickWhenEnabled(B_ExcluiIPI));
-    connect(grdVariacoes, &dataui::Grid::rowDoubleClicked, this,
-            [this] { B_ModificaIPI->click(); });
-    connect(grdVariacoes, &dataui::Grid::titleClicked, this,
-            ui::guardedSlot(
-                this, [this](dataui::GridColumn *c) { framework::OrdenaColuna(grdVariacoes, c); }));
+    connect(Adiciona1, &QAction::triggered, this, clickWhenEnabled(ui_->B_NovoIPI));
+    connect(Modifica1, &QAction::triggered, this, clickWhenEnabled(ui_->B_ModificaIPI));
+    connect(Exclui1, &QAction::triggered, this, clickWhenEnabled(ui_->B_ExcluiIPI));
+    connect(ui_->grdVariacoes, &dataui::Grid::rowDoubleClicked, this,
+            [this] { ui_->B_ModificaIPI->click(); });
+    connect(ui_->grdVariacoes, &dataui::Grid::titleClicked, this,
+            ui::guardedSlot(this, [this](dataui::GridColumn *c) {
+                framework::OrdenaColuna(ui_->grdVariacoes, c);
+            }));
 
     // The clients with IPI suspension and their menu.
-    connect(b_NovoCliente, &QToolButton::clicked, this,
+    connect(ui_->b_NovoCliente, &QToolButton::clicked, this,
             ui::guardedSlot(this, [this] { b_NovoClienteClick(); }));
-    connect(B_ExcluiCliente, &QToolButton::clicked, this,
+    connect(ui_->B_ExcluiCliente, &QToolButton::clicked, this,
             ui::guardedSlot(this, [this] { B_ExcluiClienteClick(); }));
-    ppmSuspensaoIpi = new ui::LocalMenu(DBGrid1, QStringLiteral("ppmSuspensaoIpi"));
-    MenuItem1 = ppmSuspensaoIpi->addItem(QStringLiteral("MenuItem1"), QString(),
-                                         QKeySequence(Qt::Key_Insert));
-    MenuItem3 = ppmSuspensaoIpi->addItem(QStringLiteral("MenuItem3"), QString(),
-                                         QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    connect(MenuItem1, &QAction::triggered, this, clickWhenEnabled(b_NovoCliente));
-    connect(MenuItem3, &QAction::triggered, this, clickWhenEnabled(B_ExcluiCliente));
+    ppmSuspensaoIpi = new ui::LocalMenu(ui_->DBGrid1, QStringLiteral("ppmSuspensaoIpi"));
+    ui::MenuItem *MenuItem1 = ppmSuspensaoIpi->addItem(QStringLiteral("MenuItem1"), QString(),
+                                                       QKeySequence(Qt::Key_Insert));
+    ui::MenuItem *MenuItem3 = ppmSuspensaoIpi->addItem(QStringLiteral("MenuItem3"), QString(),
+                                                       QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    connect(MenuItem1, &QAction::triggered, this, clickWhenEnabled(ui_->b_NovoCliente));
+    connect(MenuItem3, &QAction::triggered, this, clickWhenEnabled(ui_->B_ExcluiCliente));
 
     // The FCP rows: buttons and the menu of the group (list and buttons).
     static const char *const fcpItems[] = {"AdicionaFCP1", "ModificaFCP1", "ExcluiFCP1"};
-    ui::SpeedButton *const fcpButtons[] = {
-        btnIncluirFundoCombatePobreza, btnAlteraFundoCombatePobreza, btnExcluiFundoCombatePobreza};
+    ui::SpeedButton *const fcpButtons[] = {ui_->btnIncluirFundoCombatePobreza,
+                                           ui_->btnAlteraFundoCombatePobreza,
+                                           ui_->btnExcluiFundoCombatePobreza};
     const std::function<void()> fcpHandlers[] = {[this] { btnIncluirFundoCombatePobrezaClick(); },
                                                  [this] { btnAlteraFundoCombatePobrezaClick(); },
                                                  [this] { btnExcluiFundoCombatePobrezaClick(); }};
     ppmFundoCombatePobreza = wireChildList(ui_->grpFundoCombatePobreza, "ppmFundoCombatePobreza",
                                            fcpItems, fcpButtons, nullptr, fcpHandlers);
-    AdicionaFCP1 = ppmFundoCombatePobreza->item(QStringLiteral("AdicionaFCP1"));
-    ModificaFCP1 = ppmFundoCombatePobreza->item(QStringLiteral("ModificaFCP1"));
-    ExcluiFCP1 = ppmFundoCombatePobreza->item(QStringLiteral("ExcluiFCP1"));
 
     // The PIS/COFINS variations per CFOP of each kind of buyer, and per client.
     static const char *const pjItems[] = {"MenuItem4", "MenuItem5", "MenuItem6"};
-    ui::SpeedButton *const pjButtons[] = {BInserirPisCofinsCfop, BEditPisCofinsCfop,
-                                          BExcluirPisCofinsCfop};
+    ui::SpeedButton *const pjButtons[] = {ui_->BInserirPisCofinsCfop, ui_->BEditPisCofinsCfop,
+                                          ui_->BExcluirPisCofinsCfop};
     const std::function<void()> pjHandlers[] = {[this] { BInserirPisCofinsCfopClick(); },
                                                 [this] { BEditPisCofinsCfopClick(); },
                                                 [this] { BExcluirPisCofinsCfopClick(); }};
-    ppmVariacaoPisCofins =
-        wireChildList(DBGrid2, "ppmVariacaoPisCofins", pjItems, pjButtons, DBGrid2, pjHandlers);
-    MenuItem4 = ppmVariacaoPisCofins->item(QStringLiteral("MenuItem4"));
-    MenuItem5 = ppmVariacaoPisCofins->item(QStringLiteral("MenuItem5"));
-    MenuItem6 = ppmVariacaoPisCofins->item(QStringLiteral("MenuItem6"));
+    ppmVariacaoPisCofins = wireChildList(ui_->DBGrid2, "ppmVariacaoPisCofins", pjItems, pjButtons,
+                                         ui_->DBGrid2, pjHandlers);
 
     static const char *const pfItems[] = {"AdicionaFisica1", "ModificaFisica1", "ExcluiFisica1"};
-    ui::SpeedButton *const pfButtons[] = {btnIncluirCfopFisica, btnAlteraCfopFisica,
-                                          btnExcluirCfopFisica};
+    ui::SpeedButton *const pfButtons[] = {ui_->btnIncluirCfopFisica, ui_->btnAlteraCfopFisica,
+                                          ui_->btnExcluirCfopFisica};
     const std::function<void()> pfHandlers[] = {[this] { btnIncluirCfopFisicaClick(); },
                                                 [this] { btnAlteraCfopFisicaClick(); },
                                                 [this] { btnExcluirCfopFisicaClick(); }};
-    ppmVariacaoPisCofinsFisica = wireChildList(dbgPisCofinsFisica, "ppmVariacaoPisCofinsFisica",
-                                               pfItems, pfButtons, dbgPisCofinsFisica, pfHandlers);
+    ppmVariacaoPisCofinsFisica =
+        wireChildList(ui_->dbgPisCofinsFisica, "ppmVariacaoPisCofinsFisica", pfItems, pfButtons,
+                      ui_->dbgPisCofinsFisica, pfHandlers);
 
     static const char *const clItems[] = {"MenuItem2", "MenuItem7", "MenuItem8"};
-    ui::SpeedButton *const clButtons[] = {btnIncluiVariacaoCliente, btnAlteraVariacaoCliente,
-                                          btnExcluiVariacaoCliente};
+    ui::SpeedButton *const clButtons[] = {ui_->btnIncluiVariacaoCliente,
+                                          ui_->btnAlteraVariacaoCliente,
+                                          ui_->btnExcluiVariacaoCliente};
     const std::function<void()> clHandlers[] = {[this] { btnIncluiVariacaoClienteClick(); },
                                                 [this] { btnAlteraVariacaoClienteClick(); },
                                                 [this] { btnExcluiVariacaoClienteClick(); }};
-    ppVariacaoClientes = wireChildList(tbsClientes, "ppVariacaoClientes", clItems, clButtons,
-                                       dbgVariacaoCliente, clHandlers);
-    MenuItem2 = ppVariacaoClientes->item(QStringLiteral("MenuItem2"));
-    MenuItem7 = ppVariacaoClientes->item(QStringLiteral("MenuItem7"));
-    MenuItem8 = ppVariacaoClientes->item(QStringLiteral("MenuItem8"));
+    ppVariacaoClientes = wireChildList(ui_->tbsClientes, "ppVariacaoClientes", clItems, clButtons,
+                                       ui_->dbgVariacaoCliente, clHandlers);
 
-    F_Classificacao_Fiscal_Detalhe = this;
     retranslate();
 }
 
@@ -610,36 +552,37 @@ void TF_Classificacao_Fiscal_Detalhe::retranslate() {
     TF_DetailGrid2::retranslate();
     ui_->retranslateUi(ui_->Panel4->parentWidget());
     setWindowTitle(tr("Detalhes Classificação Fiscal - Tabela TIPI"));
-    cxDBRadioGroup1->setItems({tr("Tributado"), tr("Isento"), tr("Outros")},
-                              {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    RdG_FormaCalculoDifal->setItems({tr("Base Única (Por Fora)"), tr("Base Dupla (Por Dentro)")},
-                                    {QStringLiteral("U"), QStringLiteral("D")});
-    grdVariacoes->column(0).setTitle(tr("CFOP"));
-    grdVariacoes->column(1).setTitle(tr("Situação Tributária"));
-    grdVariacoes->column(2).setTitle(tr("Tipo Tributação"));
-    grdVariacoes->column(3).setTitle(tr("% Alíquota"));
-    grdVariacoes->column(4).setTitle(tr("Observação"));
-    DBGrid1->column(0).setTitle(tr("Código"));
-    DBGrid1->column(1).setTitle(tr("Razão Social"));
-    MenuItem1->setText(tr("&Adiciona"));
-    MenuItem3->setText(tr("&Exclui"));
-    dbgFundoCombatePobreza->column(0).setTitle(tr("Estado"));
-    dbgFundoCombatePobreza->column(1).setTitle(tr("% Alíquota"));
-    dbgFundoCombatePobreza->column(2).setTitle(tr("Somente se Alíquota ICMS igual (%)"));
-    for (dataui::Grid *g : {DBGrid2, dbgPisCofinsFisica}) {
+    ui_->cxDBRadioGroup1->setItems({tr("Tributado"), tr("Isento"), tr("Outros")},
+                                   {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    ui_->RdG_FormaCalculoDifal->setItems(
+        {tr("Base Única (Por Fora)"), tr("Base Dupla (Por Dentro)")},
+        {QStringLiteral("U"), QStringLiteral("D")});
+    ui_->grdVariacoes->column(0).setTitle(tr("CFOP"));
+    ui_->grdVariacoes->column(1).setTitle(tr("Situação Tributária"));
+    ui_->grdVariacoes->column(2).setTitle(tr("Tipo Tributação"));
+    ui_->grdVariacoes->column(3).setTitle(tr("% Alíquota"));
+    ui_->grdVariacoes->column(4).setTitle(tr("Observação"));
+    ui_->DBGrid1->column(0).setTitle(tr("Código"));
+    ui_->DBGrid1->column(1).setTitle(tr("Razão Social"));
+    ppmSuspensaoIpi->actions().at(0)->setText(tr("&Adiciona"));
+    ppmSuspensaoIpi->actions().at(1)->setText(tr("&Exclui"));
+    ui_->dbgFundoCombatePobreza->column(0).setTitle(tr("Estado"));
+    ui_->dbgFundoCombatePobreza->column(1).setTitle(tr("% Alíquota"));
+    ui_->dbgFundoCombatePobreza->column(2).setTitle(tr("Somente se Alíquota ICMS igual (%)"));
+    for (dataui::Grid *g : {ui_->DBGrid2, ui_->dbgPisCofinsFisica}) {
         g->column(0).setTitle(tr("CFOP"));
         g->column(1).setTitle(tr("Situação Tributária"));
         g->column(2).setTitle(tr("Alíquota PIS"));
         g->column(3).setTitle(tr("Alíquota COFINS"));
         g->column(4).setTitle(tr("Natureza Receita  Não Tributada"));
     }
-    dbgVariacaoCliente->column(0).setTitle(tr("Código Cliente"));
-    dbgVariacaoCliente->column(1).setTitle(tr("Razão Social"));
-    dbgVariacaoCliente->column(2).setTitle(tr("Situação Tributária"));
-    dbgVariacaoCliente->column(3).setTitle(tr("Alíquota PIS"));
-    dbgVariacaoCliente->column(4).setTitle(tr("Alíquota COFINS"));
-    dbgVariacaoCliente->column(5).setTitle(tr("Natureza Receita Não Tributada"));
-    dbgVariacaoCliente->column(6).setTitle(tr("Observação"));
+    ui_->dbgVariacaoCliente->column(0).setTitle(tr("Código Cliente"));
+    ui_->dbgVariacaoCliente->column(1).setTitle(tr("Razão Social"));
+    ui_->dbgVariacaoCliente->column(2).setTitle(tr("Situação Tributária"));
+    ui_->dbgVariacaoCliente->column(3).setTitle(tr("Alíquota PIS"));
+    ui_->dbgVariacaoCliente->column(4).setTitle(tr("Alíquota COFINS"));
+    ui_->dbgVariacaoCliente->column(5).setTitle(tr("Natureza Receita Não Tributada"));
+    ui_->dbgVariacaoCliente->column(6).setTitle(tr("Observação"));
     for (ui::LocalMenu *menu : {ppmFundoCombatePobreza, ppmVariacaoPisCofins,
                                 ppmVariacaoPisCofinsFisica, ppVariacaoClientes}) {
         const QList<QAction *> items = menu->actions();
@@ -647,7 +590,7 @@ void TF_Classificacao_Fiscal_Detalhe::retranslate() {
         items.at(1)->setText(tr("&Modifica"));
         items.at(2)->setText(tr("&Exclui"));
     }
-    placeOnGroupBorder(CkB_PossuiExcecaoDIFAL, ui_->grpFormaCalculoDifal);
+    placeOnGroupBorder(ui_->CkB_PossuiExcecaoDIFAL, ui_->grpFormaCalculoDifal);
 }
 
 // ---- the child lists ---------------------------------------------------------------
@@ -758,7 +701,7 @@ void TF_Classificacao_Fiscal_Detalhe::createEditors() {
     const RegraNaturezaReceita regra = [this](const QString &codigo) {
         return obrigaNaturezaReceitaNTributada(codigo);
     };
-    F_IPI_CFOP = new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(DS_IPI_CFOP, this);
+    F_IPI_CFOP = new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(DS_IPI_CFOP, &estadoIpi_, this);
     F_ClassificacaoFiscalDetalhePISCOFINSCFOP =
         new TF_ClassificacaoFiscalDetalhePISCOFINSCFOP(DS_CFOP_PIS_COFINS, regra, this);
     F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica =
@@ -822,28 +765,27 @@ void TF_Classificacao_Fiscal_Detalhe::Q_IPI_CFOPAfterInsert() {
 
 void TF_Classificacao_Fiscal_Detalhe::Q_IPI_CFOPBeforePost() {
     data::Query &q = *Q_IPI_CFOP;
-    data::Field &type = q.fieldByName(QStringLiteral("TIPO_TRIBUTACAO_IPI"));
-    const qlonglong t = type.isNull() ? 0 : type.toLongLong();
-    static const char *const labels[] = {"(1) Tributado", "(2) Isento", "(3) Outros"};
-    if (t >= 1 && t <= 3)
-        q.fieldByName(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI"))
-            .setValue(QString::fromUtf8(labels[t - 1]));
-    if (t == 2 || t == 3)
+    const QVariant type = q.fieldByName(QStringLiteral("TIPO_TRIBUTACAO_IPI")).value();
+    if (const QString label = RegraIpi::descricaoTipo(type); !label.isEmpty())
+        q.fieldByName(QStringLiteral("DESCRICAO_TIPO_TRIBUTACAO_IPI")).setValue(label);
+    if (RegraIpi::tipoFixado(type).value_or(0) >= 2)
         q.fieldByName(QStringLiteral("ALIQUOTA_IPI")).setValue(0);
 
-    data::TransientQuery dup(module::kDataBase, QString::fromUtf8(kIpiCfopDuplicate).split(u'\n'));
-    dup.ParamByName(QStringLiteral("codigo_natureza_operacao"))
-        .setAsString(
-            module::keyText(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).value()));
-    dup.ParamByName(QStringLiteral("id_classificacao_fiscal"))
-        .setAsFloat(q.fieldByName(kId).toDouble());
-    dup.ParamByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_CFOP"))
-        .setAsFloat(q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_CFOP")).toDouble());
-    dup.open();
-    if (!dup.isEmpty()) {
-        ui::showError(tr("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
-        throw data::Abort();
-    }
+    const auto duplicado = [&q] {
+        data::TransientQuery dup(module::kDataBase,
+                                 QString::fromUtf8(kIpiCfopDuplicate).split(u'\n'));
+        dup.ParamByName(QStringLiteral("codigo_natureza_operacao"))
+            .setAsString(
+                module::keyText(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).value()));
+        dup.ParamByName(QStringLiteral("id_classificacao_fiscal"))
+            .setAsFloat(q.fieldByName(kId).toDouble());
+        dup.ParamByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_CFOP"))
+            .setAsFloat(q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_CFOP")).toDouble());
+        dup.open();
+        return !dup.isEmpty();
+    };
+    if (const Resultado r = RegraLinhaIpiCfop::verifica(duplicado))
+        classification::recusa(*r, F_IPI_CFOP);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::Q_ClienteSuspensaoAfterInsert() {
@@ -854,28 +796,44 @@ void TF_Classificacao_Fiscal_Detalhe::Q_ClienteSuspensaoAfterInsert() {
     q.fieldByName(kId).setValue(recordId());
 }
 
+// ---- what the list asks of the record's form ----------------------------------------
+
+void TF_Classificacao_Fiscal_Detalhe::gravaLinhasPendentes() {
+    for (data::Query *child : {Q_IPI_CFOP, Q_CFOP_PIS_COFINS, Q_CFOP_PIS_COFINS_FISICA})
+        if (child->isEditing())
+            child->post();
+}
+
+bool TF_Classificacao_Fiscal_Detalhe::aliquotaIpiZero() const {
+    return ui_->DBNumEdit1->value() == 0;
+}
+
+void TF_Classificacao_Fiscal_Detalhe::recusa(const Recusa &r) {
+    classification::recusa(r, this);
+}
+
 // ---- showing, closing, the read-only state ---------------------------------------------
 
 void TF_Classificacao_Fiscal_Detalhe::FormShow(QObject *sender) {
     setControlsReadOnly(false);
-    FirstTabField = DBEdit2;
-    if (canTakeFocus(DBEdit2))
-        DBEdit2->setFocus(Qt::OtherFocusReason);
-    pgcImpostos->setCurrentWidget(TSIpi);
+    FirstTabField = ui_->DBEdit2;
+    if (canTakeFocus(ui_->DBEdit2))
+        ui_->DBEdit2->setFocus(Qt::OtherFocusReason);
+    ui_->pgcImpostos->setCurrentWidget(ui_->TSIpi);
     TF_DetailGrid2::FormShow(sender);
     desabilitaCampos(QStringLiteral("T"));
     openChildLists();
     // The IPI situation check; an empty code (always so on a new record) is
     // refused silently and changes nothing, so the sequence goes on: a new
     // record must not keep the states the previous record left.
-    if (!dbEdtSituacaoTrib->text().trimmed().isEmpty() || !situacaoIpi_->code().isNull()) {
+    if (!ui_->dbEdtSituacaoTrib->text().trimmed().isEmpty() || !situacaoIpi_->code().isNull()) {
         try {
             dbEdtSituacaoTribExit();
         } catch (const data::Abort &) {
         }
     } else {
-        cxDBRadioGroup1->setEnabled(!readOnly_);
-        TributadoAliquotaZeroIPI = 0;
+        ui_->cxDBRadioGroup1->setEnabled(!readOnly_);
+        estadoIpi_.setAliquotaZero(0);
         cxDBRadioGroup1PropertiesChange();
     }
     for (PisCofinsRegra *side : {pessoaJuridica_, pessoaFisica_}) {
@@ -884,7 +842,7 @@ void TF_Classificacao_Fiscal_Detalhe::FormShow(QObject *sender) {
         } catch (const data::Abort &) {
         }
     }
-    habilitaFormaCalculoDifal(CkB_PossuiExcecaoDIFAL->isChecked());
+    habilitaFormaCalculoDifal(ui_->CkB_PossuiExcecaoDIFAL->isChecked());
     if (QWidget *first = FirstTabField; first && canTakeFocus(first))
         first->setFocus(Qt::OtherFocusReason);
 }
@@ -943,14 +901,13 @@ void TF_Classificacao_Fiscal_Detalhe::DBEdtSituacaoTribPISCOFINSFisicaExit() {
 }
 
 void TF_Classificacao_Fiscal_Detalhe::cxDBRadioGroup1PropertiesChange() {
-    const int item = cxDBRadioGroup1->itemIndex();
-    const int zero = TributadoAliquotaZeroIPI;
-    const bool showRate = item == 0 && zero == 0;
-    DBNumEdit1->setVisible(showRate);
-    lblAliquota->setVisible(showRate);
-    lblPercentual->setVisible(showRate);
+    const RegraIpi::Aliquota rate =
+        RegraIpi::aliquota(ui_->cxDBRadioGroup1->itemIndex(), estadoIpi_.aliquotaZero());
+    ui_->DBNumEdit1->setVisible(rate.mostra);
+    ui_->lblAliquota->setVisible(rate.mostra);
+    ui_->lblPercentual->setVisible(rate.mostra);
     data::Query *q = source_->dataSet();
-    if (q && q->isEditing() && (item == 1 || item == 2 || zero == 1))
+    if (q && q->isEditing() && rate.zera)
         q->fieldByName(QStringLiteral("ALIQUOTA_IPI")).setValue(0);
 }
 
@@ -960,19 +917,8 @@ QString TF_Classificacao_Fiscal_Detalhe::obrigaNaturezaReceitaNTributada(
     const QString &codigoSituacaoPisCofins) {
     if (codigoSituacaoPisCofins.trimmed().isEmpty())
         return QStringLiteral("N");
-    MensagemErroNaturezaReceita = tr("Para Situação Tributária de PIS/Cofins de Saída \"Tributada "
-                                     "com alíquota Zero\" ou \"Isenta\"  é "
-                                     "obrigatório informar a Natureza Receita Não Tributada!");
-    const QString table = QStringLiteral("braxo_fis.SITUACAO_TRIBUTARIA_PIS_COFINS");
-    const QString key = QStringLiteral("CODIGO_SITUACAO_PIS_COFINS");
-    const QString output = QStringLiteral("OPERACAO = 'S'");
-    const QVariant type = module::BuscaCampo(table, QStringLiteral("codigo_tipo_tributacao"), key,
-                                             output, codigoSituacaoPisCofins);
-    const QVariant zero = module::BuscaCampo(table, QStringLiteral("tributado_aliquota_zero"), key,
-                                             output, codigoSituacaoPisCofins);
-    const qlonglong t = type.isNull() ? -1 : type.toLongLong();
-    const qlonglong z = zero.isNull() ? -1 : zero.toLongLong();
-    return (t == 1 && z == 1) || t == 2 ? QStringLiteral("O") : QStringLiteral("N");
+    const auto [tipo, zero] = consultas_.situacaoPisCofins(codigoSituacaoPisCofins);
+    return RegraPisCofins::exigeNatureza(tipo, zero) ? QStringLiteral("O") : QStringLiteral("N");
 }
 
 void TF_Classificacao_Fiscal_Detalhe::desabilitaCampos(const QString &vTipo) {
@@ -989,14 +935,14 @@ void TF_Classificacao_Fiscal_Detalhe::desabilitaCampos(const QString &vTipo) {
 }
 
 void TF_Classificacao_Fiscal_Detalhe::habilitaFormaCalculoDifal(bool enabled) {
-    RdG_FormaCalculoDifal->setEnabled(enabled && !readOnly_);
+    ui_->RdG_FormaCalculoDifal->setEnabled(enabled && !readOnly_);
 }
 
 // ---- the CEST lookup ----------------------------------------------------------------------
 
 void TF_Classificacao_Fiscal_Detalhe::btnCestClick() {
-    if (canTakeFocus(DBEdit1))
-        DBEdit1->setFocus(Qt::OtherFocusReason);
+    if (canTakeFocus(ui_->DBEdit1))
+        ui_->DBEdit1->setFocus(Qt::OtherFocusReason);
     data::Query *q = MainTable ? MainTable : source_->dataSet();
     if (!q || !q->isActive())
         return;
@@ -1122,16 +1068,11 @@ void TF_Classificacao_Fiscal_Detalhe::b_NovoClienteClick() {
     try {
         ui::WaitCursor wait;
         data::TransactionGuard transaction(*q.database());
-        try {
-            q.append();
-            q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).setValue(chosen.toDouble());
-            q.post();
-            q.applyUpdates();
-            transaction.commit();
-        } catch (...) {
-            transaction.rollback();
-            throw;
-        }
+        q.append();
+        q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).setValue(chosen.toDouble());
+        q.post();
+        q.applyUpdates();
+        transaction.commit();
     } catch (...) {
         q.cancelUpdates();
         rethrowForUser();
@@ -1156,16 +1097,11 @@ void TF_Classificacao_Fiscal_Detalhe::B_ExcluiClienteClick() {
     try {
         ui::WaitCursor wait;
         data::TransactionGuard transaction(*q.database());
-        try {
-            q.deleteRecord();
-            q.applyUpdates();
-            if (OnCommit)
-                OnCommit(true);
-            transaction.commit();
-        } catch (...) {
-            transaction.rollback();
-            throw;
-        }
+        q.deleteRecord();
+        q.applyUpdates();
+        if (OnCommit)
+            OnCommit(true);
+        transaction.commit();
     } catch (const data::Conflict &) {
         // Gone already: the list is read again.
         q.cancelUpdates();
@@ -1186,57 +1122,49 @@ void TF_Classificacao_Fiscal_Detalhe::B_ExcluiClienteClick() {
 // ---- the FCP rows -----------------------------------------------------------------------
 
 void TF_Classificacao_Fiscal_Detalhe::btnIncluirFundoCombatePobrezaClick() {
-    childAction5(btnIncluirFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP,
+    childAction5(ui_->btnIncluirFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP,
                  *Q_FundoCombatePobreza, ChildAction::Insert);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::btnAlteraFundoCombatePobrezaClick() {
-    childAction5(btnAlteraFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP,
+    childAction5(ui_->btnAlteraFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP,
                  *Q_FundoCombatePobreza, ChildAction::Change);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::btnExcluiFundoCombatePobrezaClick() {
-    childAction5(btnExcluiFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP,
+    childAction5(ui_->btnExcluiFundoCombatePobreza, F_ClassificacaoFiscalDetalheFCP,
                  *Q_FundoCombatePobreza, ChildAction::Delete);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::Q_FundoCombatePobrezaBeforePost() {
     data::Query &q = *Q_FundoCombatePobreza;
-    const data::Field &rate = q.fieldByName(QStringLiteral("ALIQUOTA_FCP"));
-    if (rate.isNull() || rate.toDouble() == 0) {
-        ui::showInformation(QStringLiteral(
-            "ATENÇÃO: É necessário informar o campo \"% Aliquota\"! Por favor verifique."));
-        throw data::Abort();
-    }
+    const QVariant id = q.fieldByName(kId).value();
     // A changed row is compared with the other rows too: moving it to a
     // state the classification already has would give that state two rates.
-    const bool changing = q.state() != data::DataSetState::Insert;
-    const QVariant id = q.fieldByName(kId).value();
-    QStringList dupSql = QString::fromUtf8(kFcpDuplicate).split(u'\n');
-    if (changing)
-        dupSql << QStringLiteral(
-            "  and ID_CLASSIFICACAO_FISCAL_FCP <> :ID_CLASSIFICACAO_FISCAL_FCP");
-    data::TransientQuery dup(module::kDataBase, dupSql);
-    dup.ParamByName(QStringLiteral("id_classificacao_fiscal")).setAsFloat(id.toDouble());
-    if (changing)
-        dup.ParamByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP"))
-            .setAsFloat(q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP")).toDouble());
-    dup.ParamByName(QStringLiteral("Uf"))
-        .setAsString(q.fieldByName(QStringLiteral("UF")).value().toString());
-    dup.open();
-    if (dup.isEmpty())
-        return;
+    const auto duplicado = [&q, &id] {
+        const bool changing = q.state() != data::DataSetState::Insert;
+        QStringList dupSql = QString::fromUtf8(kFcpDuplicate).split(u'\n');
+        if (changing)
+            dupSql << QStringLiteral(
+                "  and ID_CLASSIFICACAO_FISCAL_FCP <> :ID_CLASSIFICACAO_FISCAL_FCP");
+        data::TransientQuery dup(module::kDataBase, dupSql);
+        dup.ParamByName(QStringLiteral("id_classificacao_fiscal")).setAsFloat(id.toDouble());
+        if (changing)
+            dup.ParamByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP"))
+                .setAsFloat(
+                    q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP")).toDouble());
+        dup.ParamByName(QStringLiteral("Uf"))
+            .setAsString(q.fieldByName(QStringLiteral("UF")).value().toString());
+        dup.open();
+        return !dup.isEmpty();
+    };
     const data::Query *record = MainTable ? MainTable : source_->dataSet();
     const data::Field *descricao =
         record ? record->findField(QStringLiteral("DESCRICAO")) : nullptr;
-    ui::showWarning(
-        tr("ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (%1) %2.")
-            .arg(module::keyText(id), descricao ? descricao->text() : QString()));
-    if (auto *editor = qobject_cast<TF_ClassificacaoFiscalDetalheFCP *>(
-            F_ClassificacaoFiscalDetalheFCP.data());
-        editor && canTakeFocus(editor->dbdtUF))
-        editor->dbdtUF->setFocus(Qt::OtherFocusReason);
-    throw data::Abort();
+    if (const Resultado r =
+            RegraLinhaFcp::verifica(valoresDe(q), module::keyText(id),
+                                    descricao ? descricao->text() : QString(), duplicado))
+        classification::recusa(*r, F_ClassificacaoFiscalDetalheFCP);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::Q_FundoCombatePobrezaAfterPost() {
@@ -1274,18 +1202,18 @@ void TF_Classificacao_Fiscal_Detalhe::btnExcluirCfopFisicaClick() {
 }
 
 void TF_Classificacao_Fiscal_Detalhe::btnIncluiVariacaoClienteClick() {
-    childAction5(btnIncluiVariacaoCliente, F_ClassificacaoFiscalDetalheCliente, *Q_ClientePisCofins,
-                 ChildAction::Insert);
+    childAction5(ui_->btnIncluiVariacaoCliente, F_ClassificacaoFiscalDetalheCliente,
+                 *Q_ClientePisCofins, ChildAction::Insert);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::btnAlteraVariacaoClienteClick() {
-    childAction5(btnAlteraVariacaoCliente, F_ClassificacaoFiscalDetalheCliente, *Q_ClientePisCofins,
-                 ChildAction::Change);
+    childAction5(ui_->btnAlteraVariacaoCliente, F_ClassificacaoFiscalDetalheCliente,
+                 *Q_ClientePisCofins, ChildAction::Change);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::btnExcluiVariacaoClienteClick() {
-    childAction5(btnExcluiVariacaoCliente, F_ClassificacaoFiscalDetalheCliente, *Q_ClientePisCofins,
-                 ChildAction::Delete);
+    childAction5(ui_->btnExcluiVariacaoCliente, F_ClassificacaoFiscalDetalheCliente,
+                 *Q_ClientePisCofins, ChildAction::Delete);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINSBeforePost() {
@@ -1301,14 +1229,6 @@ void TF_Classificacao_Fiscal_Detalhe::Q_CFOP_PIS_COFINS_FISICABeforePost() {
                             QStringLiteral("ID_CLASSIFICACAO_PC_FISICA"));
 }
 
-namespace {
-
-bool zeroOrEmpty(const data::Field &f) {
-    return f.isNull() || f.text().trimmed().isEmpty() || f.toDouble() == 0;
-}
-
-} // namespace
-
 void TF_Classificacao_Fiscal_Detalhe::pisCofinsCfopBeforePost(data::Query &q,
                                                               framework::TF_DetailGrid2 *editor,
                                                               const QString &table,
@@ -1316,83 +1236,46 @@ void TF_Classificacao_Fiscal_Detalhe::pisCofinsCfopBeforePost(data::Query &q,
     const auto text = [&q](const char *name) {
         return q.fieldByName(QString::fromLatin1(name)).text();
     };
-    auto *cfopEditor = qobject_cast<PisCofinsCfopEditor *>(editor);
-    QWidget *natureza = cfopEditor ? cfopEditor->DBEdtNatuReceNT : nullptr;
-
-    const QString situacao = text("CODIGO_SITUACAO_PIS_COFINS");
     q.fieldByName(QStringLiteral("CONCAT_SITUACAO"))
-        .setValue(situacao + QStringLiteral(" - ") + text("SITUACAO_TRIBUTARIA"));
-    if (obrigaNaturezaReceitaNTributada(situacao) == QLatin1String("O") &&
-        text("CODIGO_NATUREZA_RECEITA").trimmed().isEmpty()) {
-        ui::showWarning(MensagemErroNaturezaReceita);
-        ui::focusIfPossible(natureza);
-        throw data::Abort();
-    }
+        .setValue(text("CODIGO_SITUACAO_PIS_COFINS") + QStringLiteral(" - ") +
+                  text("SITUACAO_TRIBUTARIA"));
+    // Table and key names are this form's own constants.
+    const auto duplicado = [&q, &table, &key] {
+        const QString dupSql =
+            QStringLiteral("select /*PRG #1501*/ 1\n  from BRAXO_FIS.%1\n"
+                           " where codigo_natureza_operacao = :codigo_natureza_operacao\n"
+                           "   and id_classificacao_fiscal = :id_classificacao_fiscal\n"
+                           "   and %2 <> :%2")
+                .arg(table, key);
+        data::TransientQuery dup(module::kDataBase, dupSql.split(u'\n'));
+        dup.ParamByName(QStringLiteral("codigo_natureza_operacao"))
+            .setAsString(
+                module::keyText(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).value()));
+        dup.ParamByName(QStringLiteral("id_classificacao_fiscal"))
+            .setAsFloat(q.fieldByName(kId).toDouble());
+        dup.ParamByName(key).setAsFloat(q.fieldByName(key).toDouble());
+        dup.open();
+        return !dup.isEmpty();
+    };
     q.fieldByName(QStringLiteral("CONCAT_NATUREZA_RECEITA_PC"))
         .setValue(text("CODIGO_NATUREZA_RECEITA") + QStringLiteral(" - ") +
                   text("DESC_NATUREZA_RECEITA_PC"));
-
-    const data::Field &idNatureza = q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS"));
-    if (!idNatureza.isNull()) {
-        data::TransientQuery owner(module::kDataBase,
-                                   QString::fromUtf8(kNaturezaSituacao).split(u'\n'));
-        owner.ParamByName(QStringLiteral("id_natureza_receita_pis_cofins"))
-            .setAsFloat(idNatureza.toDouble());
-        owner.open();
-        const QString ownSituation =
-            owner.isEmpty()
-                ? QString()
-                : owner.fieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).text();
-        if (ownSituation != situacao) {
-            ui::showError(tr("ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a "
-                             "Situação Tributária informada. Por favor Verifique"));
-            ui::focusIfPossible(natureza);
-            throw data::Abort();
-        }
-    }
-
-    // Table and key names are this form's own constants.
-    const QString dupSql =
-        QStringLiteral("select /*PRG #1501*/ 1\n  from BRAXO_FIS.%1\n"
-                       " where codigo_natureza_operacao = :codigo_natureza_operacao\n"
-                       "   and id_classificacao_fiscal = :id_classificacao_fiscal\n"
-                       "   and %2 <> :%2")
-            .arg(table, key);
-    data::TransientQuery dup(module::kDataBase, dupSql.split(u'\n'));
-    dup.ParamByName(QStringLiteral("codigo_natureza_operacao"))
-        .setAsString(
-            module::keyText(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).value()));
-    dup.ParamByName(QStringLiteral("id_classificacao_fiscal"))
-        .setAsFloat(q.fieldByName(kId).toDouble());
-    dup.ParamByName(key).setAsFloat(q.fieldByName(key).toDouble());
-    dup.open();
-    if (!dup.isEmpty()) {
-        ui::showError(tr("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique"));
-        throw data::Abort();
-    }
+    if (const Resultado r = RegraLinhaPisCofinsCfop(consultas_).verifica(valoresDe(q), duplicado))
+        classification::recusa(*r, editor);
 }
 
 void TF_Classificacao_Fiscal_Detalhe::Q_ClientePisCofinsBeforePost() {
     data::Query &q = *Q_ClientePisCofins;
-    auto *editor = qobject_cast<TF_ClassificacaoFiscalDetalheCliente *>(
-        F_ClassificacaoFiscalDetalheCliente.data());
-    const auto refuse = [](const char *message, QWidget *field) {
-        ui::showInformation(QString::fromUtf8(message));
-        ui::focusIfPossible(field);
-        throw data::Abort();
-    };
-    const data::Field &cliente = q.fieldByName(QStringLiteral("CODIGO_CLIENTE"));
-    if (zeroOrEmpty(cliente))
-        refuse("ATENÇÃO: É necessário informar o campo Cliente! Por favor verifique.",
-               editor ? editor->dbeCliente : nullptr);
-    if (q.fieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).text().trimmed().isEmpty())
-        refuse("ATENÇÃO: É necessário informar o campo Situacao Tributária! Por favor verifique.",
-               editor ? editor->dbeSituacaoTributaria : nullptr);
-    if (editor && editor->dbeNaturezaReceita->isEnabled() &&
-        zeroOrEmpty(q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS"))))
-        refuse("ATENÇÃO: É necessário informar o campo Natureza Receita Não Tributada! Por favor "
-               "verifique.",
-               editor->dbeNaturezaReceita);
+    framework::TF_DetailGrid5 *editor = F_ClassificacaoFiscalDetalheCliente;
+    const QWidget *natureza =
+        editor ? controleDoCampo(editor, QStringLiteral("CODIGO_NATUREZA_RECEITA")) : nullptr;
+    const bool naturezaPedida = natureza && natureza->isEnabled();
+    const Valores valores = valoresDe(q);
+    // The rates are stored as zero, never empty, once the row's own fields
+    // are given.
+    Resultado r = RegraLinhaCliente::verifica(valores, naturezaPedida, {});
+    if (r)
+        classification::recusa(*r, editor);
     for (const char *rate : {"ALIQUOTA_PIS", "ALIQUOTA_COFINS"}) {
         data::Field &f = q.fieldByName(QString::fromLatin1(rate));
         if (f.isNull() || f.text().trimmed().isEmpty())
@@ -1400,18 +1283,20 @@ void TF_Classificacao_Fiscal_Detalhe::Q_ClientePisCofinsBeforePost() {
     }
     // The row itself excluded, a changed row is checked too: changing its
     // client to one already present would give that client two rules.
-    data::TransientQuery dup(module::kDataBase, QString::fromUtf8(kClienteDuplicate).split(u'\n'));
-    dup.ParamByName(QStringLiteral("id_classificacao_fiscal"))
-        .setAsFloat(q.fieldByName(kId).toDouble());
-    dup.ParamByName(QStringLiteral("id_cf_cliente"))
-        .setAsFloat(q.fieldByName(QStringLiteral("ID_CF_CLIENTE")).toDouble());
-    dup.ParamByName(QStringLiteral("codigo_cliente")).setAsFloat(cliente.toDouble());
-    dup.open();
-    if (!dup.isEmpty())
-        refuse("ATENÇÃO: O Cliente informado já foi cadastrado! Selecione outro cliente ou altere "
-               "o registro "
-               "existente.",
-               editor ? editor->dbeCliente : nullptr);
+    const auto duplicado = [&q] {
+        data::TransientQuery dup(module::kDataBase,
+                                 QString::fromUtf8(kClienteDuplicate).split(u'\n'));
+        dup.ParamByName(QStringLiteral("id_classificacao_fiscal"))
+            .setAsFloat(q.fieldByName(kId).toDouble());
+        dup.ParamByName(QStringLiteral("id_cf_cliente"))
+            .setAsFloat(q.fieldByName(QStringLiteral("ID_CF_CLIENTE")).toDouble());
+        dup.ParamByName(QStringLiteral("codigo_cliente"))
+            .setAsFloat(q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).toDouble());
+        dup.open();
+        return !dup.isEmpty();
+    };
+    if ((r = RegraLinhaCliente::verifica(valores, naturezaPedida, duplicado)))
+        classification::recusa(*r, editor);
 }
 
 } // namespace classification

@@ -6,6 +6,8 @@
 #include <framework/DetailGrid2.h>
 #include <framework/DetailGrid5.h>
 
+#include "Regras.h"
+
 #include <QPointer>
 
 #include <functional>
@@ -18,34 +20,23 @@ class Query;
 class UpdateSql;
 } // namespace data
 namespace dataui {
-class DBCheckBox;
-class DBEdit;
-class DBNumEdit;
-class DBRadioGroup;
 class Grid;
-} // namespace dataui
+}
 namespace framework {
 class CodeField;
 }
 namespace ui {
 class LocalMenu;
-class MenuItem;
-class PageControl;
 class SpeedButton;
 } // namespace ui
 namespace Ui {
 class TF_Classificacao_Fiscal_Detalhe;
 }
 class QWidget;
-class QLabel;
 
 namespace classification {
 
 class PisCofinsRegra;
-
-// The zero-rate flag of the IPI situation looked up last (by this form or by
-// the IPI-by-CFOP editor).
-extern int TributadoAliquotaZeroIPI;
 
 class TF_Classificacao_Fiscal_Detalhe : public framework::TF_DetailGrid2 {
     Q_OBJECT
@@ -54,98 +45,15 @@ public:
     TF_Classificacao_Fiscal_Detalhe(data::DataSource *source, QWidget *owner);
     ~TF_Classificacao_Fiscal_Detalhe() override;
 
-    // ---- the child lists of the record --------------------------------------
-    data::Query *Q_IPI_CFOP;
-    data::UpdateSql *Updt_IPI_CFOP;
-    data::DataSource *DS_IPI_CFOP;
-    data::Query *Q_ClienteSuspensao;
-    data::UpdateSql *Upd_ClienteSuspensao;
-    data::DataSource *DS_ClienteSuspensao;
-    data::Query *Q_CFOP_PIS_COFINS;
-    data::UpdateSql *Upd_CFOP_PIS_COFINS;
-    data::DataSource *DS_CFOP_PIS_COFINS;
-    data::Query *Q_CFOP_PIS_COFINS_FISICA;
-    data::UpdateSql *upd_CFOP_PIS_COFINS_FISICA;
-    data::DataSource *ds_CFOP_PIS_COFINS_FISICA;
-    data::Query *Q_ClientePisCofins;
-    data::UpdateSql *UPD_ClientePisCofins;
-    data::DataSource *DS_ClientePisCofins;
-    data::Query *Q_FundoCombatePobreza;
-    data::UpdateSql *UPD_FundoCombatePobreza;
-    data::DataSource *DS_FundoCombatePobreza;
-    data::Query *Q_Utrib;
-    data::DataSource *DS_Utrib;
-
-    // ---- controls other pieces reach -----------------------------------------
-    dataui::DBEdit *DBEdit2; // first field
-    dataui::DBEdit *DBEdit3; // NCM
-    dataui::DBEdit *DBEdit1; // CEST
-    dataui::DBEdit *dbEdtSituacaoTrib;
-    dataui::DBRadioGroup *cxDBRadioGroup1;
-    dataui::DBNumEdit *DBNumEdit1;
-    QLabel *lblAliquota;
-    QLabel *lblPercentual;
-    dataui::Grid *grdVariacoes;
-    dataui::Grid *DBGrid1;
-    ui::SpeedButton *B_NovoIPI;
-    ui::SpeedButton *B_ModificaIPI;
-    ui::SpeedButton *B_ExcluiIPI;
-    ui::SpeedButton *b_NovoCliente;
-    ui::SpeedButton *B_ExcluiCliente;
-    ui::LocalMenu *ppmSuspensaoIpi;
-    ui::MenuItem *MenuItem1;
-    ui::MenuItem *MenuItem3;
-    dataui::Grid *dbgFundoCombatePobreza;
-    ui::SpeedButton *btnIncluirFundoCombatePobreza;
-    ui::SpeedButton *btnAlteraFundoCombatePobreza;
-    ui::SpeedButton *btnExcluiFundoCombatePobreza;
-    ui::LocalMenu *ppmFundoCombatePobreza;
-    ui::MenuItem *AdicionaFCP1;
-    ui::MenuItem *ModificaFCP1;
-    ui::MenuItem *ExcluiFCP1;
-    ui::PageControl *pgcImpostos;
-    QWidget *TSIpi;
-    ui::PageControl *pgcPisCofins;
-    QWidget *tbsPessoaJuridica;
-    QWidget *tbsPessoaFisica;
-    dataui::DBEdit *DBEdtNatuReceNT;
-    dataui::DBEdit *DBEdtNatuReceNTFisica;
-    QWidget *B_NatuReceNT;
-    QWidget *btnPesquisaNaturezaReceitaFisica;
-    dataui::Grid *DBGrid2;
-    ui::SpeedButton *BInserirPisCofinsCfop;
-    ui::SpeedButton *BEditPisCofinsCfop;
-    ui::SpeedButton *BExcluirPisCofinsCfop;
-    ui::LocalMenu *ppmVariacaoPisCofins;
-    ui::MenuItem *MenuItem4;
-    ui::MenuItem *MenuItem5;
-    ui::MenuItem *MenuItem6;
-    dataui::Grid *dbgPisCofinsFisica;
-    ui::SpeedButton *btnIncluirCfopFisica;
-    ui::SpeedButton *btnAlteraCfopFisica;
-    ui::SpeedButton *btnExcluirCfopFisica;
-    ui::LocalMenu *ppmVariacaoPisCofinsFisica;
-    dataui::Grid *dbgVariacaoCliente;
-    ui::SpeedButton *btnIncluiVariacaoCliente;
-    ui::SpeedButton *btnAlteraVariacaoCliente;
-    ui::SpeedButton *btnExcluiVariacaoCliente;
-    ui::LocalMenu *ppVariacaoClientes;
-    ui::MenuItem *MenuItem2;
-    ui::MenuItem *MenuItem7;
-    ui::MenuItem *MenuItem8;
-    QWidget *tbsClientes;
-    dataui::DBCheckBox *CkB_PossuiExcecaoDIFAL;
-    dataui::DBRadioGroup *RdG_FormaCalculoDifal;
-
-    // The editors of the child lists, created with the form.
-    QPointer<framework::TF_DetailGrid2> F_IPI_CFOP;
-    QPointer<framework::TF_DetailGrid2> F_ClassificacaoFiscalDetalhePISCOFINSCFOP;
-    QPointer<framework::TF_DetailGrid2> F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica;
-    QPointer<framework::TF_DetailGrid5> F_ClassificacaoFiscalDetalheCliente;
-    QPointer<framework::TF_DetailGrid5> F_ClassificacaoFiscalDetalheFCP;
-
-    // Text shown when a required revenue nature is missing.
-    QString MensagemErroNaturezaReceita;
+    // ---- what the list asks of the record's form -----------------------------------
+    // Posts the child rows being entered or changed (their own checks may
+    // refuse, with data::Abort).
+    void gravaLinhasPendentes();
+    // Whether the IPI rate box shows zero (also when empty).
+    bool aliquotaIpiZero() const;
+    // Shows a refusal of the record's rules: its box, then the page where
+    // the field it concerns lives, with the focus in it; throws data::Abort.
+    [[noreturn]] void recusa(const Recusa &r);
 
     // "O" when the output PIS/COFINS situation with that code requires a
     // non-taxed revenue nature, "N" otherwise.
@@ -240,9 +148,46 @@ private:
     PisCofinsRegra *pessoaJuridica_ = nullptr;
     PisCofinsRegra *pessoaFisica_ = nullptr;
     bool readOnly_ = false;
-};
+    // The zero-rate flag of the IPI situation looked up last, shared with
+    // the IPI-by-CFOP editor.
+    EstadoIpi estadoIpi_;
+    Consultas consultas_ = consultasDoBanco();
 
-// The detail form of the current list form (null when none is alive).
-extern QPointer<TF_Classificacao_Fiscal_Detalhe> F_Classificacao_Fiscal_Detalhe;
+    // The child lists of the record.
+    data::Query *Q_IPI_CFOP;
+    data::UpdateSql *Updt_IPI_CFOP;
+    data::DataSource *DS_IPI_CFOP;
+    data::Query *Q_ClienteSuspensao;
+    data::UpdateSql *Upd_ClienteSuspensao;
+    data::DataSource *DS_ClienteSuspensao;
+    data::Query *Q_CFOP_PIS_COFINS;
+    data::UpdateSql *Upd_CFOP_PIS_COFINS;
+    data::DataSource *DS_CFOP_PIS_COFINS;
+    data::Query *Q_CFOP_PIS_COFINS_FISICA;
+    data::UpdateSql *upd_CFOP_PIS_COFINS_FISICA;
+    data::DataSource *ds_CFOP_PIS_COFINS_FISICA;
+    data::Query *Q_ClientePisCofins;
+    data::UpdateSql *UPD_ClientePisCofins;
+    data::DataSource *DS_ClientePisCofins;
+    data::Query *Q_FundoCombatePobreza;
+    data::UpdateSql *UPD_FundoCombatePobreza;
+    data::DataSource *DS_FundoCombatePobreza;
+    data::Query *Q_Utrib;
+    data::DataSource *DS_Utrib;
+
+    // The local menus of the lists.
+    ui::LocalMenu *ppmSuspensaoIpi;
+    ui::LocalMenu *ppmFundoCombatePobreza;
+    ui::LocalMenu *ppmVariacaoPisCofins;
+    ui::LocalMenu *ppmVariacaoPisCofinsFisica;
+    ui::LocalMenu *ppVariacaoClientes;
+
+    // The editors of the child lists, created with the form.
+    QPointer<framework::TF_DetailGrid2> F_IPI_CFOP;
+    QPointer<framework::TF_DetailGrid2> F_ClassificacaoFiscalDetalhePISCOFINSCFOP;
+    QPointer<framework::TF_DetailGrid2> F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica;
+    QPointer<framework::TF_DetailGrid5> F_ClassificacaoFiscalDetalheCliente;
+    QPointer<framework::TF_DetailGrid5> F_ClassificacaoFiscalDetalheFCP;
+};
 
 } // namespace classification

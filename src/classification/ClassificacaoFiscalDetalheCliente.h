@@ -34,21 +34,6 @@ public:
                                          QWidget *owner);
     ~TF_ClassificacaoFiscalDetalheCliente() override;
 
-    dataui::DBEdit *dbeCliente;
-    dataui::DBEdit *dbeSituacaoTributaria;
-    dataui::DBEdit *dbeAliquotaPis;
-    dataui::DBEdit *dbeAliquotaCofins;
-    dataui::DBEdit *dbeNaturezaReceita;
-    dataui::DBEdit *dbeObsPisCofins;
-    dataui::DBLabel *dbtCliente;
-    dataui::DBLabel *dbtSituacaoTributaria;
-    dataui::DBLabel *dbtNaturezaReceita;
-    dataui::DBLabel *dbetObsPisCofins;
-    QToolButton *btnCliente;
-    QToolButton *btnSituacaoTributaria;
-    QToolButton *btnNaturezaReceita;
-    QToolButton *btnObsPisCofins;
-
     // The statement of the last lookup opened and what it returned.
     QString SQL;
     QVariant Result;
@@ -67,6 +52,20 @@ protected:
     void retranslate() override;
 
 private:
+    dataui::DBEdit *dbeCliente;
+    dataui::DBEdit *dbeSituacaoTributaria;
+    dataui::DBEdit *dbeAliquotaPis;
+    dataui::DBEdit *dbeAliquotaCofins;
+    dataui::DBEdit *dbeNaturezaReceita;
+    dataui::DBEdit *dbeObsPisCofins;
+    dataui::DBLabel *dbtCliente;
+    dataui::DBLabel *dbtSituacaoTributaria;
+    dataui::DBLabel *dbtNaturezaReceita;
+    dataui::DBLabel *dbetObsPisCofins;
+    QToolButton *btnCliente;
+    QToolButton *btnSituacaoTributaria;
+    QToolButton *btnNaturezaReceita;
+    QToolButton *btnObsPisCofins;
     QVariant value(const char *field) const;
     void setField(const char *field, const QVariant &value);
     // The lookup of a search handler: SQL and Result remembered.

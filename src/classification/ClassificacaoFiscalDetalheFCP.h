@@ -30,12 +30,6 @@ public:
     TF_ClassificacaoFiscalDetalheFCP(data::DataSource *source, QWidget *owner);
     ~TF_ClassificacaoFiscalDetalheFCP() override;
 
-    dataui::DBEdit *dbdtUF;
-    dataui::DBEdit *dbeAliquotaFCP;
-    dataui::DBEdit *dbeAliquotaICMS;
-    dataui::DBLabel *dbt_NomeEstado;
-    QToolButton *b_UF;
-
     void FormShow(QObject *sender) override;
     void b_UFClick();
     // The state's name, empty (and no message) for a state that does not exist.
@@ -45,6 +39,11 @@ protected:
     void retranslate() override;
 
 private:
+    dataui::DBEdit *dbdtUF;
+    dataui::DBEdit *dbeAliquotaFCP;
+    dataui::DBEdit *dbeAliquotaICMS;
+    dataui::DBLabel *dbt_NomeEstado;
+    QToolButton *b_UF;
     std::unique_ptr<Ui::TF_ClassificacaoFiscalDetalheFCP> ui_;
     data::DataSource *source_;
     framework::CodeField *uf_;

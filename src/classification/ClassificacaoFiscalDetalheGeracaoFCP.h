@@ -36,19 +36,6 @@ public:
     explicit TF_ClassificacaoFiscalDetalheGeracaoFCP(data::Query *listQuery, QWidget *owner);
     ~TF_ClassificacaoFiscalDetalheGeracaoFCP() override;
 
-    QLineEdit *dbeClassificacaoIni;
-    QLineEdit *dbeClassificacaoFim;
-    QLineEdit *dbdtUF;
-    ui::NumEdit *dbeAliquotaFCP;
-    ui::NumEdit *dbeAliquotaICMS;
-    QLabel *lb_ClassificacaoIni;
-    QLabel *lb_ClassificacaoFim;
-    QLabel *lb_NomeEstado;
-    QToolButton *B_ClassificacaoIni;
-    QToolButton *B_ClassificacaoFim;
-    QToolButton *b_UF;
-    QProgressBar *pbGeracao;
-
     void FormShow(QObject *sender) override;
     void B_ClassificacaoIniClick();
     void B_ClassificacaoFimClick();
@@ -67,6 +54,18 @@ protected:
     void retranslate() override;
 
 private:
+    QLineEdit *dbeClassificacaoIni;
+    QLineEdit *dbeClassificacaoFim;
+    QLineEdit *dbdtUF;
+    ui::NumEdit *dbeAliquotaFCP;
+    ui::NumEdit *dbeAliquotaICMS;
+    QLabel *lb_ClassificacaoIni;
+    QLabel *lb_ClassificacaoFim;
+    QLabel *lb_NomeEstado;
+    QToolButton *B_ClassificacaoIni;
+    QToolButton *B_ClassificacaoFim;
+    QToolButton *b_UF;
+    QProgressBar *pbGeracao;
     std::unique_ptr<Ui::TF_ClassificacaoFiscalDetalheGeracaoFCP> ui_;
     QPointer<data::Query> listQuery_;
     framework::CodeField *classificacaoIni_;

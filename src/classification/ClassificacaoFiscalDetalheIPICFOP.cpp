@@ -1,7 +1,7 @@
 #include "ClassificacaoFiscalDetalheIPICFOP.h"
 
-#include "ClassificacaoFiscalDetalhe.h"
 #include "Pesquisas.h"
+#include "Regras.h"
 #include "ui_ClassificacaoFiscalDetalheIPICFOP.h"
 
 #include <framework/CodeField.h>
@@ -34,35 +34,24 @@ const char *kSituacaoSql = R"(select codigo_tipo_tributacao, descricao, tributad
 } // namespace
 
 TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(
-    data::DataSource *source, QWidget *owner)
+    data::DataSource *source, EstadoIpi *estado, QWidget *owner)
     : TF_DetailGrid2(owner)
     , ui_(std::make_unique<Ui::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP>())
-    , source_(source) {
+    , source_(source)
+    , estado_(estado) {
     setObjectName(QStringLiteral("F_Classificacao_Fiscal_Detalhe_IPI_CFOP"));
     auto *body = new QWidget(this);
     ui_->setupUi(body);
     body->setObjectName(QStringLiteral("Panel_Corpo"));
     setDesignedBody(body);
     dataui::bindAll(body, source);
-
-    dbEdtCFOP = ui_->dbEdtCFOP;
-    dbEdtSituacaoTrib = ui_->dbEdtSituacaoTrib;
-    rdTipoTrib = ui_->rdTipoTrib;
-    dbEdtAliquota = ui_->dbEdtAliquota;
-    DBMemo1 = ui_->DBMemo1;
-    dbtCFOP = ui_->dbtCFOP;
-    dbtSituacaoTrib = ui_->dbtSituacaoTrib;
-    lblAliquota = ui_->lblAliquota;
-    lblPorcentagem = ui_->lblPorcentagem;
-    b_CFOP = ui_->b_CFOP;
-    b_situacaoIpi = ui_->b_situacaoIpi;
-    rdTipoTrib->setTitle(QString());
+    ui_->rdTipoTrib->setTitle(QString());
 
     const auto setField = [this](const char *name, const QVariant &value) {
         gravaCampo(source_, name, value);
     };
 
-    cfop_ = new framework::CodeField(dbEdtCFOP, b_CFOP, this);
+    cfop_ = new framework::CodeField(ui_->dbEdtCFOP, ui_->b_CFOP, this);
     cfop_
         ->find(framework::CodeField::findColumn(QStringLiteral("BRAXO_MAT.NATUREZA_OPERACAO"),
                                                 QStringLiteral("NOME"),
@@ -75,7 +64,7 @@ TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::TF_Classificacao_Fiscal_Detalhe_IPI_CF
         })
         .lookup([] { return pesquisa(QString::fromUtf8(kCfopLookup)); });
 
-    situacao_ = new framework::CodeField(dbEdtSituacaoTrib, b_situacaoIpi, this);
+    situacao_ = new framework::CodeField(ui_->dbEdtSituacaoTrib, ui_->b_situacaoIpi, this);
     situacao_->refuseEmpty()
         .find(framework::CodeField::findRow(QString::fromUtf8(kSituacaoSql)))
         .whenNotFound(framework::CodeField::Message::Error,
@@ -83,17 +72,15 @@ TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::TF_Classificacao_Fiscal_Detalhe_IPI_CF
         .whenFound([this, setField](const framework::CodeField::Row &row) {
             setField("DESCRICAO_SITUACAO_IPI", row.value(QStringLiteral("DESCRICAO")));
             const QVariant type = row.value(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"));
-            rdTipoTrib->setEnabled(type.isNull());
-            const QVariant zero = row.value(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO"));
-            TributadoAliquotaZeroIPI = zero.isNull() ? 0 : int(zero.toLongLong());
-            const qlonglong t = type.isNull() ? 0 : type.toLongLong();
-            if (t >= 1 && t <= 3)
-                setField("TIPO_TRIBUTACAO_IPI", double(t));
+            ui_->rdTipoTrib->setEnabled(type.isNull());
+            estado_->setAliquotaZero(row.value(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO")));
+            if (const std::optional<int> t = RegraIpi::tipoFixado(type))
+                setField("TIPO_TRIBUTACAO_IPI", double(*t));
             cxDBRadioGroup1PropertiesChange();
         })
         .lookup([] { return pesquisa(QString::fromUtf8(kSituacaoLookup)); });
 
-    connect(rdTipoTrib, &dataui::DBRadioGroup::itemClicked, this,
+    connect(ui_->rdTipoTrib, &dataui::DBRadioGroup::itemClicked, this,
             ui::guardedSlot(this, [this](int) { cxDBRadioGroup1PropertiesChange(); }));
 
     retranslate();
@@ -105,20 +92,20 @@ void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::retranslate() {
     TF_DetailGrid2::retranslate();
     ui_->retranslateUi(ui_->lblCFOP->parentWidget());
     setWindowTitle(tr("Variações IPI por CFOP da Classificação Fiscal - Tabela TIPI"));
-    rdTipoTrib->setItems({tr("Tributado"), tr("Isento"), tr("Outros")},
-                         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    ui_->rdTipoTrib->setItems({tr("Tributado"), tr("Isento"), tr("Outros")},
+                              {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
 }
 
 void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::FormShow(QObject *sender) {
-    FirstTabField = dbEdtCFOP;
-    if (canTakeFocus(dbEdtCFOP))
-        dbEdtCFOP->setFocus(Qt::OtherFocusReason);
+    FirstTabField = ui_->dbEdtCFOP;
+    if (canTakeFocus(ui_->dbEdtCFOP))
+        ui_->dbEdtCFOP->setFocus(Qt::OtherFocusReason);
     TF_DetailGrid2::FormShow(sender);
     if (situacao_->code().isNull() || situacao_->code().toString().trimmed().isEmpty()) {
         // Without a situation nothing fixes the type: a new row does not keep
         // what the row shown before left (its type is "Isento", rate hidden).
-        rdTipoTrib->setEnabled(true);
-        TributadoAliquotaZeroIPI = 0;
+        ui_->rdTipoTrib->setEnabled(true);
+        estado_->setAliquotaZero(0);
         cxDBRadioGroup1PropertiesChange();
         return;
     }
@@ -142,14 +129,13 @@ void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::dbEdtSituacaoTribExit() {
 }
 
 void TF_Classificacao_Fiscal_Detalhe_IPI_CFOP::cxDBRadioGroup1PropertiesChange() {
-    const int item = rdTipoTrib->itemIndex();
-    const int zero = TributadoAliquotaZeroIPI;
-    const bool showRate = item == 0 && zero == 0;
-    dbEdtAliquota->setVisible(showRate);
-    lblAliquota->setVisible(showRate);
-    lblPorcentagem->setVisible(showRate);
+    const RegraIpi::Aliquota rate =
+        RegraIpi::aliquota(ui_->rdTipoTrib->itemIndex(), estado_->aliquotaZero());
+    ui_->dbEdtAliquota->setVisible(rate.mostra);
+    ui_->lblAliquota->setVisible(rate.mostra);
+    ui_->lblPorcentagem->setVisible(rate.mostra);
     data::Query *q = source_->dataSet();
-    if (q && q->isEditing() && (item == 1 || item == 2 || zero == 1))
+    if (q && q->isEditing() && rate.zera)
         q->fieldByName(QStringLiteral("ALIQUOTA_IPI")).setValue(0);
 }
 

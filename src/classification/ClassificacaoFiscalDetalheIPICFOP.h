@@ -9,41 +9,25 @@
 namespace data {
 class DataSource;
 }
-namespace dataui {
-class DBEdit;
-class DBLabel;
-class DBMemo;
-class DBRadioGroup;
-} // namespace dataui
 namespace framework {
 class CodeField;
 }
 namespace Ui {
 class TF_Classificacao_Fiscal_Detalhe_IPI_CFOP;
 }
-class QLabel;
-class QToolButton;
 
 namespace classification {
+
+class EstadoIpi;
 
 class TF_Classificacao_Fiscal_Detalhe_IPI_CFOP : public framework::TF_DetailGrid2 {
     Q_OBJECT
 public:
-    // source: the detail form's DS_IPI_CFOP.
-    TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(data::DataSource *source, QWidget *owner);
+    // source: the detail form's DS_IPI_CFOP; estado: the zero-rate flag the
+    // detail form shares with this editor.
+    TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(data::DataSource *source, EstadoIpi *estado,
+                                             QWidget *owner);
     ~TF_Classificacao_Fiscal_Detalhe_IPI_CFOP() override;
-
-    dataui::DBEdit *dbEdtCFOP;
-    dataui::DBEdit *dbEdtSituacaoTrib;
-    dataui::DBRadioGroup *rdTipoTrib;
-    dataui::DBEdit *dbEdtAliquota;
-    dataui::DBMemo *DBMemo1;
-    dataui::DBLabel *dbtCFOP;
-    dataui::DBLabel *dbtSituacaoTrib;
-    QLabel *lblAliquota;
-    QLabel *lblPorcentagem;
-    QToolButton *b_CFOP;
-    QToolButton *b_situacaoIpi;
 
     void FormShow(QObject *sender) override;
     void b_CFOPClick();
@@ -61,6 +45,7 @@ protected:
 private:
     std::unique_ptr<Ui::TF_Classificacao_Fiscal_Detalhe_IPI_CFOP> ui_;
     data::DataSource *source_;
+    EstadoIpi *estado_;
     framework::CodeField *cfop_;
     framework::CodeField *situacao_;
 };

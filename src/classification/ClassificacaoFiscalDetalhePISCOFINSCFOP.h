@@ -45,21 +45,6 @@ public:
 
     ~PisCofinsCfopEditor() override;
 
-    dataui::DBEdit *dbEdtCFOP;
-    dataui::DBEdit *dbEdtSituacaoTrib;
-    QLineEdit *dbEdtAliquota; // PIS
-    QLineEdit *DBEdit1;       // COFINS
-    dataui::DBEdit *DBEdtNatuReceNT;
-    dataui::DBEdit *dbeObservacaoPisCofins;
-    dataui::DBLabel *dbtCFOP;
-    dataui::DBLabel *dbtSituacaoTrib;
-    dataui::DBLabel *DBTNatuReceNT;
-    dataui::DBLabel *dbtObservacaoPisCofins;
-    QToolButton *b_CFOP;
-    QToolButton *b_situacaoIpi;
-    QToolButton *BNatuReceNT;
-    QToolButton *btnObservacaoPisCofins;
-
     Pessoa pessoa() const { return pessoa_; }
 
     void FormShow(QObject *sender) override;
@@ -84,6 +69,20 @@ protected:
     void retranslate() override;
 
 private:
+    dataui::DBEdit *dbEdtCFOP;
+    dataui::DBEdit *dbEdtSituacaoTrib;
+    QLineEdit *dbEdtAliquota; // PIS
+    QLineEdit *DBEdit1;       // COFINS
+    dataui::DBEdit *DBEdtNatuReceNT;
+    dataui::DBEdit *dbeObservacaoPisCofins;
+    dataui::DBLabel *dbtCFOP;
+    dataui::DBLabel *dbtSituacaoTrib;
+    dataui::DBLabel *DBTNatuReceNT;
+    dataui::DBLabel *dbtObservacaoPisCofins;
+    QToolButton *b_CFOP;
+    QToolButton *b_situacaoIpi;
+    QToolButton *BNatuReceNT;
+    QToolButton *btnObservacaoPisCofins;
     QVariant value(const char *field) const;
     void setField(const char *field, const QVariant &value);
     void setRatesEnabled(bool enabled);

@@ -1,6 +1,7 @@
 #include "PisCofinsRegra.h"
 
 #include "Pesquisas.h"
+#include "Regras.h"
 
 #include <framework/CodeField.h>
 #include <module/SharedRoutines.h>
@@ -81,10 +82,6 @@ const char *kNaturezaLookup =
   from braxo_fis.natureza_receita_pis_cofins
  where codigo_situacao_pis_cofins = %1)";
 
-qlonglong asNumber(const QVariant &v) {
-    return v.isNull() ? -1 : v.toLongLong();
-}
-
 } // namespace
 
 PisCofinsRegra::PisCofinsRegra(const Nomes &nomes, QWidget *body, Form form, QObject *parent)
@@ -117,9 +114,9 @@ PisCofinsRegra::PisCofinsRegra(const Nomes &nomes, QWidget *body, Form form, QOb
                       [this] { setField(nomes_.descricaoSituacao, QVariant()); })
         .whenFound([this](const framework::CodeField::Row &row) {
             setField(nomes_.descricaoSituacao, row.value(QStringLiteral("DESCRICAO")));
-            const qlonglong type = asNumber(row.value(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")));
-            const qlonglong zero = asNumber(row.value(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO")));
-            if (type != 2 && zero != 1) {
+            if (RegraPisCofins::aliquotasLivres(
+                    row.value(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")),
+                    row.value(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO")))) {
                 setRatesEnabled(true);
             } else {
                 setField(nomes_.aliquotaPis, 0);

@@ -2,6 +2,7 @@
 // database: DBSync's parameter hand-over, the shared routines, the error
 // dialog and the list form.
 #include "TestHost.h"
+#include "Widgets.h"
 
 #include <classification/ClassificacaoFiscal.h>
 #include <data/Database.h>
@@ -33,6 +34,7 @@
 #include <algorithm>
 
 using Rows = QList<QPair<QString, QString>>;
+using fixtures::named;
 
 class TestModuleCore : public QObject {
     Q_OBJECT
@@ -391,7 +393,7 @@ private slots:
         setUser(QStringLiteral("TESTE"));
         classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
         form.show();
-        QVERIFY(form.Q_Classificacao_Fiscal->isActive());
+        QVERIFY(named<data::Query>(&form, "Q_Classificacao_Fiscal")->isActive());
         QCOMPARE(form.B_Novo->isEnabled(), novo);
         QCOMPARE(form.Novo1->isEnabled(), novo);
         QCOMPARE(form.B_Altera->text(), altera);
@@ -404,12 +406,13 @@ private slots:
     void listContentsAndFormats() {
         classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
         form.show();
-        data::Query &q = *form.Q_Classificacao_Fiscal;
+        data::Query &q = *named<data::Query>(&form, "Q_Classificacao_Fiscal");
         QCOMPARE(q.rowCount(),
                  count(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal")));
         QCOMPARE(form.windowTitle(), QStringLiteral("Classificação Fiscal - Tabela TIPI"));
-        QCOMPARE(form.DBGrid1->columnCount(), 5);
-        QCOMPARE(form.DBGrid1->column(3).title(), QStringLiteral("Descrição"));
+        QCOMPARE(named<dataui::Grid>(&form, "DBGrid1")->columnCount(), 5);
+        QCOMPARE(named<dataui::Grid>(&form, "DBGrid1")->column(3).title(),
+                 QStringLiteral("Descrição"));
         data::Field &pis = q.fieldByName(QStringLiteral("ALIQUOTA_PIS"));
         QCOMPARE(pis.displayFormat(), QStringLiteral("##0.00"));
         QCOMPARE(pis.displayTextOf(1.65), QStringLiteral("1,65"));
@@ -443,7 +446,7 @@ private slots:
         classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        dataui::Grid *grid = form.DBGrid1;
+        dataui::Grid *grid = named<dataui::Grid>(&form, "DBGrid1");
         QHeaderView *header = grid->horizontalHeader();
         const auto toolBarWhole = [&] {
             QList<ui::SpeedButton *> buttons;
@@ -493,7 +496,8 @@ private slots:
         languages->setActiveLanguage(3);
         QCOMPARE(form.windowTitle(), QStringLiteral("Fiscal Classification - TIPI Table"));
         QCOMPARE(form.B_Novo->text(), QStringLiteral("&New"));
-        QCOMPARE(form.DBGrid1->column(3).title(), QStringLiteral("Description"));
+        QCOMPARE(named<dataui::Grid>(&form, "DBGrid1")->column(3).title(),
+                 QStringLiteral("Description"));
         languages->setActiveLanguage(2);
         QCOMPARE(form.windowTitle(), QStringLiteral("Clasificación Fiscal - Tabla TIPI"));
         languages->setActiveLanguage(1);
@@ -504,9 +508,9 @@ private slots:
     void titleClicksSort() {
         classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
         form.show();
-        data::Query &q = *form.Q_Classificacao_Fiscal;
+        data::Query &q = *named<data::Query>(&form, "Q_Classificacao_Fiscal");
         const QString original = q.sqlText();
-        dataui::GridColumn *ncm = &form.DBGrid1->column(2);
+        dataui::GridColumn *ncm = &named<dataui::Grid>(&form, "DBGrid1")->column(2);
         form.OnCliqueTitulo(ncm);
         QString s = q.sqlText();
         QVERIFY(s.startsWith(QStringLiteral("SELECT * FROM (") + original));
@@ -523,14 +527,14 @@ private slots:
         QCOMPARE(q.fieldByName(QStringLiteral("CODIGO_NCM")).text(), lowest);
         form.OnCliqueTitulo(ncm);
         QVERIFY(q.sqlText().endsWith(QStringLiteral("ASC /* ORDER ASC */")));
-        form.OnCliqueTitulo(&form.DBGrid1->column(1));
+        form.OnCliqueTitulo(&named<dataui::Grid>(&form, "DBGrid1")->column(1));
         QVERIFY(q.sqlText().endsWith(
             QStringLiteral("ORDER BY \"CODIGO_CLASSIFICACAO\" ASC /* ORDER ASC */")));
         QCOMPARE(form.ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"CODIGO_CLASSIFICACAO\""));
         QCOMPARE(form.SQL_INICIAL_Filtro, original);
 
         // another grid's dataset is sorted but not remembered
-        framework::OrdenaColuna(form.DBGrid1, ncm);
+        framework::OrdenaColuna(named<dataui::Grid>(&form, "DBGrid1"), ncm);
         QVERIFY(q.sqlText().endsWith(QStringLiteral("ORDER BY \"CODIGO_NCM\"")));
         QCOMPARE(form.ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"CODIGO_NCM\""));
     }
@@ -538,7 +542,7 @@ private slots:
     void newRecordDefaults() {
         classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
         form.show();
-        data::Query &q = *form.Q_Classificacao_Fiscal;
+        data::Query &q = *named<data::Query>(&form, "Q_Classificacao_Fiscal");
         const qlonglong next =
             sql::scalar(*session_, QStringLiteral("select next_value from \"ORA$SEQUENCES\" where "
                                                   "name = 'BRAXO_FIS.SQ_CLASSIFICACAO_FISCAL'"))
@@ -558,7 +562,7 @@ private slots:
     void refreshesOneRow() {
         classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
         form.show();
-        data::Query &q = *form.Q_Classificacao_Fiscal;
+        data::Query &q = *named<data::Query>(&form, "Q_Classificacao_Fiscal");
         q.first();
         const QVariant id = q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).value();
         sql::exec(
@@ -570,7 +574,7 @@ private slots:
         QCOMPARE(q.fieldByName(QStringLiteral("CODIGO_NCM")).text(), QStringLiteral("9999.99.99"));
         QVERIFY(!q.updatesPending());
         QCOMPARE(q.state(), data::DataSetState::Browse);
-        QCOMPARE(form.Upd_Classificacao_Fiscal->modifySql().last(),
+        QCOMPARE(named<data::UpdateSql>(&form, "Upd_Classificacao_Fiscal")->modifySql().last(),
                  QStringLiteral("where ID_CLASSIFICACAO_FISCAL = :OLD_ID_CLASSIFICACAO_FISCAL"));
     }
 
@@ -582,7 +586,7 @@ private slots:
                       "'0101.21.00', 900001)"));
         classification::TF_Classificacao_Fiscal form(module::application()->mainWindow());
         form.show();
-        data::Query &q = *form.Q_Classificacao_Fiscal;
+        data::Query &q = *named<data::Query>(&form, "Q_Classificacao_Fiscal");
         QVERIFY(q.locate(QStringLiteral("ID_CLASSIFICACAO_FISCAL"), 900001));
         sql::exec(
             *session_,

@@ -2,8 +2,8 @@
 // classifications, marking, the suggestion's lookup, applying with its
 // messages, and the permitted-CEST rule.  Every test opens its own copy of
 // the host database.
+#include "ClassificationDb.h"
 #include "FormDriving.h"
-#include "TestHost.h"
 
 #include <classification/CestCorrecao.h>
 #include <classification/ClassificacaoFiscalCEST.h>
@@ -108,24 +108,21 @@ struct Partes {
 class TestCestCorrecao : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestHost> host_;
-    std::unique_ptr<sql::EmbeddedSession> session_;
+    fixtures::ClassificationDb db_;
+    sql::EmbeddedSession *session_ = nullptr;
     QStringList errors_;
 
     // A new copy of the host database for every test, the module's session on it.
     void abreBanco(const QString &login = QStringLiteral("FISCAL")) {
-        auto host = std::make_unique<TestHost>();
-        auto session = host->session(login);
-        module::DBSync(session->handle());
+        db_.fresh(login);
         // DBSync installs the error dialog; the tests read what reaches it.
         ui::setErrorHandler(
             [this](QObject *, const std::exception &e) { errors_ << QString::fromUtf8(e.what()); });
-        session_ = std::move(session);
-        host_ = std::move(host);
+        session_ = &db_.session();
     }
     // A statement on another session (another user at work).
     QVariant outraSessao(const QString &statement) {
-        auto other = host_->session();
+        auto other = db_.openSession();
         if (statement.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
             return sql::scalar(*other, statement);
         sql::exec(*other, statement);
@@ -166,7 +163,6 @@ private slots:
     void cleanupTestCase() {
         ui::setErrorHandler({});
         module::LibExit();
-        session_.reset();
     }
 
     // The list at opening: the divergent classifications with their

@@ -2,8 +2,9 @@
 // page, on a real host database: rules posted directly on the list's query,
 // and the form driven as a user meets it (the list's commands, keys, the
 // lookup dialog, the database read afterwards).
+#include "ClassificationDb.h"
 #include "FormDriving.h"
-#include "TestHost.h"
+#include "Widgets.h"
 
 #include <classification/ClassificacaoFiscal.h>
 #include <classification/ClassificacaoFiscalDetalhe.h>
@@ -39,6 +40,7 @@ using classification::TF_Classificacao_Fiscal;
 using classification::TF_Classificacao_Fiscal_Detalhe;
 
 using namespace formdriving;
+using fixtures::named;
 
 namespace {
 
@@ -49,8 +51,9 @@ const QString kId = QStringLiteral("ID_CLASSIFICACAO_FISCAL");
 class TestClassificacaoDetalhe : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestHost> host_;
-    std::unique_ptr<sql::EmbeddedSession> session_;
+    // A fresh copy of the host database for each test; the module's session.
+    fixtures::ClassificationDb db_;
+    sql::EmbeddedSession *session_ = nullptr;
     std::unique_ptr<TF_Classificacao_Fiscal> list_;
     QList<int> errorCodes_;
     QStringList errors_;
@@ -65,7 +68,7 @@ class TestClassificacaoDetalhe : public QObject {
                   {{QStringLiteral("l"), login}});
     }
     static bool inTransaction() { return data::Database::find(module::kDataBase)->inTransaction(); }
-    data::Query &lista() { return *list_->Q_Classificacao_Fiscal; }
+    data::Query &lista() { return *named<data::Query>(list_.get(), "Q_Classificacao_Fiscal"); }
     TF_Classificacao_Fiscal_Detalhe &detalhe() { return *list_->detalhe(); }
     data::Field &field(const char *name) { return lista().fieldByName(QString::fromLatin1(name)); }
 
@@ -90,20 +93,20 @@ class TestClassificacaoDetalhe : public QObject {
 
 private slots:
     void initTestCase() {
-        host_ = std::make_unique<TestHost>();
-        session_ = host_->session();
         module::loadHooks().createLookups = &framework::createLookupDialogs;
         module::loadHooks().releaseLookups = &framework::releaseLookupDialogs;
         module::load();
-        module::DBSync(session_->handle());
+    }
+
+    void init() {
+        db_.fresh();
+        session_ = &db_.session();
+        // DBSync installs the error dialog; the tests read what reaches it.
         ui::setErrorHandler([this](QObject *, const std::exception &e) {
             errors_ << QString::fromUtf8(e.what());
             if (auto *oracle = dynamic_cast<const sql::Error *>(&e))
                 errorCodes_ << oracle->code();
         });
-    }
-
-    void init() {
         errorCodes_.clear();
         errors_.clear();
         setUser(QStringLiteral("FISCAL"));
@@ -214,11 +217,12 @@ private slots:
                 QStringLiteral(
                     "ATENÇÃO: O código de Natureza Receita Não Tributada não pertence a Situação "
                     "Tributária de PIS/COFINS informada. Por favor Verifique"));
-            detalhe().pgcImpostos->setCurrentIndex(0);
+            named<ui::PageControl>(&detalhe(), "pgcImpostos")->setCurrentIndex(0);
             QVERIFY(!post({{"CODIGO_SITUACAO_PIS_COFINS", 7}}));
             QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
-            QCOMPARE(detalhe().pgcImpostos->currentIndex(), 1);
-            QCOMPARE(detalhe().pgcPisCofins->currentWidget(), detalhe().tbsPessoaJuridica);
+            QCOMPARE(named<ui::PageControl>(&detalhe(), "pgcImpostos")->currentIndex(), 1);
+            QCOMPARE(named<ui::PageControl>(&detalhe(), "pgcPisCofins")->currentWidget(),
+                     named<QWidget>(&detalhe(), "tbsPessoaJuridica"));
         }
         lista().cancel();
         {
@@ -231,7 +235,8 @@ private slots:
                     "favor Verifique"));
             QVERIFY(!post({{"CODIGO_SITUACAO_PC_FISICA", 7}}));
             QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
-            QCOMPARE(detalhe().pgcPisCofins->currentWidget(), detalhe().tbsPessoaFisica);
+            QCOMPARE(named<ui::PageControl>(&detalhe(), "pgcPisCofins")->currentWidget(),
+                     named<QWidget>(&detalhe(), "tbsPessoaFisica"));
         }
     }
 
@@ -239,7 +244,7 @@ private slots:
     // refusal stops the classification.
     void pendingCfopRowFirst() {
         locate(1); // CFOPs 5109 and 7101
-        data::Query &cfop = *detalhe().Q_IPI_CFOP;
+        data::Query &cfop = *named<data::Query>(&detalhe(), "Q_IPI_CFOP");
         cfop.ParamByName(kId).setAsFloat(1);
         cfop.open();
         QCOMPARE(cfop.rowCount(), 2);
@@ -278,7 +283,7 @@ private slots:
     // refused; changing a row without changing its CFOP is accepted.
     void cfopRowChecks() {
         locate(1);
-        data::Query &cfop = *detalhe().Q_IPI_CFOP;
+        data::Query &cfop = *named<data::Query>(&detalhe(), "Q_IPI_CFOP");
         cfop.ParamByName(kId).setAsFloat(1);
         cfop.open();
         QVERIFY(cfop.locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5109));
@@ -326,25 +331,28 @@ private slots:
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
-            QCOMPARE(QApplication::focusWidget(), d.DBEdit2);
-            QCOMPARE(d.pgcImpostos->currentWidget(), d.TSIpi);
-            QVERIFY(d.DBNumEdit1->isVisible());
-            typeAndLeave(d.dbEdtSituacaoTrib, code);
-            QVERIFY(QApplication::focusWidget() != d.dbEdtSituacaoTrib);
-            QCOMPARE(d.cxDBRadioGroup1->isEnabled(), radioEnabled);
-            QCOMPARE(d.cxDBRadioGroup1->itemIndex(), item);
-            QCOMPARE(d.DBNumEdit1->isVisible(), rateShown);
-            QCOMPARE(d.lblAliquota->isVisible(), rateShown);
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(&d, "DBEdit2"));
+            QCOMPARE(named<ui::PageControl>(&d, "pgcImpostos")->currentWidget(),
+                     named<QWidget>(&d, "TSIpi"));
+            QVERIFY(named<dataui::DBNumEdit>(&d, "DBNumEdit1")->isVisible());
+            typeAndLeave(named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"), code);
+            QVERIFY(QApplication::focusWidget() != named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"));
+            QCOMPARE(named<dataui::DBRadioGroup>(&d, "cxDBRadioGroup1")->isEnabled(), radioEnabled);
+            QCOMPARE(named<dataui::DBRadioGroup>(&d, "cxDBRadioGroup1")->itemIndex(), item);
+            QCOMPARE(named<dataui::DBNumEdit>(&d, "DBNumEdit1")->isVisible(), rateShown);
+            QCOMPARE(named<QLabel>(&d, "lblAliquota")->isVisible(), rateShown);
             QCOMPARE(field("ALIQUOTA_IPI").toDouble(), rate);
             QVERIFY(!field("DESCRICAO_SITUACAO_IPI").text().isEmpty());
             if (radioEnabled) {
                 // the user's choice drives the rate
-                QTest::mouseClick(d.cxDBRadioGroup1->button(2), Qt::LeftButton);
-                QVERIFY(!d.DBNumEdit1->isVisible());
+                QTest::mouseClick(named<dataui::DBRadioGroup>(&d, "cxDBRadioGroup1")->button(2),
+                                  Qt::LeftButton);
+                QVERIFY(!named<dataui::DBNumEdit>(&d, "DBNumEdit1")->isVisible());
                 QCOMPARE(field("ALIQUOTA_IPI").toDouble(), 0.0);
                 QCOMPARE(field("CODIGO_TIPO_TRIBUTACAO").toInt(), 3);
-                QTest::mouseClick(d.cxDBRadioGroup1->button(0), Qt::LeftButton);
-                QVERIFY(d.DBNumEdit1->isVisible());
+                QTest::mouseClick(named<dataui::DBRadioGroup>(&d, "cxDBRadioGroup1")->button(0),
+                                  Qt::LeftButton);
+                QVERIFY(named<dataui::DBNumEdit>(&d, "DBNumEdit1")->isVisible());
             }
             if (code != QLatin1String("50"))
                 boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
@@ -365,14 +373,14 @@ private slots:
         whenModal(&d, [&] {
             boxes.expect(ui::PromptKind::Error,
                          QStringLiteral("Situação Tributária não cadastrada!"));
-            typeAndLeave(d.dbEdtSituacaoTrib, QStringLiteral("77"));
-            QCOMPARE(QApplication::focusWidget(), d.dbEdtSituacaoTrib);
+            typeAndLeave(named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"), QStringLiteral("77"));
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"));
             // an empty code is refused without a message
-            d.dbEdtSituacaoTrib->selectAll();
-            QTest::keyClick(d.dbEdtSituacaoTrib, Qt::Key_Backspace);
-            QTest::keyClick(d.dbEdtSituacaoTrib, Qt::Key_Tab);
+            named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib")->selectAll();
+            QTest::keyClick(named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"), Qt::Key_Backspace);
+            QTest::keyClick(named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"), Qt::Key_Tab);
             QVERIFY(field("CODIGO_SITUACAO_IPI").isNull());
-            QCOMPARE(QApplication::focusWidget(), d.dbEdtSituacaoTrib);
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"));
             boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
             d.B_Sair->click();
         });
@@ -387,7 +395,7 @@ private slots:
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
-            d.dbEdtSituacaoTrib->setFocus();
+            named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib")->setFocus();
             int offered = 0;
             onNextModal(&d, [&](QWidget *w) {
                 auto *lookup = qobject_cast<framework::TF_PesquisaGlobal2 *>(w);
@@ -395,7 +403,7 @@ private slots:
                 offered = lookup->Query->rowCount();
                 ui::setModalResult(w, ui::mrCancel);
             });
-            QTest::keyClick(d.dbEdtSituacaoTrib, Qt::Key_F3);
+            QTest::keyClick(named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"), Qt::Key_F3);
             QCOMPARE(offered, 14);
             QCOMPARE(field("CODIGO_SITUACAO_IPI").text(), QStringLiteral("50"));
             onNextModal(&d, [&](QWidget *w) {
@@ -404,12 +412,12 @@ private slots:
                     lookup->Query->locate(lookup->Query->field(0).name(), QStringLiteral("52")));
                 lookup->B_OK->click();
             });
-            QTest::keyClick(d.dbEdtSituacaoTrib, Qt::Key_F3);
+            QTest::keyClick(named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"), Qt::Key_F3);
             QCOMPARE(field("CODIGO_SITUACAO_IPI").text(), QStringLiteral("52"));
             QCOMPARE(field("DESCRICAO_SITUACAO_IPI").text(), QStringLiteral("Saída isenta"));
-            QVERIFY(!d.cxDBRadioGroup1->isEnabled());
-            QCOMPARE(d.cxDBRadioGroup1->itemIndex(), 1);
-            QVERIFY(!d.DBNumEdit1->isVisible());
+            QVERIFY(!named<dataui::DBRadioGroup>(&d, "cxDBRadioGroup1")->isEnabled());
+            QCOMPARE(named<dataui::DBRadioGroup>(&d, "cxDBRadioGroup1")->itemIndex(), 1);
+            QVERIFY(!named<dataui::DBNumEdit>(&d, "DBNumEdit1")->isVisible());
             boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
             d.B_Sair->click();
         });
@@ -424,17 +432,18 @@ private slots:
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
-            QTabBar *tabs = d.pgcImpostos->tabBar();
-            d.dbEdtSituacaoTrib->setFocus(Qt::MouseFocusReason);
-            d.dbEdtSituacaoTrib->selectAll();
-            QTest::keyClick(d.dbEdtSituacaoTrib, Qt::Key_Backspace);
+            QTabBar *tabs = named<ui::PageControl>(&d, "pgcImpostos")->tabBar();
+            named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib")->setFocus(Qt::MouseFocusReason);
+            named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib")->selectAll();
+            QTest::keyClick(named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"), Qt::Key_Backspace);
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-            QCOMPARE(d.pgcImpostos->currentWidget(), d.TSIpi);
-            QCOMPARE(QApplication::focusWidget(), d.dbEdtSituacaoTrib);
-            QTest::keyClicks(d.dbEdtSituacaoTrib, QStringLiteral("52"));
+            QCOMPARE(named<ui::PageControl>(&d, "pgcImpostos")->currentWidget(),
+                     named<QWidget>(&d, "TSIpi"));
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"));
+            QTest::keyClicks(named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"), QStringLiteral("52"));
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-            QCOMPARE(d.pgcImpostos->currentIndex(), 1);
-            QVERIFY(!d.cxDBRadioGroup1->isEnabled());
+            QCOMPARE(named<ui::PageControl>(&d, "pgcImpostos")->currentIndex(), 1);
+            QVERIFY(!named<dataui::DBRadioGroup>(&d, "cxDBRadioGroup1")->isEnabled());
             boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
             d.B_Sair->click();
         });
@@ -449,14 +458,15 @@ private slots:
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
-            d.pgcImpostos->setCurrentWidget(d.TSIpi);
-            d.DBGrid1->setFocus(Qt::MouseFocusReason);
+            named<ui::PageControl>(&d, "pgcImpostos")
+                ->setCurrentWidget(named<QWidget>(&d, "TSIpi"));
+            named<dataui::Grid>(&d, "DBGrid1")->setFocus(Qt::MouseFocusReason);
             bool lookupOpened = false;
             onNextModal(&d, [&](QWidget *w) {
                 lookupOpened = qobject_cast<framework::TF_PesquisaGlobal2 *>(w) != nullptr;
                 ui::setModalResult(w, ui::mrCancel);
             });
-            QTest::keyClick(d.DBGrid1, Qt::Key_Insert);
+            QTest::keyClick(named<dataui::Grid>(&d, "DBGrid1"), Qt::Key_Insert);
             QVERIFY(lookupOpened);
             QCOMPARE(lista().state(), data::DataSetState::Edit);
             QCOMPARE(field("ID_CLASSIFICACAO_FISCAL").toInt(), 1);
@@ -479,16 +489,16 @@ private slots:
             QStringLiteral("Vinho tinto seco Cabernet Sauvignon, garrafa de 750 ml - safra 2024");
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
-            typeAndLeave(d.DBEdit3, QStringLiteral("2204.x21.1a0"));
-            QCOMPARE(d.DBEdit3->text(), QStringLiteral("2204.21.10"));
+            typeAndLeave(named<dataui::DBEdit>(&d, "DBEdit3"), QStringLiteral("2204.x21.1a0"));
+            QCOMPARE(named<dataui::DBEdit>(&d, "DBEdit3")->text(), QStringLiteral("2204.21.10"));
             typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")), description);
-            d.DBEdit3->setFocus();
-            QTest::keyClick(d.DBEdit3, Qt::Key_End);
-            QTest::keyClick(d.DBEdit3, Qt::Key_Backspace);
-            QTest::keyClicks(d.DBEdit3, QStringLiteral("2"));
+            named<dataui::DBEdit>(&d, "DBEdit3")->setFocus();
+            QTest::keyClick(named<dataui::DBEdit>(&d, "DBEdit3"), Qt::Key_End);
+            QTest::keyClick(named<dataui::DBEdit>(&d, "DBEdit3"), Qt::Key_Backspace);
+            QTest::keyClicks(named<dataui::DBEdit>(&d, "DBEdit3"), QStringLiteral("2"));
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         });
-        dataui::Grid *grid = list_->DBGrid1;
+        dataui::Grid *grid = named<dataui::Grid>(list_.get(), "DBGrid1");
         const QRect cell = grid->visualRect(grid->model()->index(row, 1));
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
@@ -504,11 +514,6 @@ private slots:
         QCOMPARE(lista().rowCount(), rows);
         QCOMPARE(grid->model()->index(row, 2).data().toString(), QStringLiteral("2204.21.12"));
         QCOMPARE(grid->model()->index(row, 3).data().toString(), description);
-        sql::exec(
-            *session_,
-            QStringLiteral("update braxo_fis.classificacao_fiscal set codigo_ncm = '2204.21.00', "
-                           "descricao = 'Vinho tinto seco Cabernet Sauvignon, garrafa de 750 ml' "
-                           "where id_classificacao_fiscal = 19"));
     }
 
     // A new record that the database refuses (another session took its id
@@ -529,17 +534,17 @@ private slots:
                           "insert into braxo_fis.classificacao_fiscal (id_classificacao_fiscal, "
                           "descricao, codigo_ncm) values (:id, 'Outra sessão', '22')"),
                       {{QStringLiteral("id"), id}});
-            typeAndLeave(d.DBEdit2, QStringLiteral("9990"));
+            typeAndLeave(named<dataui::DBEdit>(&d, "DBEdit2"), QStringLiteral("9990"));
             typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")),
                          QStringLiteral("Agua mineral"));
-            typeAndLeave(d.DBEdit3, QStringLiteral("22011000"));
-            d.DBEdit3->setFocus();
+            typeAndLeave(named<dataui::DBEdit>(&d, "DBEdit3"), QStringLiteral("22011000"));
+            named<dataui::DBEdit>(&d, "DBEdit3")->setFocus();
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
             QVERIFY(d.isVisible());
             QCOMPARE(errorCodes_, QList<int>{1});
             QVERIFY(!inTransaction());
             QVERIFY(lista().isEditing());
-            QCOMPARE(d.DBEdit3->text(), QStringLiteral("22011000"));
+            QCOMPARE(named<dataui::DBEdit>(&d, "DBEdit3")->text(), QStringLiteral("22011000"));
             QCOMPARE(field("CODIGO_CLASSIFICACAO").toInt(), 9990);
             QCOMPARE(field("DESCRICAO").text(), QStringLiteral("Agua mineral"));
             boxes.expect(ui::PromptKind::YesNoCancel,
@@ -554,10 +559,6 @@ private slots:
                                        "= 9990"))
                      .toInt(),
                  0);
-        sql::exec(*session_,
-                  QStringLiteral(
-                      "delete braxo_fis.classificacao_fiscal where id_classificacao_fiscal = :id"),
-                  {{QStringLiteral("id"), id}});
     }
 
     // "&Novo" then "&Exclui" from the list: the record is written with its
@@ -573,8 +574,8 @@ private slots:
         // first a record whose situation fixes the type ("53": other, no rate)
         locate(20);
         whenModal(&d, [&] {
-            QVERIFY(!d.cxDBRadioGroup1->isEnabled());
-            QVERIFY(!d.DBNumEdit1->isVisible());
+            QVERIFY(!named<dataui::DBRadioGroup>(&d, "cxDBRadioGroup1")->isEnabled());
+            QVERIFY(!named<dataui::DBNumEdit>(&d, "DBNumEdit1")->isVisible());
             d.B_Sair->click();
         });
         d.AlteraRegistro(lista());
@@ -582,20 +583,22 @@ private slots:
             id = field("ID_CLASSIFICACAO_FISCAL").value();
             // a new record runs the whole showing sequence: nothing of the
             // previous record's IPI state stays
-            QVERIFY(d.cxDBRadioGroup1->isEnabled());
-            QVERIFY(d.DBNumEdit1->isVisible());
-            typeAndLeave(d.DBEdit2, QStringLiteral("9991"));
+            QVERIFY(named<dataui::DBRadioGroup>(&d, "cxDBRadioGroup1")->isEnabled());
+            QVERIFY(named<dataui::DBNumEdit>(&d, "DBNumEdit1")->isVisible());
+            typeAndLeave(named<dataui::DBEdit>(&d, "DBEdit2"), QStringLiteral("9991"));
             typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")),
                          QStringLiteral("Agua de coco"));
-            typeAndLeave(d.DBEdit3, QStringLiteral("2009.89.90"));
-            typeAndLeave(d.dbEdtSituacaoTrib, QStringLiteral("52"));
+            typeAndLeave(named<dataui::DBEdit>(&d, "DBEdit3"), QStringLiteral("2009.89.90"));
+            typeAndLeave(named<dataui::DBEdit>(&d, "dbEdtSituacaoTrib"), QStringLiteral("52"));
             // adding an IPI variation saves the record first and keeps it in edit
             onNextModal(&d, [&](QWidget *w) { // the editor opens on a new row, left without saving
-                QCOMPARE(w, d.F_IPI_CFOP.data());
+                QCOMPARE(w, named<framework::TF_DetailGrid2>(
+                                &d, "F_Classificacao_Fiscal_Detalhe_IPI_CFOP"));
                 boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
-                d.F_IPI_CFOP->B_Sair->click();
+                named<framework::TF_DetailGrid2>(&d, "F_Classificacao_Fiscal_Detalhe_IPI_CFOP")
+                    ->B_Sair->click();
             });
-            QTest::mouseClick(d.B_NovoIPI, Qt::LeftButton);
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "B_NovoIPI"), Qt::LeftButton);
             QCOMPARE(
                 scalar(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where "
                                       "id_classificacao_fiscal = :id"),
@@ -645,8 +648,8 @@ private slots:
             id = field("ID_CLASSIFICACAO_FISCAL").value();
             typeAndLeave(d.findChild<QWidget *>(QStringLiteral("DBMemo1")),
                          QStringLiteral("Isotonico"));
-            typeAndLeave(d.DBEdit3, QStringLiteral("22029900"));
-            d.DBEdit3->setFocus();
+            typeAndLeave(named<dataui::DBEdit>(&d, "DBEdit3"), QStringLiteral("22029900"));
+            named<dataui::DBEdit>(&d, "DBEdit3")->setFocus();
             for (const int client : {107, 105}) {
                 onNextModal(&d, [&](QWidget *w) {
                     auto *lookup = qobject_cast<framework::TF_PesquisaGlobal2 *>(w);
@@ -657,7 +660,7 @@ private slots:
                     QVERIFY(lookup->Query->locate(lookup->Query->field(0).name(), client));
                     lookup->B_OK->click();
                 });
-                QTest::mouseClick(d.b_NovoCliente, Qt::LeftButton);
+                QTest::mouseClick(named<ui::SpeedButton>(&d, "b_NovoCliente"), Qt::LeftButton);
                 // the new record was written before its first client
                 QCOMPARE(scalar(QStringLiteral(
                                     "select count(*) from braxo_fis.classificacao_fiscal where "
@@ -669,17 +672,18 @@ private slots:
             QVERIFY(offered.size() > 2);
             QVERIFY(!offered.contains(107)); // already in the list at the second add
             QCOMPARE(lista().state(), data::DataSetState::Edit);
-            QCOMPARE(d.Q_ClienteSuspensao->rowCount(), 2);
-            QCOMPARE(d.DBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("105"));
+            QCOMPARE(named<data::Query>(&d, "Q_ClienteSuspensao")->rowCount(), 2);
+            QCOMPARE(named<dataui::Grid>(&d, "DBGrid1")->model()->index(0, 0).data().toString(),
+                     QStringLiteral("105"));
             const QString question = QStringLiteral(
                 "Deseja excluir registro?\n105 – Comercial Exportadora Atlântico Ltda");
             boxes.expect(ui::PromptKind::YesNo, question, ui::Answer::No);
-            QTest::mouseClick(d.B_ExcluiCliente, Qt::LeftButton);
-            QCOMPARE(d.Q_ClienteSuspensao->rowCount(), 2);
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "B_ExcluiCliente"), Qt::LeftButton);
+            QCOMPARE(named<data::Query>(&d, "Q_ClienteSuspensao")->rowCount(), 2);
             boxes.expect(ui::PromptKind::YesNo, question, ui::Answer::Yes);
-            d.Q_ClienteSuspensao->first();
-            QTest::mouseClick(d.B_ExcluiCliente, Qt::LeftButton);
-            QCOMPARE(d.Q_ClienteSuspensao->rowCount(), 1);
+            named<data::Query>(&d, "Q_ClienteSuspensao")->first();
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "B_ExcluiCliente"), Qt::LeftButton);
+            QCOMPARE(named<data::Query>(&d, "Q_ClienteSuspensao")->rowCount(), 1);
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         });
         QTest::mouseClick(list_->B_Novo, Qt::LeftButton);
@@ -696,15 +700,6 @@ private slots:
                         id)
                      .toInt(),
                  107);
-        sql::exec(
-            *session_,
-            QStringLiteral(
-                "delete braxo_fis.classificacao_fis_sem_ipi where id_classificacao_fiscal = :id"),
-            {{QStringLiteral("id"), id}});
-        sql::exec(*session_,
-                  QStringLiteral(
-                      "delete braxo_fis.classificacao_fiscal where id_classificacao_fiscal = :id"),
-                  {{QStringLiteral("id"), id}});
     }
 
     // FCP rows through the editor: a zero rate and a state already present are
@@ -716,62 +711,73 @@ private slots:
         const QVariant id = field("ID_CLASSIFICACAO_FISCAL").value();
         const QString descricao = field("DESCRICAO").text();
         auto *fcp = qobject_cast<classification::TF_ClassificacaoFiscalDetalheFCP *>(
-            d.F_ClassificacaoFiscalDetalheFCP.data());
+            named<framework::TF_DetailGrid5>(&d, "F_ClassificacaoFiscalDetalheFCP"));
         QVERIFY(fcp);
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
-            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TabSheet1")));
-            QVERIFY(d.dbgFundoCombatePobreza->isVisible());
-            const int before = d.Q_FundoCombatePobreza->rowCount();
+            named<ui::PageControl>(&d, "pgcImpostos")
+                ->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TabSheet1")));
+            QVERIFY(named<dataui::Grid>(&d, "dbgFundoCombatePobreza")->isVisible());
+            const int before = named<data::Query>(&d, "Q_FundoCombatePobreza")->rowCount();
             onNextModal(&d, [&](QWidget *w) {
                 QCOMPARE(w, static_cast<QWidget *>(fcp));
-                typeAndLeave(fcp->dbdtUF, QStringLiteral("SP"));
+                typeAndLeave(named<QLineEdit>(fcp, "dbdtUF"), QStringLiteral("SP"));
                 boxes.expect(ui::PromptKind::Information,
                              QStringLiteral("ATENÇÃO: É necessário informar o campo \"% "
                                             "Aliquota\"! Por favor verifique."));
                 fcp->B_Grava->click();
                 QVERIFY(fcp->isVisible());
-                typeAndLeave(fcp->dbeAliquotaFCP, QStringLiteral("-1,5"));
+                typeAndLeave(named<QWidget>(fcp, "dbeAliquotaFCP"), QStringLiteral("-1,5"));
                 fcp->B_Grava->click();
             });
-            QTest::mouseClick(d.btnIncluirFundoCombatePobreza, Qt::LeftButton);
-            QCOMPARE(d.Q_FundoCombatePobreza->rowCount(), before + 1);
-            QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
-            QVERIFY(
-                !d.Q_FundoCombatePobreza->fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP"))
-                     .isNull());
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "btnIncluirFundoCombatePobreza"),
+                              Qt::LeftButton);
+            QCOMPARE(named<data::Query>(&d, "Q_FundoCombatePobreza")->rowCount(), before + 1);
+            QVERIFY(named<data::Query>(&d, "Q_FundoCombatePobreza")
+                        ->locate(QStringLiteral("UF"), QStringLiteral("SP")));
+            QVERIFY(!named<data::Query>(&d, "Q_FundoCombatePobreza")
+                         ->fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL_FCP"))
+                         .isNull());
             // the same state again: refused with the focus on the state
             onNextModal(&d, [&](QWidget *) {
-                typeAndLeave(fcp->dbdtUF, QStringLiteral("SP"));
-                typeAndLeave(fcp->dbeAliquotaFCP, QStringLiteral("2"));
+                typeAndLeave(named<QLineEdit>(fcp, "dbdtUF"), QStringLiteral("SP"));
+                typeAndLeave(named<QWidget>(fcp, "dbeAliquotaFCP"), QStringLiteral("2"));
                 boxes.expect(
                     ui::PromptKind::Warning,
                     QStringLiteral(
                         "ATENÇÃO: A UF informada já foi cadastrada para Classificação Fiscal: (") +
                         module::keyText(id) + QStringLiteral(") ") + descricao +
                         QStringLiteral("."));
-                QCOMPARE(d.Q_FundoCombatePobreza->fieldByName(QStringLiteral("UF")).text(),
+                QCOMPARE(named<data::Query>(&d, "Q_FundoCombatePobreza")
+                             ->fieldByName(QStringLiteral("UF"))
+                             .text(),
                          QStringLiteral("SP"));
-                QCOMPARE(int(d.Q_FundoCombatePobreza->state()), int(data::DataSetState::Insert));
+                QCOMPARE(int(named<data::Query>(&d, "Q_FundoCombatePobreza")->state()),
+                         int(data::DataSetState::Insert));
                 fcp->B_Grava->click();
                 QVERIFY(fcp->isVisible());
-                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fcp->dbdtUF));
+                QCOMPARE(QApplication::focusWidget(),
+                         static_cast<QWidget *>(named<QLineEdit>(fcp, "dbdtUF")));
                 boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
                 fcp->B_Sair->click();
             });
-            QTest::mouseClick(d.btnIncluirFundoCombatePobreza, Qt::LeftButton);
-            QCOMPARE(d.Q_FundoCombatePobreza->rowCount(), before + 1);
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "btnIncluirFundoCombatePobreza"),
+                              Qt::LeftButton);
+            QCOMPARE(named<data::Query>(&d, "Q_FundoCombatePobreza")->rowCount(), before + 1);
             // changing the row keeps its state
-            QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
+            QVERIFY(named<data::Query>(&d, "Q_FundoCombatePobreza")
+                        ->locate(QStringLiteral("UF"), QStringLiteral("SP")));
             onNextModal(&d, [&](QWidget *) {
-                typeAndLeave(fcp->dbeAliquotaFCP, QStringLiteral("2"));
+                typeAndLeave(named<QWidget>(fcp, "dbeAliquotaFCP"), QStringLiteral("2"));
                 fcp->B_Grava->click();
             });
-            QTest::mouseClick(d.btnAlteraFundoCombatePobreza, Qt::LeftButton);
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "btnAlteraFundoCombatePobreza"),
+                              Qt::LeftButton);
             // moving the row to a state the classification has (RJ) is refused too
-            QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
+            QVERIFY(named<data::Query>(&d, "Q_FundoCombatePobreza")
+                        ->locate(QStringLiteral("UF"), QStringLiteral("SP")));
             onNextModal(&d, [&](QWidget *) {
-                typeAndLeave(fcp->dbdtUF, QStringLiteral("RJ"));
+                typeAndLeave(named<QLineEdit>(fcp, "dbdtUF"), QStringLiteral("RJ"));
                 boxes.expect(
                     ui::PromptKind::Warning,
                     QStringLiteral(
@@ -780,11 +786,13 @@ private slots:
                         QStringLiteral("."));
                 fcp->B_Grava->click();
                 QVERIFY(fcp->isVisible());
-                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fcp->dbdtUF));
+                QCOMPARE(QApplication::focusWidget(),
+                         static_cast<QWidget *>(named<QLineEdit>(fcp, "dbdtUF")));
                 boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
                 fcp->B_Sair->click();
             });
-            QTest::mouseClick(d.btnAlteraFundoCombatePobreza, Qt::LeftButton);
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "btnAlteraFundoCombatePobreza"),
+                              Qt::LeftButton);
             QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
             QCOMPARE(scalar(QStringLiteral(
                                 "select aliquota_fcp from braxo_fis.classificacao_fiscal_fcp where "
@@ -792,10 +800,12 @@ private slots:
                             id)
                          .toDouble(),
                      2.0);
-            QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("SP")));
+            QVERIFY(named<data::Query>(&d, "Q_FundoCombatePobreza")
+                        ->locate(QStringLiteral("UF"), QStringLiteral("SP")));
             boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
-            QTest::mouseClick(d.btnExcluiFundoCombatePobreza, Qt::LeftButton);
-            QCOMPARE(d.Q_FundoCombatePobreza->rowCount(), before);
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "btnExcluiFundoCombatePobreza"),
+                              Qt::LeftButton);
+            QCOMPARE(named<data::Query>(&d, "Q_FundoCombatePobreza")->rowCount(), before);
             d.B_Sair->click();
         });
         d.AlteraRegistro(lista());
@@ -818,9 +828,10 @@ private slots:
         locate(1); // legal: 5109 and 7101; natural: 5102
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         auto *pj = qobject_cast<classification::PisCofinsCfopEditor *>(
-            d.F_ClassificacaoFiscalDetalhePISCOFINSCFOP.data());
-        auto *pf = qobject_cast<classification::PisCofinsCfopEditor *>(
-            d.F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica.data());
+            named<framework::TF_DetailGrid2>(&d, "F_ClassificacaoFiscalDetalhePISCOFINSCFOP"));
+        auto *pf =
+            qobject_cast<classification::PisCofinsCfopEditor *>(named<framework::TF_DetailGrid2>(
+                &d, "F_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica"));
         QVERIFY(pj && pf);
         const QString required =
             QStringLiteral("Para Situação Tributária de PIS/Cofins de Saída \"Tributada com "
@@ -829,43 +840,50 @@ private slots:
         const QString twice = QStringLiteral("ATENÇÃO: CFOP já Cadastrado. Por favor Verifique");
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
-            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
-            QCOMPARE(d.DBGrid2->model()->rowCount(), 2);
+            named<ui::PageControl>(&d, "pgcImpostos")
+                ->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
+            QCOMPARE(named<dataui::Grid>(&d, "DBGrid2")->model()->rowCount(), 2);
             onNextModal(&d, [&](QWidget *w) {
                 QCOMPARE(w, static_cast<QWidget *>(pj));
-                typeAndLeave(pj->dbEdtCFOP, QStringLiteral("5109"));
-                typeAndLeave(pj->dbEdtSituacaoTrib, QStringLiteral("7"));
+                typeAndLeave(named<dataui::DBEdit>(pj, "dbEdtCFOP"), QStringLiteral("5109"));
+                typeAndLeave(named<dataui::DBEdit>(pj, "dbEdtSituacaoTrib"), QStringLiteral("7"));
                 boxes.expect(ui::PromptKind::Warning, required);
                 pj->B_Grava->click();
                 QVERIFY(pj->isVisible());
-                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pj->DBEdtNatuReceNT));
-                typeAndLeave(pj->DBEdtNatuReceNT, QStringLiteral("102"));
+                QCOMPARE(QApplication::focusWidget(),
+                         static_cast<QWidget *>(named<dataui::DBEdit>(pj, "DBEdtNatuReceNT")));
+                typeAndLeave(named<dataui::DBEdit>(pj, "DBEdtNatuReceNT"), QStringLiteral("102"));
                 boxes.expect(ui::PromptKind::Error, twice);
                 pj->B_Grava->click();
                 QVERIFY(pj->isVisible());
-                typeAndLeave(pj->dbEdtCFOP, QStringLiteral("5102"));
+                typeAndLeave(named<dataui::DBEdit>(pj, "dbEdtCFOP"), QStringLiteral("5102"));
                 pj->B_Grava->click();
             });
-            QTest::mouseClick(d.BInserirPisCofinsCfop, Qt::LeftButton);
-            QCOMPARE(d.Q_CFOP_PIS_COFINS->rowCount(), 3);
-            QVERIFY(d.Q_CFOP_PIS_COFINS->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5102));
-            QCOMPARE(d.Q_CFOP_PIS_COFINS->fieldByName(QStringLiteral("CONCAT_SITUACAO")).text(),
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "BInserirPisCofinsCfop"), Qt::LeftButton);
+            QCOMPARE(named<data::Query>(&d, "Q_CFOP_PIS_COFINS")->rowCount(), 3);
+            QVERIFY(named<data::Query>(&d, "Q_CFOP_PIS_COFINS")
+                        ->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5102));
+            QCOMPARE(named<data::Query>(&d, "Q_CFOP_PIS_COFINS")
+                         ->fieldByName(QStringLiteral("CONCAT_SITUACAO"))
+                         .text(),
                      QStringLiteral("7 - Operação Isenta da Contribuição"));
-            QVERIFY(d.Q_CFOP_PIS_COFINS->fieldByName(QStringLiteral("CONCAT_NATUREZA_RECEITA_PC"))
+            QVERIFY(named<data::Query>(&d, "Q_CFOP_PIS_COFINS")
+                        ->fieldByName(QStringLiteral("CONCAT_NATUREZA_RECEITA_PC"))
                         .text()
                         .startsWith(QStringLiteral("102 - ")));
 
             // the same CFOP for natural persons is accepted
-            d.pgcPisCofins->setCurrentWidget(d.tbsPessoaFisica);
+            named<ui::PageControl>(&d, "pgcPisCofins")
+                ->setCurrentWidget(named<QWidget>(&d, "tbsPessoaFisica"));
             onNextModal(&d, [&](QWidget *w) {
                 QCOMPARE(w, static_cast<QWidget *>(pf));
-                typeAndLeave(pf->dbEdtCFOP, QStringLiteral("5109"));
-                typeAndLeave(pf->dbEdtSituacaoTrib, QStringLiteral("1"));
-                typeAndLeave(pf->dbEdtAliquota, QStringLiteral("1,65"));
+                typeAndLeave(named<dataui::DBEdit>(pf, "dbEdtCFOP"), QStringLiteral("5109"));
+                typeAndLeave(named<dataui::DBEdit>(pf, "dbEdtSituacaoTrib"), QStringLiteral("1"));
+                typeAndLeave(named<QLineEdit>(pf, "dbEdtAliquota"), QStringLiteral("1,65"));
                 pf->B_Grava->click();
             });
-            QTest::mouseClick(d.btnIncluirCfopFisica, Qt::LeftButton);
-            QCOMPARE(d.Q_CFOP_PIS_COFINS_FISICA->rowCount(), 2);
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "btnIncluirCfopFisica"), Qt::LeftButton);
+            QCOMPARE(named<data::Query>(&d, "Q_CFOP_PIS_COFINS_FISICA")->rowCount(), 2);
 
             // keys in the list: Insert opens the editor empty, Alt+Enter on
             // the current row, a double click too; Ctrl+Del deletes it
@@ -873,45 +891,49 @@ private slots:
             // as a window manager makes it)
             const auto focusList = [&] {
                 QApplication::setActiveWindow(&d);
-                d.dbgPisCofinsFisica->setFocus(Qt::MouseFocusReason);
+                named<dataui::Grid>(&d, "dbgPisCofinsFisica")->setFocus(Qt::MouseFocusReason);
             };
             focusList();
-            QVERIFY(d.Q_CFOP_PIS_COFINS_FISICA->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"),
-                                                       5109));
+            QVERIFY(named<data::Query>(&d, "Q_CFOP_PIS_COFINS_FISICA")
+                        ->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5109));
             QStringList shown;
             const auto note = [&](QWidget *w) {
-                shown << w->objectName() + u':' + pf->dbEdtCFOP->text();
+                shown << w->objectName() + u':' + named<dataui::DBEdit>(pf, "dbEdtCFOP")->text();
                 pf->B_Sair->click();
             };
             boxes.expect(ui::PromptKind::YesNoCancel, {},
                          ui::Answer::No); // the new row left unsaved
             onNextModal(&d, note);
-            QTest::keyClick(d.dbgPisCofinsFisica, Qt::Key_Insert);
+            QTest::keyClick(named<dataui::Grid>(&d, "dbgPisCofinsFisica"), Qt::Key_Insert);
             focusList();
             onNextModal(&d, note);
-            QTest::keyClick(d.dbgPisCofinsFisica, Qt::Key_Return, Qt::AltModifier);
+            QTest::keyClick(named<dataui::Grid>(&d, "dbgPisCofinsFisica"), Qt::Key_Return,
+                            Qt::AltModifier);
             focusList();
-            QVERIFY(d.Q_CFOP_PIS_COFINS_FISICA->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"),
-                                                       5102));
-            const int row = d.Q_CFOP_PIS_COFINS_FISICA->currentRow();
+            QVERIFY(named<data::Query>(&d, "Q_CFOP_PIS_COFINS_FISICA")
+                        ->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5102));
+            const int row = named<data::Query>(&d, "Q_CFOP_PIS_COFINS_FISICA")->currentRow();
             onNextModal(&d, note);
             QTest::mouseDClick(
-                d.dbgPisCofinsFisica->viewport(), Qt::LeftButton, {},
-                d.dbgPisCofinsFisica->visualRect(d.dbgPisCofinsFisica->model()->index(row, 1))
+                named<dataui::Grid>(&d, "dbgPisCofinsFisica")->viewport(), Qt::LeftButton, {},
+                named<dataui::Grid>(&d, "dbgPisCofinsFisica")
+                    ->visualRect(
+                        named<dataui::Grid>(&d, "dbgPisCofinsFisica")->model()->index(row, 1))
                     .center());
             QCOMPARE(shown, (QStringList{pf->objectName() + QStringLiteral(":"),
                                          pf->objectName() + QStringLiteral(":5109"),
                                          pf->objectName() + QStringLiteral(":5102")}));
-            QCOMPARE(d.Q_CFOP_PIS_COFINS_FISICA->rowCount(), 2);
-            QVERIFY(d.Q_CFOP_PIS_COFINS_FISICA->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"),
-                                                       5109));
+            QCOMPARE(named<data::Query>(&d, "Q_CFOP_PIS_COFINS_FISICA")->rowCount(), 2);
+            QVERIFY(named<data::Query>(&d, "Q_CFOP_PIS_COFINS_FISICA")
+                        ->locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5109));
             focusList();
             boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
-            QTest::keyClick(d.dbgPisCofinsFisica, Qt::Key_Delete, Qt::ControlModifier);
-            QCOMPARE(d.Q_CFOP_PIS_COFINS_FISICA->rowCount(), 1);
+            QTest::keyClick(named<dataui::Grid>(&d, "dbgPisCofinsFisica"), Qt::Key_Delete,
+                            Qt::ControlModifier);
+            QCOMPARE(named<data::Query>(&d, "Q_CFOP_PIS_COFINS_FISICA")->rowCount(), 1);
 
             // a stored nature of another situation: nature 14 belongs to 8
-            data::Query &legal = *d.Q_CFOP_PIS_COFINS;
+            data::Query &legal = *named<data::Query>(&d, "Q_CFOP_PIS_COFINS");
             QVERIFY(legal.locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 7101));
             legal.edit();
             legal.fieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS"))
@@ -944,10 +966,6 @@ private slots:
                         1)
                      .toInt(),
                  1);
-        sql::exec(
-            *session_,
-            QStringLiteral("delete braxo_fis.classificacao_fiscal_pc where "
-                           "id_classificacao_fiscal = 1 and codigo_natureza_operacao = 5102"));
     }
 
     // The variations per client through their editor: the client, the
@@ -959,9 +977,9 @@ private slots:
         locate(1); // client 105 with situation 8
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         auto *e = qobject_cast<classification::TF_ClassificacaoFiscalDetalheCliente *>(
-            d.F_ClassificacaoFiscalDetalheCliente.data());
+            named<framework::TF_DetailGrid5>(&d, "F_ClassificacaoFiscalDetalheCliente"));
         QVERIFY(e);
-        data::Query &q = *d.Q_ClientePisCofins;
+        data::Query &q = *named<data::Query>(&d, "Q_ClientePisCofins");
         ui::ScriptedPrompts boxes;
         const auto refused = [&](const char *message, QWidget *box) {
             boxes.expect(ui::PromptKind::Information, QString::fromUtf8(message));
@@ -970,62 +988,71 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), box);
         };
         whenModal(&d, [&] {
-            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
-            d.pgcPisCofins->setCurrentWidget(d.tbsClientes);
+            named<ui::PageControl>(&d, "pgcImpostos")
+                ->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
+            named<ui::PageControl>(&d, "pgcPisCofins")
+                ->setCurrentWidget(named<QWidget>(&d, "tbsClientes"));
             QCOMPARE(q.rowCount(), 1);
             onNextModal(&d, [&](QWidget *w) {
                 QCOMPARE(w, static_cast<QWidget *>(e));
-                typeAndLeave(e->dbeSituacaoTributaria, QStringLiteral("7"));
+                typeAndLeave(named<dataui::DBEdit>(e, "dbeSituacaoTributaria"),
+                             QStringLiteral("7"));
                 refused("ATENÇÃO: É necessário informar o campo Cliente! Por favor verifique.",
-                        e->dbeCliente);
-                typeAndLeave(e->dbeCliente, QStringLiteral("105"));
-                typeAndLeave(e->dbeSituacaoTributaria, QString());
+                        named<dataui::DBEdit>(e, "dbeCliente"));
+                typeAndLeave(named<dataui::DBEdit>(e, "dbeCliente"), QStringLiteral("105"));
+                typeAndLeave(named<dataui::DBEdit>(e, "dbeSituacaoTributaria"), QString());
                 refused("ATENÇÃO: É necessário informar o campo Situacao Tributária! Por favor "
                         "verifique.",
-                        e->dbeSituacaoTributaria);
-                typeAndLeave(e->dbeSituacaoTributaria, QStringLiteral("7"));
-                QVERIFY(e->dbeNaturezaReceita->isEnabled());
+                        named<dataui::DBEdit>(e, "dbeSituacaoTributaria"));
+                typeAndLeave(named<dataui::DBEdit>(e, "dbeSituacaoTributaria"),
+                             QStringLiteral("7"));
+                QVERIFY(named<dataui::DBEdit>(e, "dbeNaturezaReceita")->isEnabled());
                 refused("ATENÇÃO: É necessário informar o campo Natureza Receita Não Tributada! "
                         "Por favor verifique.",
-                        e->dbeNaturezaReceita);
-                typeAndLeave(e->dbeNaturezaReceita, QStringLiteral("102"));
+                        named<dataui::DBEdit>(e, "dbeNaturezaReceita"));
+                typeAndLeave(named<dataui::DBEdit>(e, "dbeNaturezaReceita"), QStringLiteral("102"));
                 refused("ATENÇÃO: O Cliente informado já foi cadastrado! Selecione outro cliente "
                         "ou altere o "
                         "registro existente.",
-                        e->dbeCliente);
-                typeAndLeave(e->dbeCliente, QStringLiteral("103"));
-                typeAndLeave(e->dbeSituacaoTributaria, QStringLiteral("1"));
-                typeAndLeave(e->dbeAliquotaPis, QString());
-                typeAndLeave(e->dbeAliquotaCofins, QString());
+                        named<dataui::DBEdit>(e, "dbeCliente"));
+                typeAndLeave(named<dataui::DBEdit>(e, "dbeCliente"), QStringLiteral("103"));
+                typeAndLeave(named<dataui::DBEdit>(e, "dbeSituacaoTributaria"),
+                             QStringLiteral("1"));
+                typeAndLeave(named<dataui::DBEdit>(e, "dbeAliquotaPis"), QString());
+                typeAndLeave(named<dataui::DBEdit>(e, "dbeAliquotaCofins"), QString());
                 e->B_Grava->click();
             });
-            QTest::mouseClick(d.btnIncluiVariacaoCliente, Qt::LeftButton);
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "btnIncluiVariacaoCliente"),
+                              Qt::LeftButton);
             QCOMPARE(q.rowCount(), 2);
             // changing the existing client's row looks for no duplicate
             QVERIFY(q.locate(QStringLiteral("CODIGO_CLIENTE"), 105));
             const int row = q.currentRow();
             onNextModal(&d, [&](QWidget *) {
-                QCOMPARE(e->dbeCliente->text(), QStringLiteral("105"));
-                typeAndLeave(e->dbeObsPisCofins, QStringLiteral("1"));
+                QCOMPARE(named<dataui::DBEdit>(e, "dbeCliente")->text(), QStringLiteral("105"));
+                typeAndLeave(named<dataui::DBEdit>(e, "dbeObsPisCofins"), QStringLiteral("1"));
                 e->B_Grava->click();
             });
             QTest::mouseDClick(
-                d.dbgVariacaoCliente->viewport(), Qt::LeftButton, {},
-                d.dbgVariacaoCliente->visualRect(d.dbgVariacaoCliente->model()->index(row, 1))
+                named<dataui::Grid>(&d, "dbgVariacaoCliente")->viewport(), Qt::LeftButton, {},
+                named<dataui::Grid>(&d, "dbgVariacaoCliente")
+                    ->visualRect(
+                        named<dataui::Grid>(&d, "dbgVariacaoCliente")->model()->index(row, 1))
                     .center());
             QVERIFY(!e->isVisible());
             // the new row may not be changed to the client already present
             QVERIFY(q.locate(QStringLiteral("CODIGO_CLIENTE"), 103));
             onNextModal(&d, [&](QWidget *) {
-                typeAndLeave(e->dbeCliente, QStringLiteral("105"));
+                typeAndLeave(named<dataui::DBEdit>(e, "dbeCliente"), QStringLiteral("105"));
                 refused("ATENÇÃO: O Cliente informado já foi cadastrado! Selecione outro cliente "
                         "ou altere o "
                         "registro existente.",
-                        e->dbeCliente);
+                        named<dataui::DBEdit>(e, "dbeCliente"));
                 boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
                 e->B_Sair->click();
             });
-            QTest::mouseClick(d.btnAlteraVariacaoCliente, Qt::LeftButton);
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "btnAlteraVariacaoCliente"),
+                              Qt::LeftButton);
             d.B_Sair->click();
         });
         d.AlteraRegistro(lista());
@@ -1042,12 +1069,6 @@ private slots:
                    1)
                 .toString(),
             QStringLiteral("103/1/0/0/- 105/8/0/0/1"));
-        sql::exec(*session_,
-                  QStringLiteral("delete braxo_fis.classificacao_fiscal_cliente where "
-                                 "id_classificacao_fiscal = 1 and codigo_cliente = 103"));
-        sql::exec(*session_,
-                  QStringLiteral("update braxo_fis.classificacao_fiscal_cliente set "
-                                 "id_observacao_pis_cofins = 4 where id_cf_cliente = 1"));
     }
 
     // The enabled and greyed PIS/COFINS and DIFAL controls follow each record
@@ -1069,11 +1090,14 @@ private slots:
                     QVERIFY2(d.findChild<QWidget *>(QString::fromLatin1(name))->isEnabled() ==
                                  !zeroRated,
                              name);
-                QCOMPARE(d.DBEdtNatuReceNT->isEnabled(), zeroRated);
-                QCOMPARE(d.DBEdtNatuReceNTFisica->isEnabled(), zeroRated);
-                QCOMPARE(d.B_NatuReceNT->isEnabled(), zeroRated);
-                QCOMPARE(d.CkB_PossuiExcecaoDIFAL->isChecked(), zeroRated);
-                QCOMPARE(d.RdG_FormaCalculoDifal->isEnabled(), zeroRated);
+                QCOMPARE(named<dataui::DBEdit>(&d, "DBEdtNatuReceNT")->isEnabled(), zeroRated);
+                QCOMPARE(named<dataui::DBEdit>(&d, "DBEdtNatuReceNTFisica")->isEnabled(),
+                         zeroRated);
+                QCOMPARE(named<QWidget>(&d, "B_NatuReceNT")->isEnabled(), zeroRated);
+                QCOMPARE(named<dataui::DBCheckBox>(&d, "CkB_PossuiExcecaoDIFAL")->isChecked(),
+                         zeroRated);
+                QCOMPARE(named<dataui::DBRadioGroup>(&d, "RdG_FormaCalculoDifal")->isEnabled(),
+                         zeroRated);
                 d.B_Sair->click();
             });
             d.AlteraRegistro(lista());
@@ -1102,9 +1126,10 @@ private slots:
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
-            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
-            d.pgcPisCofins->setCurrentWidget(
-                d.findChild<QWidget *>(QStringLiteral("tbsApuracaoPisCofins")));
+            named<ui::PageControl>(&d, "pgcImpostos")
+                ->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
+            named<ui::PageControl>(&d, "pgcPisCofins")
+                ->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("tbsApuracaoPisCofins")));
             for (const char *name : {"cbxMetodoA", "cbxMetodoB"}) {
                 auto *box = d.findChild<QCheckBox *>(QString::fromLatin1(name));
                 QVERIFY(box && box->isVisible());
@@ -1118,15 +1143,6 @@ private slots:
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
         QCOMPARE(scalar(flags, 1).toString(), QStringLiteral("100"));
-        sql::exec(
-            *session_,
-            QStringLiteral(
-                "update braxo_fis.classificacao_fiscal set metodo_ajuste_pis_cofins_a = :a, "
-                "metodo_ajuste_pis_cofins_b = :b, metodo_ajuste_pis_cofins_c = :c where "
-                "id_classificacao_fiscal = 1"),
-            {{QStringLiteral("a"), before.isEmpty() ? QVariant() : QVariant(before.mid(0, 1))},
-             {QStringLiteral("b"), before.isEmpty() ? QVariant() : QVariant(before.mid(1, 1))},
-             {QStringLiteral("c"), before.isEmpty() ? QVariant() : QVariant(before.mid(2, 1))}});
     }
 
     // A user without update rights sees the record with every control read-only.
@@ -1145,26 +1161,29 @@ private slots:
                 if (memo->window() == &d)
                     QVERIFY(memo->isReadOnly());
             }
-            QVERIFY(d.DBNumEdit1->isReadOnly());
-            QVERIFY(!d.cxDBRadioGroup1->isEnabled());
+            QVERIFY(named<dataui::DBNumEdit>(&d, "DBNumEdit1")->isReadOnly());
+            QVERIFY(!named<dataui::DBRadioGroup>(&d, "cxDBRadioGroup1")->isEnabled());
             QVERIFY(!d.findChild<QComboBox *>(QStringLiteral("Combo_Utrib"))->isEnabled());
             QVERIFY(!d.findChild<QToolButton *>(QStringLiteral("b_situacaoIpi"))->isEnabled());
             for (QWidget *b :
                  {static_cast<QWidget *>(d.B_Grava), static_cast<QWidget *>(d.B_Novo),
-                  static_cast<QWidget *>(d.B_NovoIPI), static_cast<QWidget *>(d.B_ExcluiIPI),
-                  static_cast<QWidget *>(d.b_NovoCliente),
-                  static_cast<QWidget *>(d.B_ExcluiCliente),
-                  static_cast<QWidget *>(d.btnIncluirFundoCombatePobreza),
-                  static_cast<QWidget *>(d.btnExcluiFundoCombatePobreza),
-                  static_cast<QWidget *>(d.BInserirPisCofinsCfop),
-                  static_cast<QWidget *>(d.btnExcluirCfopFisica),
-                  static_cast<QWidget *>(d.btnIncluiVariacaoCliente)})
+                  static_cast<QWidget *>(named<ui::SpeedButton>(&d, "B_NovoIPI")),
+                  static_cast<QWidget *>(named<ui::SpeedButton>(&d, "B_ExcluiIPI")),
+                  static_cast<QWidget *>(named<ui::SpeedButton>(&d, "b_NovoCliente")),
+                  static_cast<QWidget *>(named<ui::SpeedButton>(&d, "B_ExcluiCliente")),
+                  static_cast<QWidget *>(
+                      named<ui::SpeedButton>(&d, "btnIncluirFundoCombatePobreza")),
+                  static_cast<QWidget *>(
+                      named<ui::SpeedButton>(&d, "btnExcluiFundoCombatePobreza")),
+                  static_cast<QWidget *>(named<ui::SpeedButton>(&d, "BInserirPisCofinsCfop")),
+                  static_cast<QWidget *>(named<ui::SpeedButton>(&d, "btnExcluirCfopFisica")),
+                  static_cast<QWidget *>(named<ui::SpeedButton>(&d, "btnIncluiVariacaoCliente"))})
                 QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-            QVERIFY(!d.MenuItem1->isEnabled());
-            QVERIFY(!d.AdicionaFCP1->isEnabled());
+            QVERIFY(!named<ui::MenuItem>(&d, "MenuItem1")->isEnabled());
+            QVERIFY(!named<ui::MenuItem>(&d, "AdicionaFCP1")->isEnabled());
             QVERIFY(d.B_Sair->isEnabled());
-            QTest::keyClicks(d.DBEdit3, QStringLiteral("99"));
-            QCOMPARE(d.DBEdit3->text(), ncm);
+            QTest::keyClicks(named<dataui::DBEdit>(&d, "DBEdit3"), QStringLiteral("99"));
+            QCOMPARE(named<dataui::DBEdit>(&d, "DBEdit3")->text(), ncm);
             d.B_Sair->click();
         });
         d.AlteraRegistro(lista());
@@ -1219,7 +1238,7 @@ private slots:
             seen.sort();
             QCOMPARE(seen, offered);
             QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
-            QCOMPARE(d.focusWidget(), static_cast<QWidget *>(d.DBEdit1));
+            QCOMPARE(d.focusWidget(), static_cast<QWidget *>(named<QLineEdit>(&d, "DBEdit1")));
             if (!offered.isEmpty()) {
                 QCOMPARE(field("CODIGO_CEST").text(), offered.last());
                 onNextModal(&d, [](QWidget *w) { ui::setModalResult(w, ui::mrCancel); });
@@ -1244,7 +1263,8 @@ private slots:
                            "unidade_medida_ibge from braxo_fis.classificacao_fiscal where "
                            "id_classificacao_fiscal = 5");
         auto radio = [](TF_Classificacao_Fiscal_Detalhe &d, const QString &text) -> QRadioButton * {
-            for (auto *b : d.RdG_FormaCalculoDifal->findChildren<QRadioButton *>())
+            for (auto *b : named<dataui::DBRadioGroup>(&d, "RdG_FormaCalculoDifal")
+                               ->findChildren<QRadioButton *>())
                 if (b->text() == text)
                     return b;
             return nullptr;
@@ -1254,12 +1274,14 @@ private slots:
         // ticked with "D": untick and save
         locate(5);
         whenModal(&d, [&] {
-            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TbS_DIFAL")));
-            QVERIFY(d.CkB_PossuiExcecaoDIFAL->isChecked());
-            QVERIFY(d.RdG_FormaCalculoDifal->isEnabled());
-            QTest::mouseClick(d.CkB_PossuiExcecaoDIFAL, Qt::LeftButton, {}, QPoint(8, 8));
+            named<ui::PageControl>(&d, "pgcImpostos")
+                ->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TbS_DIFAL")));
+            QVERIFY(named<dataui::DBCheckBox>(&d, "CkB_PossuiExcecaoDIFAL")->isChecked());
+            QVERIFY(named<dataui::DBRadioGroup>(&d, "RdG_FormaCalculoDifal")->isEnabled());
+            QTest::mouseClick(named<dataui::DBCheckBox>(&d, "CkB_PossuiExcecaoDIFAL"),
+                              Qt::LeftButton, {}, QPoint(8, 8));
             QCOMPARE(field("POSSUI_EXCECAO_REGRA_DIFAL").text(), QStringLiteral("0"));
-            QVERIFY(!d.RdG_FormaCalculoDifal->isEnabled());
+            QVERIFY(!named<dataui::DBRadioGroup>(&d, "RdG_FormaCalculoDifal")->isEnabled());
             QCOMPARE(field("FORMA_CALCULO_DIFAL").text(), QStringLiteral("D"));
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         });
@@ -1268,23 +1290,26 @@ private slots:
         // another record, ticked: its form can be chosen again
         locate(16);
         whenModal(&d, [&] {
-            QVERIFY(d.CkB_PossuiExcecaoDIFAL->isChecked());
-            QVERIFY(d.RdG_FormaCalculoDifal->isEnabled());
+            QVERIFY(named<dataui::DBCheckBox>(&d, "CkB_PossuiExcecaoDIFAL")->isChecked());
+            QVERIFY(named<dataui::DBRadioGroup>(&d, "RdG_FormaCalculoDifal")->isEnabled());
             d.B_Sair->click();
         });
         d.AlteraRegistro(lista());
         // back to the first: greyed; tick it, choose "U", fill the IBGE page
         locate(5);
         whenModal(&d, [&] {
-            QVERIFY(!d.CkB_PossuiExcecaoDIFAL->isChecked());
-            QVERIFY(!d.RdG_FormaCalculoDifal->isEnabled());
-            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TbS_DIFAL")));
-            QTest::mouseClick(d.CkB_PossuiExcecaoDIFAL, Qt::LeftButton, {}, QPoint(8, 8));
-            QVERIFY(d.RdG_FormaCalculoDifal->isEnabled());
+            QVERIFY(!named<dataui::DBCheckBox>(&d, "CkB_PossuiExcecaoDIFAL")->isChecked());
+            QVERIFY(!named<dataui::DBRadioGroup>(&d, "RdG_FormaCalculoDifal")->isEnabled());
+            named<ui::PageControl>(&d, "pgcImpostos")
+                ->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TbS_DIFAL")));
+            QTest::mouseClick(named<dataui::DBCheckBox>(&d, "CkB_PossuiExcecaoDIFAL"),
+                              Qt::LeftButton, {}, QPoint(8, 8));
+            QVERIFY(named<dataui::DBRadioGroup>(&d, "RdG_FormaCalculoDifal")->isEnabled());
             QRadioButton *unica = radio(d, QStringLiteral("Base Única (Por Fora)"));
             QVERIFY(unica);
             QTest::mouseClick(unica, Qt::LeftButton, {}, QPoint(8, unica->height() / 2));
-            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSIBGE")));
+            named<ui::PageControl>(&d, "pgcImpostos")
+                ->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSIBGE")));
             typeAndLeave(d.findChild<QWidget *>(QStringLiteral("dbDescricaoIBGE")),
                          QStringLiteral("Ovos de pascoa"));
             typeAndLeave(d.findChild<QWidget *>(QStringLiteral("dbMedUndIBGE")),
@@ -1295,11 +1320,6 @@ private slots:
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
         QCOMPARE(scalar(read).toString(), QStringLiteral("1U|OVOS DE PASCOA|KG"));
-        sql::exec(*session_,
-                  QStringLiteral(
-                      "update braxo_fis.classificacao_fiscal set possui_excecao_regra_difal = 1, "
-                      "forma_calculo_difal = 'D', descricao_ibge = null, "
-                      "unidade_medida_ibge = null where id_classificacao_fiscal = 5"));
     }
 
     // The general PIS/COFINS rule of each kind of buyer, typed as a user
@@ -1340,24 +1360,41 @@ private slots:
         whenModal(&d, [&] {
             auto *pages = d.findChild<QTabWidget *>(QStringLiteral("pgcImpostos"));
             pages->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
-            QCOMPARE(d.pgcPisCofins->currentWidget(), d.tbsPessoaJuridica);
-            d.pgcPisCofins->setCurrentWidget(fisica ? d.tbsPessoaFisica : d.tbsPessoaJuridica);
+            QCOMPARE(named<ui::PageControl>(&d, "pgcPisCofins")->currentWidget(),
+                     named<QWidget>(&d, "tbsPessoaJuridica"));
+            named<ui::PageControl>(&d, "pgcPisCofins")
+                ->setCurrentWidget(fisica ? named<QWidget>(&d, "tbsPessoaFisica")
+                                          : named<QWidget>(&d, "tbsPessoaJuridica"));
             auto *sit = d.findChild<QLineEdit *>(
                 name("DBEdtSituacaoTribPISCOFINS", "DBEdtSituacaoTribPISCOFINSFisica"));
             auto *pis = d.findChild<QLineEdit *>(name("DBNumEdit3", "DBEAliquotaPisFisica"));
+            auto *cofins = d.findChild<QLineEdit *>(name("DBNumEdit4", "DBEAliquotaCofinsFisica"));
             auto *nat = d.findChild<QLineEdit *>(name("DBEdtNatuReceNT", "DBEdtNatuReceNTFisica"));
             auto *obs =
                 d.findChild<QLineEdit *>(name("dbeObservacaoPisCofins", "dbeObservacaoPCFisica"));
-            const char *pisField = fisica ? "ALIQUOTA_PIS_FISICA" : "ALIQUOTA_PIS";
             const char *idNature =
                 fisica ? "ID_NATUREZA_RECEITA_PC_FISICA" : "ID_NATUREZA_RECEITA_PIS_COFINS";
             // the record starts zero-rated with a nature: rates greyed
             QVERIFY(!pis->isEnabled());
             QVERIFY(nat->isEnabled());
-            field(pisField).setValue(1.65);
+            // Every rate of both kinds of buyer is set: the situation typed
+            // zeroes (or keeps) the two of its own kind and never the other's.
+            static const char *const allRates[][2] = {
+                {"ALIQUOTA_PIS", "ALIQUOTA_COFINS"},
+                {"ALIQUOTA_PIS_FISICA", "ALIQUOTA_COFINS_FISICA"}};
+            for (const auto &kindRates : allRates)
+                for (const char *rate : kindRates)
+                    field(rate).setValue(1.65);
             typeAndLeave(sit, situacao);
             QCOMPARE(pis->isEnabled(), rates);
-            QCOMPARE(field(pisField).toDouble(), rates ? 1.65 : 0.0);
+            QCOMPARE(cofins->isEnabled(), rates);
+            for (int k = 0; k < 2; ++k)
+                for (const char *rate : allRates[k])
+                    QVERIFY2(field(rate).toDouble() == ((k == 1) == fisica && !rates ? 0.0 : 1.65),
+                             rate);
+            QVERIFY(!field(fisica ? "DESCRICAO_PIS_COFINS_FISICA" : "DESCRICAO_PIS_COFINS")
+                         .text()
+                         .isEmpty());
             QCOMPARE(nat->isEnabled(), nature);
             QCOMPARE(field(idNature).isNull(), !nature);
             if (nature) {
@@ -1407,13 +1444,14 @@ private slots:
                 QApplication::processEvents();
                 QVERIFY(d.grab().save(QCoreApplication::applicationDirPath() + u'/' + name));
             };
-            for (int page = 0; page < d.pgcImpostos->count(); ++page) {
-                d.pgcImpostos->setCurrentIndex(page);
+            for (int page = 0; page < named<ui::PageControl>(&d, "pgcImpostos")->count(); ++page) {
+                named<ui::PageControl>(&d, "pgcImpostos")->setCurrentIndex(page);
                 save(QStringLiteral("detalhe_pagina_%1.png").arg(page));
             }
-            d.pgcImpostos->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
-            for (int page = 1; page < d.pgcPisCofins->count(); ++page) {
-                d.pgcPisCofins->setCurrentIndex(page);
+            named<ui::PageControl>(&d, "pgcImpostos")
+                ->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("TSPisCofins")));
+            for (int page = 1; page < named<ui::PageControl>(&d, "pgcPisCofins")->count(); ++page) {
+                named<ui::PageControl>(&d, "pgcPisCofins")->setCurrentIndex(page);
                 save(QStringLiteral("detalhe_pis_cofins_%1.png").arg(page));
             }
             d.B_Sair->click();

@@ -2,8 +2,9 @@
 // a real host database, driven as a user meets them: typed codes left with
 // Tab, F3 and the real lookup dialog, the tool-bar buttons and their keys,
 // and the database read afterwards.
+#include "ClassificationDb.h"
 #include "FormDriving.h"
-#include "TestHost.h"
+#include "Widgets.h"
 
 #include <classification/ClassificacaoFiscal.h>
 #include <classification/ClassificacaoFiscalDetalhe.h>
@@ -41,6 +42,7 @@
 using namespace classification;
 
 using namespace formdriving;
+using fixtures::named;
 
 namespace {
 
@@ -51,8 +53,11 @@ const QString kId = QStringLiteral("ID_CLASSIFICACAO_FISCAL");
 class TestEditores : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestHost> host_;
-    std::unique_ptr<sql::EmbeddedSession> session_;
+    // A fresh copy of the host database for each test; the module's session.
+    fixtures::ClassificationDb db_;
+    // The zero-rate flag an IPI-by-CFOP editor made here reads and sets.
+    classification::EstadoIpi estadoIpi_;
+    sql::EmbeddedSession *session_ = nullptr;
     std::unique_ptr<TF_Classificacao_Fiscal> list_;
     QStringList errors_;
 
@@ -65,7 +70,7 @@ class TestEditores : public QObject {
                   {{QStringLiteral("l"), login}});
     }
     static bool inTransaction() { return data::Database::find(module::kDataBase)->inTransaction(); }
-    data::Query &lista() { return *list_->Q_Classificacao_Fiscal; }
+    data::Query &lista() { return *named<data::Query>(list_.get(), "Q_Classificacao_Fiscal"); }
     TF_Classificacao_Fiscal_Detalhe &detalhe() { return *list_->detalhe(); }
 
     // The list on classification id, and a child list of it opened.
@@ -88,7 +93,7 @@ class TestEditores : public QObject {
     // (a trigger that refuses one insert).
     void rawExec(const char *sql) {
         sqlite3 *db = nullptr;
-        QCOMPARE(sqlite3_open(host_->file.toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_open(db_.file().toUtf8().constData(), &db), SQLITE_OK);
         char *message = nullptr;
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
         const QString text = QString::fromUtf8(message ? message : "");
@@ -99,17 +104,17 @@ class TestEditores : public QObject {
 
 private slots:
     void initTestCase() {
-        host_ = std::make_unique<TestHost>();
-        session_ = host_->session();
         module::loadHooks().createLookups = &framework::createLookupDialogs;
         module::loadHooks().releaseLookups = &framework::releaseLookupDialogs;
         module::load();
-        module::DBSync(session_->handle());
-        ui::setErrorHandler(
-            [this](QObject *, const std::exception &e) { errors_ << module::errorText(e); });
     }
 
     void init() {
+        db_.fresh();
+        session_ = &db_.session();
+        // DBSync installs the error dialog; the tests read what reaches it.
+        ui::setErrorHandler(
+            [this](QObject *, const std::exception &e) { errors_ << module::errorText(e); });
         errors_.clear();
         setUser(QStringLiteral("FISCAL"));
         list_ = std::make_unique<TF_Classificacao_Fiscal>();
@@ -145,23 +150,28 @@ private slots:
             whenModal(g, [&] {
                 QVERIFY(g->NO_Delete); // the rights were read before the form showed
                 QVERIFY(!g->B_Novo->isVisible());
-                QCOMPARE(QApplication::focusWidget(), g->dbeClassificacaoIni);
-                QVERIFY(g->dbeClassificacaoIni->text().isEmpty()); // emptied at every showing
-                typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("250"));
-                QCOMPARE(g->lb_ClassificacaoIni->text(),
+                QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(g, "dbeClassificacaoIni"));
+                QVERIFY(named<QLineEdit>(g, "dbeClassificacaoIni")
+                            ->text()
+                            .isEmpty()); // emptied at every showing
+                typeAndLeave(named<QLineEdit>(g, "dbeClassificacaoIni"), QStringLiteral("250"));
+                QCOMPARE(named<QLabel>(g, "lb_ClassificacaoIni")->text(),
                          QStringLiteral("REFRIGERANTE SABOR GUARANÁ, GARRAFA PET DE 2 LITROS"));
-                typeAndLeave(g->dbeClassificacaoFim, QStringLiteral("270"));
-                typeAndLeave(g->dbdtUF, QStringLiteral("rj"));
-                QCOMPARE(g->dbdtUF->text(), QStringLiteral("RJ"));
-                QCOMPARE(g->lb_NomeEstado->text(), QStringLiteral("Rio de Janeiro"));
-                typeAndLeave(g->dbeAliquotaFCP, QStringLiteral("1.5"));
-                typeAndLeave(g->dbeAliquotaICMS, QStringLiteral("0"));
+                typeAndLeave(named<QLineEdit>(g, "dbeClassificacaoFim"), QStringLiteral("270"));
+                typeAndLeave(named<QLineEdit>(g, "dbdtUF"), QStringLiteral("rj"));
+                QCOMPARE(named<QLineEdit>(g, "dbdtUF")->text(), QStringLiteral("RJ"));
+                QCOMPARE(named<QLabel>(g, "lb_NomeEstado")->text(),
+                         QStringLiteral("Rio de Janeiro"));
+                typeAndLeave(named<ui::NumEdit>(g, "dbeAliquotaFCP"), QStringLiteral("1.5"));
+                typeAndLeave(named<ui::NumEdit>(g, "dbeAliquotaICMS"), QStringLiteral("0"));
                 boxes.expect(ui::PromptKind::YesNo, question, ui::Answer::Yes);
                 boxes.expect(ui::PromptKind::Information,
                              QStringLiteral("Registros incluídos com sucesso!"));
-                QTest::keyClick(g->dbeAliquotaICMS, Qt::Key_S, Qt::ControlModifier);
+                QTest::keyClick(named<ui::NumEdit>(g, "dbeAliquotaICMS"), Qt::Key_S,
+                                Qt::ControlModifier);
             });
-            QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+            QTest::mouseClick(named<ui::SpeedButton>(list_.get(), "B_FundoCombatePobreza"),
+                              Qt::LeftButton);
             QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
             QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
             QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp")), before + 1);
@@ -178,8 +188,6 @@ private slots:
                      "braxo_fis.classificacao_fiscal_fcp where uf = 'RJ' and aliquota_fcp = 2 "
                      "and id_classificacao_fiscal in (15, 16)")),
                  2);
-        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where "
-                                            "id_classificacao_fiscal = 17"));
     }
 
     // Equal range ends: that classification alone; a rate of 0 is accepted
@@ -189,18 +197,19 @@ private slots:
         const int before = count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp"));
         ui::ScriptedPrompts boxes;
         whenModal(g, [&] {
-            typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("290"));
-            typeAndLeave(g->dbeClassificacaoFim, QStringLiteral("290"));
-            QTest::keyClick(g->dbeClassificacaoFim, Qt::Key_Insert);
+            typeAndLeave(named<QLineEdit>(g, "dbeClassificacaoIni"), QStringLiteral("290"));
+            typeAndLeave(named<QLineEdit>(g, "dbeClassificacaoFim"), QStringLiteral("290"));
+            QTest::keyClick(named<QLineEdit>(g, "dbeClassificacaoFim"), Qt::Key_Insert);
             QVERIFY(g->isVisible());
-            typeAndLeave(g->dbdtUF, QStringLiteral("SP"));
-            typeAndLeave(g->dbeAliquotaFCP, QStringLiteral("0"));
+            typeAndLeave(named<QLineEdit>(g, "dbdtUF"), QStringLiteral("SP"));
+            typeAndLeave(named<ui::NumEdit>(g, "dbeAliquotaFCP"), QStringLiteral("0"));
             boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
             boxes.expect(ui::PromptKind::Information,
                          QStringLiteral("Registros incluídos com sucesso!"));
             QTest::mouseClick(g->B_Grava, Qt::LeftButton);
         });
-        QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+        QTest::mouseClick(named<ui::SpeedButton>(list_.get(), "B_FundoCombatePobreza"),
+                          Qt::LeftButton);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp")), before + 1);
         QCOMPARE(
@@ -210,8 +219,6 @@ private slots:
                        "and uf = 'SP'"))
                 .toString(),
             QStringLiteral("0|null"));
-        sql::exec(*session_,
-                  QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where uf = 'SP'"));
     }
 
     // What the generation refuses, before any question: each required box,
@@ -276,15 +283,16 @@ private slots:
         ui::ScriptedPrompts boxes;
         whenModal(g, [&] {
             // typed without leaving the boxes: Ctrl+S runs no exit check
-            g->dbeClassificacaoIni->setText(ini);
-            g->dbeClassificacaoFim->setText(fim);
-            g->dbdtUF->setText(uf);
+            named<QLineEdit>(g, "dbeClassificacaoIni")->setText(ini);
+            named<QLineEdit>(g, "dbeClassificacaoFim")->setText(fim);
+            named<QLineEdit>(g, "dbdtUF")->setText(uf);
             if (!fcp.isEmpty())
-                g->dbeAliquotaFCP->setValue(fcp.toDouble());
-            QCOMPARE(QApplication::focusWidget(), g->dbeClassificacaoIni);
+                named<ui::NumEdit>(g, "dbeAliquotaFCP")->setValue(fcp.toDouble());
+            QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(g, "dbeClassificacaoIni"));
             if (!warning.isEmpty())
                 boxes.expect(ui::PromptKind::Warning, warning);
-            QTest::keyClick(g->dbeClassificacaoIni, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(named<QLineEdit>(g, "dbeClassificacaoIni"), Qt::Key_S,
+                            Qt::ControlModifier);
             QVERIFY(g->isVisible());
             if (warning.isEmpty()) {
                 QCOMPARE(errors_,
@@ -295,7 +303,8 @@ private slots:
             }
             g->B_Sair->click();
         });
-        QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+        QTest::mouseClick(named<ui::SpeedButton>(list_.get(), "B_FundoCombatePobreza"),
+                          Qt::LeftButton);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QCOMPARE(count(QStringLiteral("braxo_fis.classificacao_fiscal_fcp")), before);
     }
@@ -306,30 +315,33 @@ private slots:
         TF_ClassificacaoFiscalDetalheGeracaoFCP *g = list_->geracaoFcp();
         ui::ScriptedPrompts boxes; // nothing may be asked
         whenModal(g, [&] {
-            typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("250"));
-            QVERIFY(!g->lb_ClassificacaoIni->text().isEmpty());
-            typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("9999"));
-            QVERIFY(g->dbeClassificacaoIni->text().isEmpty());
-            QVERIFY(g->lb_ClassificacaoIni->text().isEmpty());
-            typeAndLeave(g->dbdtUF, QStringLiteral("XX"));
-            QVERIFY(g->dbdtUF->text().isEmpty());
-            QVERIFY(g->lb_NomeEstado->text().isEmpty());
+            typeAndLeave(named<QLineEdit>(g, "dbeClassificacaoIni"), QStringLiteral("250"));
+            QVERIFY(!named<QLabel>(g, "lb_ClassificacaoIni")->text().isEmpty());
+            typeAndLeave(named<QLineEdit>(g, "dbeClassificacaoIni"), QStringLiteral("9999"));
+            QVERIFY(named<QLineEdit>(g, "dbeClassificacaoIni")->text().isEmpty());
+            QVERIFY(named<QLabel>(g, "lb_ClassificacaoIni")->text().isEmpty());
+            typeAndLeave(named<QLineEdit>(g, "dbdtUF"), QStringLiteral("XX"));
+            QVERIFY(named<QLineEdit>(g, "dbdtUF")->text().isEmpty());
+            QVERIFY(named<QLabel>(g, "lb_NomeEstado")->text().isEmpty());
             // the lookups: the classification's code, the state's UF
             answerLookup(g, 290);
-            g->B_ClassificacaoFim->click();
-            QCOMPARE(g->dbeClassificacaoFim->text(), QStringLiteral("290"));
-            QVERIFY(g->lb_ClassificacaoFim->text().startsWith(QStringLiteral("VINHO TINTO")));
+            named<QToolButton>(g, "B_ClassificacaoFim")->click();
+            QCOMPARE(named<QLineEdit>(g, "dbeClassificacaoFim")->text(), QStringLiteral("290"));
+            QVERIFY(named<QLabel>(g, "lb_ClassificacaoFim")
+                        ->text()
+                        .startsWith(QStringLiteral("VINHO TINTO")));
             onNextModal(g, [](QWidget *w) {
                 auto *lookup = qobject_cast<framework::TF_PesquisaGlobal2 *>(w);
                 QVERIFY(lookup->Query->locate(QStringLiteral("UF"), QStringLiteral("BA")));
                 lookup->B_OK->click();
             });
-            g->b_UF->click();
-            QCOMPARE(g->dbdtUF->text(), QStringLiteral("BA"));
-            QCOMPARE(g->lb_NomeEstado->text(), QStringLiteral("Bahia"));
+            named<QToolButton>(g, "b_UF")->click();
+            QCOMPARE(named<QLineEdit>(g, "dbdtUF")->text(), QStringLiteral("BA"));
+            QCOMPARE(named<QLabel>(g, "lb_NomeEstado")->text(), QStringLiteral("Bahia"));
             g->B_Sair->click();
         });
-        QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+        QTest::mouseClick(named<ui::SpeedButton>(list_.get(), "B_FundoCombatePobreza"),
+                          Qt::LeftButton);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
     }
 
@@ -345,20 +357,21 @@ private slots:
         ui::ScriptedPrompts boxes;
         QString shown;
         whenModal(g, [&] {
-            typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("250"));
-            typeAndLeave(g->dbeClassificacaoFim, QStringLiteral("280"));
-            typeAndLeave(g->dbdtUF, QStringLiteral("SP"));
-            typeAndLeave(g->dbeAliquotaFCP, QStringLiteral("2"));
+            typeAndLeave(named<QLineEdit>(g, "dbeClassificacaoIni"), QStringLiteral("250"));
+            typeAndLeave(named<QLineEdit>(g, "dbeClassificacaoFim"), QStringLiteral("280"));
+            typeAndLeave(named<QLineEdit>(g, "dbdtUF"), QStringLiteral("SP"));
+            typeAndLeave(named<ui::NumEdit>(g, "dbeAliquotaFCP"), QStringLiteral("2"));
             boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
             boxes.expect(ui::PromptKind::Error);
             QTest::mouseClick(g->B_Grava, Qt::LeftButton);
             QVERIFY(g->isVisible());
             QVERIFY(!inTransaction());
-            QCOMPARE(g->dbeClassificacaoFim->text(), QStringLiteral("280"));
-            QVERIFY(!g->pbGeracao->isVisible());
+            QCOMPARE(named<QLineEdit>(g, "dbeClassificacaoFim")->text(), QStringLiteral("280"));
+            QVERIFY(!named<QProgressBar>(g, "pbGeracao")->isVisible());
             g->B_Sair->click();
         });
-        QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+        QTest::mouseClick(named<ui::SpeedButton>(list_.get(), "B_FundoCombatePobreza"),
+                          Qt::LeftButton);
         rawExec("DROP TRIGGER fcp_recusa");
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY(boxes.records().last().text.contains(QStringLiteral("FCP recusado")));
@@ -372,43 +385,48 @@ private slots:
     // the user choose, "Isento" and "Outros" hiding and zeroing the rate.
     void ipiTypeOfTaxation() {
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
-        auto *e = new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(d.DS_IPI_CFOP, &d);
-        openChild(19, d.Q_IPI_CFOP);
-        data::Query &q = *d.Q_IPI_CFOP;
+        auto *e = new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(
+            named<data::DataSource>(&d, "DS_IPI_CFOP"), &estadoIpi_, &d);
+        openChild(19, named<data::Query>(&d, "Q_IPI_CFOP"));
+        data::Query &q = *named<data::Query>(&d, "Q_IPI_CFOP");
         const auto rate = [&] { return q.fieldByName(QStringLiteral("ALIQUOTA_IPI")).toDouble(); };
         ui::ScriptedPrompts boxes;
         whenModal(e, [&] {
-            QCOMPARE(QApplication::focusWidget(), e->dbEdtCFOP);
-            QCOMPARE(e->rdTipoTrib->itemIndex(), 1); // the list's default: "Isento"
-            QVERIFY(e->rdTipoTrib->isEnabled());
-            QVERIFY(!e->dbEdtAliquota->isVisible());
-            typeAndLeave(e->dbEdtCFOP, QStringLiteral("5102"));
-            QCOMPARE(e->dbtCFOP->text(),
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(e, "dbEdtCFOP"));
+            QCOMPARE(named<dataui::DBRadioGroup>(e, "rdTipoTrib")->itemIndex(),
+                     1); // the list's default: "Isento"
+            QVERIFY(named<dataui::DBRadioGroup>(e, "rdTipoTrib")->isEnabled());
+            QVERIFY(!named<QLineEdit>(e, "dbEdtAliquota")->isVisible());
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtCFOP"), QStringLiteral("5102"));
+            QCOMPARE(named<dataui::DBLabel>(e, "dbtCFOP")->text(),
                      QStringLiteral("Venda de mercadoria adquirida ou recebida de terceiros"));
-            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("51"));
-            QCOMPARE(e->dbtSituacaoTrib->text(),
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"), QStringLiteral("51"));
+            QCOMPARE(named<dataui::DBLabel>(e, "dbtSituacaoTrib")->text(),
                      QStringLiteral("Saída tributada com alíquota zero"));
-            QCOMPARE(e->rdTipoTrib->itemIndex(), 0);
-            QVERIFY(!e->rdTipoTrib->isEnabled());
-            QVERIFY(!e->dbEdtAliquota->isVisible() && !e->lblAliquota->isVisible());
+            QCOMPARE(named<dataui::DBRadioGroup>(e, "rdTipoTrib")->itemIndex(), 0);
+            QVERIFY(!named<dataui::DBRadioGroup>(e, "rdTipoTrib")->isEnabled());
+            QVERIFY(!named<QLineEdit>(e, "dbEdtAliquota")->isVisible() &&
+                    !named<QLabel>(e, "lblAliquota")->isVisible());
             QCOMPARE(rate(), 0.0);
-            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("99"));
-            QVERIFY(e->rdTipoTrib->isEnabled());
-            QCOMPARE(e->rdTipoTrib->itemIndex(), 0); // a situation without type keeps the row's
-            QVERIFY(e->dbEdtAliquota->isVisible() && e->lblPorcentagem->isVisible());
-            typeAndLeave(e->dbEdtAliquota, QStringLiteral("5.5"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"), QStringLiteral("99"));
+            QVERIFY(named<dataui::DBRadioGroup>(e, "rdTipoTrib")->isEnabled());
+            QCOMPARE(named<dataui::DBRadioGroup>(e, "rdTipoTrib")->itemIndex(),
+                     0); // a situation without type keeps the row's
+            QVERIFY(named<QLineEdit>(e, "dbEdtAliquota")->isVisible() &&
+                    named<QLabel>(e, "lblPorcentagem")->isVisible());
+            typeAndLeave(named<QLineEdit>(e, "dbEdtAliquota"), QStringLiteral("5.5"));
             QCOMPARE(rate(), 5.5);
-            e->rdTipoTrib->button(2)->click();
-            QVERIFY(!e->dbEdtAliquota->isVisible());
+            named<dataui::DBRadioGroup>(e, "rdTipoTrib")->button(2)->click();
+            QVERIFY(!named<QLineEdit>(e, "dbEdtAliquota")->isVisible());
             QCOMPARE(rate(), 0.0);
-            e->rdTipoTrib->button(0)->click();
-            QVERIFY(e->dbEdtAliquota->isVisible());
-            typeAndLeave(e->dbEdtAliquota, QStringLiteral("4.5"));
-            e->rdTipoTrib->button(1)->click();
+            named<dataui::DBRadioGroup>(e, "rdTipoTrib")->button(0)->click();
+            QVERIFY(named<QLineEdit>(e, "dbEdtAliquota")->isVisible());
+            typeAndLeave(named<QLineEdit>(e, "dbEdtAliquota"), QStringLiteral("4.5"));
+            named<dataui::DBRadioGroup>(e, "rdTipoTrib")->button(1)->click();
             QCOMPARE(rate(), 0.0);
-            e->rdTipoTrib->button(0)->click();
-            typeAndLeave(e->dbEdtAliquota, QStringLiteral("4.5"));
-            typeAndLeave(e->DBMemo1, QStringLiteral("Venda tributada"));
+            named<dataui::DBRadioGroup>(e, "rdTipoTrib")->button(0)->click();
+            typeAndLeave(named<QLineEdit>(e, "dbEdtAliquota"), QStringLiteral("4.5"));
+            typeAndLeave(named<dataui::DBMemo>(e, "DBMemo1"), QStringLiteral("Venda tributada"));
             QTest::mouseClick(e->B_Grava, Qt::LeftButton);
         });
         e->NovoRegistro(q);
@@ -425,8 +443,6 @@ private slots:
         QVERIFY(q.locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 5102));
         QCOMPARE(q.fieldByName(QStringLiteral("DESCRICAO_SITUACAO_IPI")).text(),
                  QStringLiteral("Outras saídas"));
-        sql::exec(*session_, QStringLiteral("delete braxo_fis.classificacao_fiscal_cfop where "
-                                            "id_classificacao_fiscal = 19"));
     }
 
     // The code checks of an existing variation: an empty CFOP is accepted
@@ -435,44 +451,46 @@ private slots:
     // lookup, a cancel changes nothing.
     void ipiCodeChecks() {
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
-        auto *e = new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(d.DS_IPI_CFOP, &d);
-        openChild(1, d.Q_IPI_CFOP);
-        data::Query &q = *d.Q_IPI_CFOP;
+        auto *e = new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(
+            named<data::DataSource>(&d, "DS_IPI_CFOP"), &estadoIpi_, &d);
+        openChild(1, named<data::Query>(&d, "Q_IPI_CFOP"));
+        data::Query &q = *named<data::Query>(&d, "Q_IPI_CFOP");
         QVERIFY(q.locate(QStringLiteral("CODIGO_NATUREZA_OPERACAO"), 7101));
         ui::ScriptedPrompts boxes;
         whenModal(e, [&] {
             // the situation of the row (54, "Outros") was checked on showing
-            QVERIFY(!e->rdTipoTrib->isEnabled());
-            QCOMPARE(e->rdTipoTrib->itemIndex(), 2);
+            QVERIFY(!named<dataui::DBRadioGroup>(e, "rdTipoTrib")->isEnabled());
+            QCOMPARE(named<dataui::DBRadioGroup>(e, "rdTipoTrib")->itemIndex(), 2);
             boxes.expect(ui::PromptKind::Warning,
                          QStringLiteral("Natureza de Operação não encontrada !"));
-            typeAndLeave(e->dbEdtCFOP, QStringLiteral("1234"));
-            QCOMPARE(QApplication::focusWidget(), e->dbEdtCFOP);
-            typeAndLeave(e->dbEdtCFOP, QString());
-            QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
-            QVERIFY(e->dbtCFOP->text().isEmpty());
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtCFOP"), QStringLiteral("1234"));
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(e, "dbEdtCFOP"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtCFOP"), QString());
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"));
+            QVERIFY(named<dataui::DBLabel>(e, "dbtCFOP")->text().isEmpty());
             boxes.expect(ui::PromptKind::Error,
                          QStringLiteral("Situação Tributária não cadastrada!"));
-            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("77"));
-            QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
-            typeAndLeave(e->dbEdtSituacaoTrib, QString());
-            QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"), QStringLiteral("77"));
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"), QString());
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"));
             // F3 in the situation: every situation offered; a cancel changes nothing
             int offered = 0;
             answerLookup(e, QVariant(), &offered);
-            f3(e->dbEdtSituacaoTrib);
+            f3(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"));
             QCOMPARE(offered, 14);
             QVERIFY(q.fieldByName(QStringLiteral("CODIGO_SITUACAO_IPI")).isNull());
             answerLookup(e, QStringLiteral("50"));
-            f3(e->dbEdtSituacaoTrib);
-            QCOMPARE(e->dbtSituacaoTrib->text(), QStringLiteral("Saída tributada"));
-            QCOMPARE(e->rdTipoTrib->itemIndex(), 0);
+            f3(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"));
+            QCOMPARE(named<dataui::DBLabel>(e, "dbtSituacaoTrib")->text(),
+                     QStringLiteral("Saída tributada"));
+            QCOMPARE(named<dataui::DBRadioGroup>(e, "rdTipoTrib")->itemIndex(), 0);
             // F3 in the CFOP: every CFOP offered, one chosen
             answerLookup(e, 5910, &offered);
-            f3(e->dbEdtCFOP);
+            f3(named<dataui::DBEdit>(e, "dbEdtCFOP"));
             QCOMPARE(offered, count(QStringLiteral("braxo_mat.natureza_operacao")));
             QCOMPARE(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).toInt(), 5910);
-            QCOMPARE(e->dbtCFOP->text(),
+            QCOMPARE(named<dataui::DBLabel>(e, "dbtCFOP")->text(),
                      QStringLiteral("Remessa em bonificação, doação ou brinde"));
             boxes.expect(ui::PromptKind::YesNoCancel,
                          QStringLiteral("Dados alterados. Deseja gravar o registro?"),
@@ -495,27 +513,29 @@ private slots:
     // F3 returns the UF of the chosen state.
     void fcpEditor() {
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
-        auto *e = new TF_ClassificacaoFiscalDetalheFCP(d.DS_FundoCombatePobreza, &d);
-        openChild(19, d.Q_FundoCombatePobreza);
-        data::Query &q = *d.Q_FundoCombatePobreza;
+        auto *e = new TF_ClassificacaoFiscalDetalheFCP(
+            named<data::DataSource>(&d, "DS_FundoCombatePobreza"), &d);
+        openChild(19, named<data::Query>(&d, "Q_FundoCombatePobreza"));
+        data::Query &q = *named<data::Query>(&d, "Q_FundoCombatePobreza");
         ui::ScriptedPrompts boxes; // no message but the close question
         whenModal(e, [&] {
-            QCOMPARE(QApplication::focusWidget(), e->dbdtUF);
-            typeAndLeave(e->dbdtUF, QStringLiteral("xx"));
+            QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(e, "dbdtUF"));
+            typeAndLeave(named<QLineEdit>(e, "dbdtUF"), QStringLiteral("xx"));
             QCOMPARE(q.fieldByName(QStringLiteral("UF")).text(), QStringLiteral("XX"));
             QVERIFY(q.fieldByName(QStringLiteral("NOME_ESTADO")).text().isEmpty());
-            QCOMPARE(QApplication::focusWidget(), e->dbeAliquotaFCP);
+            QCOMPARE(QApplication::focusWidget(), named<QWidget>(e, "dbeAliquotaFCP"));
             onNextModal(e, [](QWidget *w) {
                 auto *lookup = qobject_cast<framework::TF_PesquisaGlobal2 *>(w);
                 QCOMPARE(lookup->ComboBox1->currentIndex(), 0); // the search starts on the name
                 QVERIFY(lookup->Query->locate(QStringLiteral("UF"), QStringLiteral("PE")));
                 lookup->B_OK->click();
             });
-            f3(e->dbdtUF);
+            f3(named<QLineEdit>(e, "dbdtUF"));
             QCOMPARE(q.fieldByName(QStringLiteral("UF")).text(), QStringLiteral("PE"));
-            QCOMPARE(e->dbt_NomeEstado->text(), QStringLiteral("Pernambuco"));
-            typeAndLeave(e->dbeAliquotaFCP, QStringLiteral("2"));
-            typeAndLeave(e->dbeAliquotaICMS, QStringLiteral("18"));
+            QCOMPARE(named<dataui::DBLabel>(e, "dbt_NomeEstado")->text(),
+                     QStringLiteral("Pernambuco"));
+            typeAndLeave(named<QWidget>(e, "dbeAliquotaFCP"), QStringLiteral("2"));
+            typeAndLeave(named<QWidget>(e, "dbeAliquotaICMS"), QStringLiteral("18"));
             QTest::mouseClick(e->B_Grava, Qt::LeftButton);
         });
         e->NovoRegistro(q);
@@ -527,8 +547,6 @@ private slots:
                             "and uf = 'PE'"))
                      .toString(),
                  QStringLiteral("2|18"));
-        sql::exec(*session_,
-                  QStringLiteral("delete braxo_fis.classificacao_fiscal_fcp where uf = 'PE'"));
     }
 
     // ---- the PIS/COFINS-by-CFOP twins ----------------------------------------------------
@@ -545,7 +563,8 @@ private slots:
     void pisCofinsCfop() {
         QFETCH(bool, fisica);
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
-        data::DataSource *ds = fisica ? d.ds_CFOP_PIS_COFINS_FISICA : d.DS_CFOP_PIS_COFINS;
+        data::DataSource *ds = fisica ? named<data::DataSource>(&d, "ds_CFOP_PIS_COFINS_FISICA")
+                                      : named<data::DataSource>(&d, "DS_CFOP_PIS_COFINS");
         PisCofinsCfopEditor *e =
             fisica ? static_cast<PisCofinsCfopEditor *>(
                          new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(ds, regra(), &d))
@@ -554,73 +573,79 @@ private slots:
         openChild(19, &q);
         const QString table = fisica ? QStringLiteral("braxo_fis.classificacao_fiscal_pc_fisica")
                                      : QStringLiteral("braxo_fis.classificacao_fiscal_pc");
-        QCOMPARE(qobject_cast<ui::NumEdit *>(e->dbEdtAliquota) != nullptr, !fisica);
+        QCOMPARE(qobject_cast<ui::NumEdit *>(named<QLineEdit>(e, "dbEdtAliquota")) != nullptr,
+                 !fisica);
         ui::ScriptedPrompts boxes;
         whenModal(e, [&] {
-            QCOMPARE(QApplication::focusWidget(), e->dbEdtCFOP);
-            QVERIFY(!e->DBEdtNatuReceNT->isEnabled()); // no situation: no nature
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(e, "dbEdtCFOP"));
+            QVERIFY(!named<dataui::DBEdit>(e, "DBEdtNatuReceNT")
+                         ->isEnabled()); // no situation: no nature
             // without a CFOP the situation list is the one of CFOP 0: empty
             int offered = -1;
             answerLookup(e, QVariant(), &offered);
-            f3(e->dbEdtSituacaoTrib);
+            f3(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"));
             QCOMPARE(offered, 0);
             // leaving the situation box, even empty, by the keyboard sends the
             // focus to the PIS rate; a click on another box wins
-            QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
-            QTest::keyClick(e->dbEdtSituacaoTrib, Qt::Key_Backtab);
-            QCOMPARE(QApplication::focusWidget(), e->dbEdtAliquota);
-            e->dbEdtSituacaoTrib->setFocus(Qt::MouseFocusReason);
-            e->dbEdtCFOP->setFocus(Qt::MouseFocusReason);
-            QCOMPARE(QApplication::focusWidget(), e->dbEdtCFOP);
-            typeAndLeave(e->dbEdtCFOP, QStringLiteral("5102"));
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"));
+            QTest::keyClick(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(e, "dbEdtAliquota"));
+            named<dataui::DBEdit>(e, "dbEdtSituacaoTrib")->setFocus(Qt::MouseFocusReason);
+            named<dataui::DBEdit>(e, "dbEdtCFOP")->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(e, "dbEdtCFOP"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtCFOP"), QStringLiteral("5102"));
             QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
-            QCOMPARE(e->dbtCFOP->text(),
+            QCOMPARE(named<dataui::DBLabel>(e, "dbtCFOP")->text(),
                      QStringLiteral("Venda de mercadoria adquirida ou recebida de terceiros"));
             answerLookup(e, QVariant(), &offered);
-            f3(e->dbEdtSituacaoTrib);
+            f3(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"));
             QCOMPARE(offered,
                      count(QStringLiteral(
                          "braxo_fis.situacao_tributaria_pis_cofins where operacao = 'S'")));
             // an entry situation for an exit CFOP
             boxes.expect(ui::PromptKind::Error,
                          QStringLiteral("Situação Tributária não cadastrada!"));
-            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("50"));
-            QCOMPARE(QApplication::focusWidget(), e->dbEdtSituacaoTrib);
-            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("1"));
-            QVERIFY(e->dbEdtAliquota->isEnabled());
-            QCOMPARE(QApplication::focusWidget(), e->dbEdtAliquota);
-            typeAndLeave(e->dbEdtAliquota, QStringLiteral("1.65"));
-            typeAndLeave(e->DBEdit1, QStringLiteral("7.6"));
-            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("7"));
-            QCOMPARE(e->dbtSituacaoTrib->text(), QStringLiteral("Operação Isenta da Contribuição"));
-            QVERIFY(!e->dbEdtAliquota->isEnabled() && !e->DBEdit1->isEnabled());
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"), QStringLiteral("50"));
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"), QStringLiteral("1"));
+            QVERIFY(named<QLineEdit>(e, "dbEdtAliquota")->isEnabled());
+            QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(e, "dbEdtAliquota"));
+            typeAndLeave(named<QLineEdit>(e, "dbEdtAliquota"), QStringLiteral("1.65"));
+            typeAndLeave(named<QLineEdit>(e, "DBEdit1"), QStringLiteral("7.6"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"), QStringLiteral("7"));
+            QCOMPARE(named<dataui::DBLabel>(e, "dbtSituacaoTrib")->text(),
+                     QStringLiteral("Operação Isenta da Contribuição"));
+            QVERIFY(!named<QLineEdit>(e, "dbEdtAliquota")->isEnabled() &&
+                    !named<QLineEdit>(e, "DBEdit1")->isEnabled());
             QCOMPARE(q.fieldByName(QStringLiteral("ALIQUOTA_PIS")).toDouble(), 0.0);
             QCOMPARE(q.fieldByName(QStringLiteral("ALIQUOTA_COFINS")).toDouble(), 0.0);
-            QVERIFY(e->DBEdtNatuReceNT->isEnabled() && e->BNatuReceNT->isEnabled());
+            QVERIFY(named<dataui::DBEdit>(e, "DBEdtNatuReceNT")->isEnabled() &&
+                    named<QToolButton>(e, "BNatuReceNT")->isEnabled());
             // a nature of another situation is refused
             boxes.expect(ui::PromptKind::Error,
                          QStringLiteral("Natureza Receita Não Tributada Não Cadastrada!"));
-            typeAndLeave(e->DBEdtNatuReceNT, QStringLiteral("113"));
+            typeAndLeave(named<dataui::DBEdit>(e, "DBEdtNatuReceNT"), QStringLiteral("113"));
             QVERIFY(q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")).isNull());
-            QCOMPARE(QApplication::focusWidget(), e->DBEdtNatuReceNT);
-            typeAndLeave(e->DBEdtNatuReceNT, QStringLiteral("102"));
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(e, "DBEdtNatuReceNT"));
+            typeAndLeave(named<dataui::DBEdit>(e, "DBEdtNatuReceNT"), QStringLiteral("102"));
             QCOMPARE(q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")).toInt(), 13);
-            typeAndLeave(e->dbeObservacaoPisCofins, QStringLiteral("1"));
-            QVERIFY(!e->dbtObservacaoPisCofins->text().isEmpty());
+            typeAndLeave(named<dataui::DBEdit>(e, "dbeObservacaoPisCofins"), QStringLiteral("1"));
+            QVERIFY(!named<dataui::DBLabel>(e, "dbtObservacaoPisCofins")->text().isEmpty());
             answerLookup(e, QVariant());
-            f3(e->dbeObservacaoPisCofins);
+            f3(named<dataui::DBEdit>(e, "dbeObservacaoPisCofins"));
             QVERIFY(q.fieldByName(QStringLiteral("ID_OBSERVACAO_PIS_COFINS")).isNull());
-            QVERIFY(e->dbtObservacaoPisCofins->text().isEmpty());
+            QVERIFY(named<dataui::DBLabel>(e, "dbtObservacaoPisCofins")->text().isEmpty());
             answerLookup(e, 2);
-            f3(e->dbeObservacaoPisCofins);
+            f3(named<dataui::DBEdit>(e, "dbeObservacaoPisCofins"));
             QCOMPARE(q.fieldByName(QStringLiteral("ID_OBSERVACAO_PIS_COFINS")).toInt(), 2);
             // a situation that needs no nature clears the one chosen
-            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("1"));
-            QVERIFY(!e->DBEdtNatuReceNT->isEnabled());
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"), QStringLiteral("1"));
+            QVERIFY(!named<dataui::DBEdit>(e, "DBEdtNatuReceNT")->isEnabled());
             QVERIFY(q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")).isNull());
-            QVERIFY(e->dbEdtAliquota->isEnabled()); // enabled again, the rates left at 0
-            typeAndLeave(e->dbEdtSituacaoTrib, QStringLiteral("7"));
-            typeAndLeave(e->DBEdtNatuReceNT, QStringLiteral("102"));
+            QVERIFY(named<QLineEdit>(e, "dbEdtAliquota")
+                        ->isEnabled()); // enabled again, the rates left at 0
+            typeAndLeave(named<dataui::DBEdit>(e, "dbEdtSituacaoTrib"), QStringLiteral("7"));
+            typeAndLeave(named<dataui::DBEdit>(e, "DBEdtNatuReceNT"), QStringLiteral("102"));
             QTest::mouseClick(e->B_Grava, Qt::LeftButton);
         });
         e->NovoRegistro(q);
@@ -635,8 +660,6 @@ private slots:
                 table + QStringLiteral(" where id_classificacao_fiscal = 19"))
                 .toString(),
             QStringLiteral("5102|7|0|0|13|2"));
-        sql::exec(*session_, QStringLiteral("delete ") + table +
-                                 QStringLiteral(" where id_classificacao_fiscal = 19"));
     }
 
     // ---- the per-client editor ----------------------------------------------------------
@@ -646,15 +669,16 @@ private slots:
     // rates and the revenue nature.
     void clientEditor() {
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
-        auto *e = new TF_ClassificacaoFiscalDetalheCliente(d.DS_ClientePisCofins, regra(), &d);
-        openChild(1, d.Q_ClientePisCofins);
-        data::Query &q = *d.Q_ClientePisCofins;
+        auto *e = new TF_ClassificacaoFiscalDetalheCliente(
+            named<data::DataSource>(&d, "DS_ClientePisCofins"), regra(), &d);
+        openChild(1, named<data::Query>(&d, "Q_ClientePisCofins"));
+        data::Query &q = *named<data::Query>(&d, "Q_ClientePisCofins");
         ui::ScriptedPrompts boxes;
         whenModal(e, [&] {
-            QCOMPARE(QApplication::focusWidget(), e->dbeCliente);
+            QCOMPARE(QApplication::focusWidget(), named<dataui::DBEdit>(e, "dbeCliente"));
             QList<QVariant> offered;
             answerLookup(e, 103, nullptr, &offered);
-            f3(e->dbeCliente);
+            f3(named<dataui::DBEdit>(e, "dbeCliente"));
             QVERIFY(!offered.isEmpty());
             QVERIFY(std::none_of(offered.begin(), offered.end(),
                                  [](const QVariant &v) { return v.toInt() == 105; }));
@@ -662,37 +686,40 @@ private slots:
                                 [](const QVariant &v) { return v.toInt() == 103; }));
             QCOMPARE(e->Result.toInt(), 103);
             QVERIFY(e->SQL.contains(QStringLiteral("= 1")));
-            QVERIFY(!e->dbtCliente->text().isEmpty());
+            QVERIFY(!named<dataui::DBLabel>(e, "dbtCliente")->text().isEmpty());
             answerLookup(e, QVariant());
-            f3(e->dbeCliente);
+            f3(named<dataui::DBEdit>(e, "dbeCliente"));
             QVERIFY(q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).isNull());
-            QVERIFY(e->dbtCliente->text().isEmpty());
+            QVERIFY(named<dataui::DBLabel>(e, "dbtCliente")->text().isEmpty());
             boxes.expect(ui::PromptKind::Information,
                          QStringLiteral("ATENÇÃO: O cliente informado é inválido!"));
-            typeAndLeave(e->dbeCliente, QStringLiteral("999999"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbeCliente"), QStringLiteral("999999"));
             QVERIFY(q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).isNull());
-            typeAndLeave(e->dbeCliente, QStringLiteral("103"));
-            typeAndLeave(e->dbeSituacaoTributaria, QStringLiteral("6"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbeCliente"), QStringLiteral("103"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbeSituacaoTributaria"), QStringLiteral("6"));
             QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
-            QVERIFY(!e->dbeAliquotaPis->isEnabled() && !e->dbeAliquotaCofins->isEnabled());
-            QVERIFY(e->dbeNaturezaReceita->isEnabled());
+            QVERIFY(!named<dataui::DBEdit>(e, "dbeAliquotaPis")->isEnabled() &&
+                    !named<dataui::DBEdit>(e, "dbeAliquotaCofins")->isEnabled());
+            QVERIFY(named<dataui::DBEdit>(e, "dbeNaturezaReceita")->isEnabled());
             boxes.expect(
                 ui::PromptKind::Information,
                 QStringLiteral("ATENÇÃO: A Natureza Receita Não Tributada informada é inválida!"));
-            typeAndLeave(e->dbeNaturezaReceita, QStringLiteral("102"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbeNaturezaReceita"), QStringLiteral("102"));
             QVERIFY(q.fieldByName(QStringLiteral("CODIGO_NATUREZA_RECEITA")).isNull());
-            typeAndLeave(e->dbeNaturezaReceita, QStringLiteral("113"));
-            QVERIFY(e->dbtNaturezaReceita->text().startsWith(QStringLiteral("Tabela 4.3.13")));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbeNaturezaReceita"), QStringLiteral("113"));
+            QVERIFY(named<dataui::DBLabel>(e, "dbtNaturezaReceita")
+                        ->text()
+                        .startsWith(QStringLiteral("Tabela 4.3.13")));
             // cancelling the situation search clears it: rates enabled, no nature
             answerLookup(e, QVariant());
-            f3(e->dbeSituacaoTributaria);
-            QVERIFY(e->dbtSituacaoTributaria->text().isEmpty());
-            QVERIFY(e->dbeAliquotaPis->isEnabled());
-            QVERIFY(!e->dbeNaturezaReceita->isEnabled());
+            f3(named<dataui::DBEdit>(e, "dbeSituacaoTributaria"));
+            QVERIFY(named<dataui::DBLabel>(e, "dbtSituacaoTributaria")->text().isEmpty());
+            QVERIFY(named<dataui::DBEdit>(e, "dbeAliquotaPis")->isEnabled());
+            QVERIFY(!named<dataui::DBEdit>(e, "dbeNaturezaReceita")->isEnabled());
             QVERIFY(q.fieldByName(QStringLiteral("ID_NATUREZA_RECEITA_PIS_COFINS")).isNull());
-            typeAndLeave(e->dbeSituacaoTributaria, QStringLiteral("6"));
-            typeAndLeave(e->dbeNaturezaReceita, QStringLiteral("113"));
-            typeAndLeave(e->dbeObsPisCofins, QStringLiteral("1"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbeSituacaoTributaria"), QStringLiteral("6"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbeNaturezaReceita"), QStringLiteral("113"));
+            typeAndLeave(named<dataui::DBEdit>(e, "dbeObsPisCofins"), QStringLiteral("1"));
             QTest::mouseClick(e->B_Grava, Qt::LeftButton);
         });
         e->NovoRegistro(q);
@@ -705,16 +732,16 @@ private slots:
                             "where id_classificacao_fiscal = 1 and codigo_cliente = 103"))
                      .toString(),
                  QStringLiteral("6|0|0|8|1"));
-        sql::exec(*session_,
-                  QStringLiteral("delete braxo_fis.classificacao_fiscal_cliente where "
-                                 "id_classificacao_fiscal = 1 and codigo_cliente = 103"));
     }
 
     // Pictures of every editor on an existing row, for a look by eye.
     void screenshots() {
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
-        for (data::Query *child : {d.Q_IPI_CFOP, d.Q_CFOP_PIS_COFINS, d.Q_CFOP_PIS_COFINS_FISICA,
-                                   d.Q_ClientePisCofins, d.Q_FundoCombatePobreza})
+        for (data::Query *child :
+             {named<data::Query>(&d, "Q_IPI_CFOP"), named<data::Query>(&d, "Q_CFOP_PIS_COFINS"),
+              named<data::Query>(&d, "Q_CFOP_PIS_COFINS_FISICA"),
+              named<data::Query>(&d, "Q_ClientePisCofins"),
+              named<data::Query>(&d, "Q_FundoCombatePobreza")})
             openChild(16, child);
         struct Shot {
             const char *name;
@@ -722,20 +749,26 @@ private slots:
             data::Query *query;
         };
         const Shot shots[] = {
-            {"ipi_cfop", new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(d.DS_IPI_CFOP, &d),
-             d.Q_IPI_CFOP},
+            {"ipi_cfop",
+             new TF_Classificacao_Fiscal_Detalhe_IPI_CFOP(
+                 named<data::DataSource>(&d, "DS_IPI_CFOP"), &estadoIpi_, &d),
+             named<data::Query>(&d, "Q_IPI_CFOP")},
             {"pis_cofins_cfop",
-             new TF_ClassificacaoFiscalDetalhePISCOFINSCFOP(d.DS_CFOP_PIS_COFINS, regra(), &d),
-             d.Q_CFOP_PIS_COFINS},
+             new TF_ClassificacaoFiscalDetalhePISCOFINSCFOP(
+                 named<data::DataSource>(&d, "DS_CFOP_PIS_COFINS"), regra(), &d),
+             named<data::Query>(&d, "Q_CFOP_PIS_COFINS")},
             {"pis_cofins_cfop_fisica",
-             new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(d.ds_CFOP_PIS_COFINS_FISICA,
-                                                                  regra(), &d),
-             d.Q_CFOP_PIS_COFINS_FISICA},
+             new TF_ClassificacaoFiscalDetalhePISCOFINSCFOPFisica(
+                 named<data::DataSource>(&d, "ds_CFOP_PIS_COFINS_FISICA"), regra(), &d),
+             named<data::Query>(&d, "Q_CFOP_PIS_COFINS_FISICA")},
             {"cliente",
-             new TF_ClassificacaoFiscalDetalheCliente(d.DS_ClientePisCofins, regra(), &d),
-             d.Q_ClientePisCofins},
-            {"fcp", new TF_ClassificacaoFiscalDetalheFCP(d.DS_FundoCombatePobreza, &d),
-             d.Q_FundoCombatePobreza},
+             new TF_ClassificacaoFiscalDetalheCliente(
+                 named<data::DataSource>(&d, "DS_ClientePisCofins"), regra(), &d),
+             named<data::Query>(&d, "Q_ClientePisCofins")},
+            {"fcp",
+             new TF_ClassificacaoFiscalDetalheFCP(
+                 named<data::DataSource>(&d, "DS_FundoCombatePobreza"), &d),
+             named<data::Query>(&d, "Q_FundoCombatePobreza")},
             {"geracao_fcp", list_->geracaoFcp(), nullptr},
         };
         for (const Shot &shot : shots) {

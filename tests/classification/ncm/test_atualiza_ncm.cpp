@@ -5,6 +5,7 @@
 // each opening begins with that warning and the lists read the stored copy.
 #include "FormDriving.h"
 #include "TestHost.h"
+#include "Widgets.h"
 
 #include <classification/ClassificacaoFiscal.h>
 #include <classification/ClassificacaoFiscalAtualizaNCM.h>
@@ -22,6 +23,7 @@
 #include <QStyleOptionViewItem>
 
 using classification::TF_Classificacao_Fiscal_Atualiza_NCM;
+using fixtures::named;
 using formdriving::whenModal;
 
 namespace {
@@ -329,22 +331,23 @@ private slots:
                             "where id_classificacao_fiscal = 10"));
         classification::TF_Classificacao_Fiscal list;
         const auto dica = [&](int id) {
-            data::Query &q = *list.Q_Classificacao_Fiscal;
+            data::Query &q = *named<data::Query>(&list, "Q_Classificacao_Fiscal");
             if (!q.locate(QStringLiteral("ID_CLASSIFICACAO_FISCAL"), id))
                 return QStringLiteral("(no row)");
-            const QModelIndex i = list.DBGrid1->model()->index(q.currentRow(), 2);
+            const QModelIndex i =
+                named<dataui::Grid>(&list, "DBGrid1")->model()->index(q.currentRow(), 2);
             return i.data(Qt::ToolTipRole).toString() + u'|' +
                    i.data(Qt::BackgroundRole).value<QColor>().name();
         };
-        list.Q_Classificacao_Fiscal->open();
+        named<data::Query>(&list, "Q_Classificacao_Fiscal")->open();
         QCOMPARE(dica(29), QStringLiteral("NCM expirado em 31/03/2025|#ffd6d6")); // 7214.20.00
         QCOMPARE(dica(36), QStringLiteral("NCM expirado em 31/12/2016|#ffd6d6")); // 22029000
         QCOMPARE(dica(10), QStringLiteral("NCM não consta da tabela oficial|#ffecbe"));
         QCOMPARE(dica(4), QStringLiteral("|#000000"));  // in force
         QCOMPARE(dica(37), QStringLiteral("|#000000")); // chapter 22
         exec(QStringLiteral("delete from braxo_fis.ncm_ws"));
-        list.Q_Classificacao_Fiscal->close();
-        list.Q_Classificacao_Fiscal->open();
+        named<data::Query>(&list, "Q_Classificacao_Fiscal")->close();
+        named<data::Query>(&list, "Q_Classificacao_Fiscal")->open();
         QCOMPARE(dica(29), QStringLiteral("|#000000"));
         QCOMPARE(dica(10), QStringLiteral("|#000000"));
     }

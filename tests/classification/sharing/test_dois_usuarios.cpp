@@ -3,6 +3,7 @@
 // its own host database.
 #include "FormDriving.h"
 #include "TestHost.h"
+#include "Widgets.h"
 
 #include <classification/ClassificacaoFiscal.h>
 #include <classification/ClassificacaoFiscalDetalhe.h>
@@ -33,6 +34,7 @@ using classification::TF_Classificacao_Fiscal;
 using classification::TF_Classificacao_Fiscal_Detalhe;
 
 using namespace formdriving;
+using fixtures::named;
 
 namespace {
 
@@ -63,7 +65,7 @@ class TestDoisUsuarios : public QObject {
         return sql::scalar(*other_, sql,
                            id.isNull() ? QVariantMap{} : QVariantMap{{QStringLiteral("id"), id}});
     }
-    data::Query &lista() { return *list_->Q_Classificacao_Fiscal; }
+    data::Query &lista() { return *named<data::Query>(list_.get(), "Q_Classificacao_Fiscal"); }
     TF_Classificacao_Fiscal_Detalhe &detalhe() { return *list_->detalhe(); }
     data::Field &field(const char *name) { return lista().fieldByName(QString::fromLatin1(name)); }
     QWidget *memo() { return detalhe().findChild<QWidget *>(QStringLiteral("DBMemo1")); }
@@ -122,7 +124,7 @@ private slots:
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
             QApplication::setActiveWindow(&d); // as the window manager makes it
-            typeAndLeave(d.DBNumEdit1, QStringLiteral("12,5"));
+            typeAndLeave(named<dataui::DBNumEdit>(&d, "DBNumEdit1"), QStringLiteral("12,5"));
             sql::exec(
                 *other_,
                 QStringLiteral(
@@ -131,10 +133,11 @@ private slots:
                          QStringLiteral("Registro excluído por outro usuário.\nNada foi gravado.") +
                              kSimNao,
                          ui::Answer::No);
-            QTest::keyClick(d.DBNumEdit1, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(named<dataui::DBNumEdit>(&d, "DBNumEdit1"), Qt::Key_S,
+                            Qt::ControlModifier);
             QVERIFY(d.isVisible());
             QCOMPARE(lista().state(), data::DataSetState::Edit);
-            QCOMPARE(d.DBNumEdit1->value(), 12.5);
+            QCOMPARE(named<dataui::DBNumEdit>(&d, "DBNumEdit1")->value(), 12.5);
             QCOMPARE(
                 stored(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal where "
                                       "id_classificacao_fiscal = 9002"))
@@ -142,9 +145,11 @@ private slots:
                 0);
             // again, and this time read again: gone from the list, the form closes
             boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
-            QTest::keyClick(d.DBNumEdit1, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(named<dataui::DBNumEdit>(&d, "DBNumEdit1"), Qt::Key_S,
+                            Qt::ControlModifier);
         });
-        QTest::keyClick(list_->DBGrid1, Qt::Key_Return, Qt::AltModifier);
+        QTest::keyClick(named<dataui::Grid>(list_.get(), "DBGrid1"), Qt::Key_Return,
+                        Qt::AltModifier);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(u'\n')));
         QCOMPARE(lista().rowCount(), rows - 1);
@@ -172,7 +177,7 @@ private slots:
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
             QApplication::setActiveWindow(&d); // as the window manager makes it
-            typeAndLeave(d.DBNumEdit1, QStringLiteral("7,25"));
+            typeAndLeave(named<dataui::DBNumEdit>(&d, "DBNumEdit1"), QStringLiteral("7,25"));
             sql::exec(
                 *other_,
                 QStringLiteral("update braxo_fis.classificacao_fiscal set descricao = :d where "
@@ -181,7 +186,7 @@ private slots:
             boxes.expect(ui::PromptKind::YesNo, changed, ui::Answer::No);
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
             QVERIFY(d.isVisible());
-            QCOMPARE(d.DBNumEdit1->value(), 7.25);
+            QCOMPARE(named<dataui::DBNumEdit>(&d, "DBNumEdit1")->value(), 7.25);
             QCOMPARE(stored(QStringLiteral("select aliquota_ipi || '|' || descricao from "
                                            "braxo_fis.classificacao_fiscal "
                                            "where id_classificacao_fiscal = 19"))
@@ -191,9 +196,9 @@ private slots:
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
             QVERIFY(d.isVisible());
             QCOMPARE(lista().state(), data::DataSetState::Edit);
-            QCOMPARE(d.DBNumEdit1->value(), 6.5);
+            QCOMPARE(named<dataui::DBNumEdit>(&d, "DBNumEdit1")->value(), 6.5);
             QCOMPARE(qobject_cast<QPlainTextEdit *>(memo())->toPlainText(), theirs);
-            typeAndLeave(d.DBNumEdit1, QStringLiteral("7,25"));
+            typeAndLeave(named<dataui::DBNumEdit>(&d, "DBNumEdit1"), QStringLiteral("7,25"));
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         });
         QTest::mouseClick(list_->B_Altera, Qt::LeftButton);
@@ -217,14 +222,15 @@ private slots:
         locate(19);
         TF_Classificacao_Fiscal_Detalhe &d = detalhe();
         auto *fcp = qobject_cast<classification::TF_ClassificacaoFiscalDetalheFCP *>(
-            d.F_ClassificacaoFiscalDetalheFCP.data());
+            named<framework::TF_DetailGrid5>(&d, "F_ClassificacaoFiscalDetalheFCP"));
         QVERIFY(fcp);
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
             QApplication::setActiveWindow(&d); // as the window manager makes it
-            QVERIFY(d.Q_FundoCombatePobreza->locate(QStringLiteral("UF"), QStringLiteral("BA")));
+            QVERIFY(named<data::Query>(&d, "Q_FundoCombatePobreza")
+                        ->locate(QStringLiteral("UF"), QStringLiteral("BA")));
             onNextModal(&d, [&](QWidget *) {
-                typeAndLeave(fcp->dbeAliquotaFCP, QStringLiteral("3"));
+                typeAndLeave(named<QWidget>(fcp, "dbeAliquotaFCP"), QStringLiteral("3"));
                 sql::exec(*other_,
                           QStringLiteral(
                               "update braxo_fis.classificacao_fiscal_fcp set aliquota_icms = 20 "
@@ -237,13 +243,15 @@ private slots:
                     ui::Answer::No);
                 fcp->B_Grava->click();
                 QVERIFY(fcp->isVisible());
-                QCOMPARE(
-                    d.Q_FundoCombatePobreza->fieldByName(QStringLiteral("ALIQUOTA_FCP")).toDouble(),
-                    3.0);
+                QCOMPARE(named<data::Query>(&d, "Q_FundoCombatePobreza")
+                             ->fieldByName(QStringLiteral("ALIQUOTA_FCP"))
+                             .toDouble(),
+                         3.0);
                 boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
                 fcp->B_Sair->click();
             });
-            QTest::mouseClick(d.btnAlteraFundoCombatePobreza, Qt::LeftButton);
+            QTest::mouseClick(named<ui::SpeedButton>(&d, "btnAlteraFundoCombatePobreza"),
+                              Qt::LeftButton);
             d.B_Sair->click();
         });
         QTest::mouseClick(list_->B_Altera, Qt::LeftButton);
@@ -274,11 +282,12 @@ private slots:
                       "insert into braxo_fis.classificacao_fiscal_fcp (id_classificacao_fiscal, "
                       "uf, aliquota_fcp) values (:id, 'SP', 2)"),
                   {{QStringLiteral("id"), id}});
-        list_->DBGrid1->setFocus();
+        named<dataui::Grid>(list_.get(), "DBGrid1")->setFocus();
         for (int attempt = 0; attempt < 2; ++attempt) {
             ui::ScriptedPrompts boxes;
             boxes.expect(ui::PromptKind::YesNo, question, ui::Answer::Yes);
-            QTest::keyClick(list_->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+            QTest::keyClick(named<dataui::Grid>(list_.get(), "DBGrid1"), Qt::Key_Delete,
+                            Qt::ControlModifier);
             QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
             QCOMPARE(errors_.size(), attempt + 1);
             QCOMPARE(lista().rowCount(), rows);
@@ -333,7 +342,7 @@ private slots:
         qint64 waited = 0;
         whenModal(&d, [&] {
             QApplication::setActiveWindow(&d); // as the window manager makes it
-            typeAndLeave(d.DBNumEdit1, QStringLiteral("8"));
+            typeAndLeave(named<dataui::DBNumEdit>(&d, "DBNumEdit1"), QStringLiteral("8"));
             other_->begin();
             sql::exec(*other_, QStringLiteral(
                                    "update braxo_fis.classificacao_fiscal set descricao_sif = 'x' "
@@ -345,7 +354,7 @@ private slots:
             QCOMPARE(errors_, QStringList{kEmUso});
             QVERIFY(d.isVisible());
             QCOMPARE(lista().state(), data::DataSetState::Edit);
-            QCOMPARE(d.DBNumEdit1->value(), 8.0);
+            QCOMPARE(named<dataui::DBNumEdit>(&d, "DBNumEdit1")->value(), 8.0);
             // released while the save waits
             std::thread release([this] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -376,22 +385,24 @@ private slots:
         ui::ScriptedPrompts boxes;
         whenModal(g, [&] {
             QApplication::setActiveWindow(g);
-            typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("250"));
-            typeAndLeave(g->dbeClassificacaoFim, QStringLiteral("270"));
-            typeAndLeave(g->dbdtUF, QStringLiteral("RJ"));
-            typeAndLeave(g->dbeAliquotaFCP, QStringLiteral("1,5"));
+            typeAndLeave(named<QLineEdit>(g, "dbeClassificacaoIni"), QStringLiteral("250"));
+            typeAndLeave(named<QLineEdit>(g, "dbeClassificacaoFim"), QStringLiteral("270"));
+            typeAndLeave(named<QLineEdit>(g, "dbdtUF"), QStringLiteral("RJ"));
+            typeAndLeave(named<ui::NumEdit>(g, "dbeAliquotaFCP"), QStringLiteral("1,5"));
             other_->begin();
             sql::exec(*other_, QStringLiteral(
                                    "update braxo_fis.classificacao_fiscal set descricao_sif = 'x' "
                                    "where id_classificacao_fiscal = 1"));
             boxes.expect(ui::PromptKind::YesNo, {}, ui::Answer::Yes);
             boxes.expect(ui::PromptKind::Error, kEmUso);
-            QTest::keyClick(g->dbeAliquotaFCP, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(named<ui::NumEdit>(g, "dbeAliquotaFCP"), Qt::Key_S,
+                            Qt::ControlModifier);
             other_->rollback();
             QVERIFY(g->isVisible());
             g->B_Sair->click();
         });
-        QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+        QTest::mouseClick(named<ui::SpeedButton>(list_.get(), "B_FundoCombatePobreza"),
+                          Qt::LeftButton);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QCOMPARE(stored(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_fcp")),
                  before);
@@ -400,7 +411,7 @@ private slots:
     // The view-only user: the FCP generation is neither offered nor run.
     void generationNeedsTheInsertRight() {
         showList(QStringLiteral("CONSULTA"));
-        QVERIFY(!list_->B_FundoCombatePobreza->isEnabled());
+        QVERIFY(!named<ui::SpeedButton>(list_.get(), "B_FundoCombatePobreza")->isEnabled());
         const QVariant before =
             stored(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_fcp"));
         {
@@ -433,7 +444,7 @@ private slots:
         whenModal(&d, [&] {
             QApplication::setActiveWindow(&d);
             QVERIFY(!d.B_Grava->isEnabled());
-            typeAndLeave(d.DBNumEdit1, QStringLiteral("8"));
+            typeAndLeave(named<dataui::DBNumEdit>(&d, "DBNumEdit1"), QStringLiteral("8"));
             QVERIFY(!ui::guarded(&d, [&] { d.B_GravaClick(); }));
             QVERIFY(!ui::guarded(&d, [&] { d.B_NovoClick(); }));
             d.B_Sair->click();
@@ -460,21 +471,24 @@ private slots:
         ui::ScriptedPrompts boxes;
         whenModal(g, [&] {
             QApplication::setActiveWindow(g);
-            typeAndLeave(g->dbeClassificacaoIni, QStringLiteral("250"));
-            typeAndLeave(g->dbeClassificacaoFim, QStringLiteral("270"));
-            typeAndLeave(g->dbdtUF, QStringLiteral("RJ"));
-            typeAndLeave(g->dbeAliquotaFCP, QStringLiteral("2"));
-            typeAndLeave(g->dbeAliquotaICMS, QStringLiteral("1234"));
+            typeAndLeave(named<QLineEdit>(g, "dbeClassificacaoIni"), QStringLiteral("250"));
+            typeAndLeave(named<QLineEdit>(g, "dbeClassificacaoFim"), QStringLiteral("270"));
+            typeAndLeave(named<QLineEdit>(g, "dbdtUF"), QStringLiteral("RJ"));
+            typeAndLeave(named<ui::NumEdit>(g, "dbeAliquotaFCP"), QStringLiteral("2"));
+            typeAndLeave(named<ui::NumEdit>(g, "dbeAliquotaICMS"), QStringLiteral("1234"));
             boxes.expect(ui::PromptKind::Warning,
                          QStringLiteral("O valor 1.234,00 não cabe no campo Somente se "
                                         "Alíquota ICMS igual: o maior valor aceito é "
                                         "999,99."));
-            QTest::keyClick(g->dbeAliquotaFCP, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(named<ui::NumEdit>(g, "dbeAliquotaFCP"), Qt::Key_S,
+                            Qt::ControlModifier);
             QVERIFY(g->isVisible());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(g->dbeAliquotaICMS));
+            QCOMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget *>(named<ui::NumEdit>(g, "dbeAliquotaICMS")));
             g->B_Sair->click();
         });
-        QTest::mouseClick(list_->B_FundoCombatePobreza, Qt::LeftButton);
+        QTest::mouseClick(named<ui::SpeedButton>(list_.get(), "B_FundoCombatePobreza"),
+                          Qt::LeftButton);
         QVERIFY2(boxes.finished(), qPrintable(boxes.problems()));
         QCOMPARE(stored(QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal_fcp")),
                  before);
@@ -490,18 +504,19 @@ private slots:
         ui::ScriptedPrompts boxes;
         whenModal(&d, [&] {
             QApplication::setActiveWindow(&d); // as the window manager makes it
-            typeAndLeave(d.DBNumEdit1, QStringLiteral("123456"));
+            typeAndLeave(named<dataui::DBNumEdit>(&d, "DBNumEdit1"), QStringLiteral("123456"));
             QCOMPARE(errors_, QStringList{QStringLiteral(
                                   "O valor 123.456,00 não cabe no campo Alíquota: o maior "
                                   "valor aceito é 9.999,99.")});
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.DBNumEdit1));
-            QCOMPARE(d.DBNumEdit1->value(), 123456.0);
+            QCOMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget *>(named<dataui::DBNumEdit>(&d, "DBNumEdit1")));
+            QCOMPARE(named<dataui::DBNumEdit>(&d, "DBNumEdit1")->value(), 123456.0);
             QCOMPARE(field("ALIQUOTA_IPI").toDouble(), 6.5);
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
             QVERIFY(d.isVisible());
             QCOMPARE(errors_.size(), 2);
             QCOMPARE(errors_.last(), errors_.first());
-            typeAndLeave(d.DBNumEdit1, QStringLiteral("9999,99"));
+            typeAndLeave(named<dataui::DBNumEdit>(&d, "DBNumEdit1"), QStringLiteral("9999,99"));
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         });
         QTest::mouseClick(list_->B_Altera, Qt::LeftButton);

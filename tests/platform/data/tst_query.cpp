@@ -23,6 +23,7 @@ private slots:
     void openReadsFieldsAndRows();
     void navigationAndLocate();
     void paramsSurviveTextChange();
+    void emptyTextParamIsNull();
     void cachedUpdates_data();
     void cachedUpdates();
     void applyFollowsTheOrderOfChanges();
@@ -153,6 +154,38 @@ void TestQuery::navigationAndLocate() {
     QVERIFY(empty.eof() && empty.bof());
     QCOMPARE(empty.currentRow(), -1);
     QVERIFY(empty.fieldByName("NOME").isNull());
+}
+
+// A text parameter set to an empty text reaches the database as null, as
+// Oracle takes ''; so does an empty value of a number parameter.
+void TestQuery::emptyTextParamIsNull() {
+    data::Query q(QStringLiteral("Data_Base"));
+    q.setSql({"SELECT COUNT(*) N FROM DUAL WHERE :V IS NULL"});
+    struct Case {
+        data::ParamType type;
+        QVariant value;
+        int isNull;
+    };
+    const Case cases[] = {{data::ParamType::String, QStringLiteral(""), 1},
+                          {data::ParamType::String, QString(), 1},
+                          {data::ParamType::String, QStringLiteral("x"), 0},
+                          {data::ParamType::Memo, QStringLiteral(""), 1},
+                          {data::ParamType::Float, QStringLiteral(""), 1},
+                          {data::ParamType::Float, QStringLiteral("0"), 0}};
+    for (const Case &c : cases) {
+        q.close();
+        q.ParamByName("V").setDataType(c.type);
+        q.ParamByName("V").setValue(c.value);
+        q.open();
+        QVERIFY2(
+            q.fieldByName("N").toInt() == c.isNull,
+            qPrintable(
+                QStringLiteral("type %1, value '%2'").arg(int(c.type)).arg(c.value.toString())));
+    }
+    q.close();
+    q.ParamByName("V").setAsString(QStringLiteral(""));
+    q.open();
+    QCOMPARE(q.fieldByName("N").toInt(), 1);
 }
 
 void TestQuery::paramsSurviveTextChange() {

@@ -1013,12 +1013,39 @@ private slots:
         auto st = a_->prepare(QStringLiteral("select data, nome from braxo_fis.pai where id = 3"));
         QVERIFY(st->next());
         QCOMPARE(st->value(0).toDateTime(), when);
-        // binding an empty text binds null
+        // binding an empty text binds null, as Oracle stores ''; a null
+        // text, an empty one and an empty byte array alike
         auto nul = a_->prepare(QStringLiteral("select count(*) from dual where :v is null"));
-        nul->bind(QStringLiteral("v"), QString());
-        QCOMPARE(render(*nul), QStringLiteral("1"));
-        nul->bind(QStringLiteral("v"), QStringLiteral("x"));
-        QCOMPARE(render(*nul), QStringLiteral("0"));
+        for (const QVariant &empty :
+             {QVariant(QString()), QVariant(QStringLiteral("")), QVariant(QByteArray())}) {
+            nul->bind(QStringLiteral("v"), empty);
+            QVERIFY2(render(*nul) == QLatin1String("1"), empty.typeName());
+        }
+        for (const QVariant &given :
+             {QVariant(QStringLiteral("x")), QVariant(QStringLiteral(" ")), QVariant(0)}) {
+            nul->bind(QStringLiteral("v"), given);
+            QVERIFY2(render(*nul) == QLatin1String("0"), qPrintable(given.toString()));
+        }
+        // and an empty text written is stored null: refused by a NOT NULL
+        // column (ORA-01407), read back null from another
+        auto required =
+            a_->prepare(QStringLiteral("update braxo_fis.pai set nome = :n where id = 3"));
+        required->bind(QStringLiteral("n"), QStringLiteral(""));
+        try {
+            required->execute();
+            QFAIL("an empty text was written into a NOT NULL column");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.code(), 1407);
+        }
+        auto optional =
+            a_->prepare(QStringLiteral("update braxo_fis.filho set nome = :n where id = 10"));
+        optional->bind(QStringLiteral("n"), QStringLiteral(""));
+        QCOMPARE(optional->execute(), 1);
+        QCOMPARE(query(*a_, QStringLiteral("select count(*) from braxo_fis.filho where id = 10 "
+                                           "and nome is null")),
+                 QStringLiteral("1"));
+        optional->bind(QStringLiteral("n"), QStringLiteral("filho"));
+        QCOMPARE(optional->execute(), 1);
         QVERIFY_THROWS_EXCEPTION(sql::Error, nul->bind(QStringLiteral("outro"), 1));
         // comparing dates stored as text and a bound date
         QCOMPARE(query(*a_, QStringLiteral("select id from braxo_fis.pai where data >= :d"),
