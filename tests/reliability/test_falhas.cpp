@@ -9,16 +9,26 @@
 #include "FormDriving.h"
 
 #include <classification/ClassificacaoFiscal.h>
+#include <classification/ClassificacaoFiscalAtualizaNCM.h>
+#include <classification/ClassificacaoFiscalCEST.h>
 #include <classification/ClassificacaoFiscalDetalhe.h>
 #include <classification/ClassificacaoFiscalDetalheGeracaoFCP.h>
+#include <classification/ImportacaoNCM.h>
 #include <framework/Lookups.h>
 
 #include <data/Query.h>
+#include <dataui/Grid.h>
 #include <ui/FormChrome.h>
 #include <ui/NumEdit.h>
+#include <ui/PageControl.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 
 using namespace falhas;
@@ -65,6 +75,8 @@ struct Tentativa {
     // the screen keeps, then writes again without a fault.
     void grava(const std::function<void()> &write, const std::function<bool()> &typed = {}) {
         ran = true;
+        e.respostas.errors.clear(); // what came before the write is not its concern
+        e.handled.clear();
         before = state();
         e.faulty->clear();
         if (onCommit)
@@ -261,6 +273,161 @@ void geraFcp(Tentativa &t) {
     QTest::mouseClick(botao(list.get(), "B_FundoCombatePobreza"), Qt::LeftButton);
 }
 
+// Clicks the check box of a grid row's cell.
+void clicaMarca(dataui::Grid *grid, int row, const char *field) {
+    const QModelIndex i =
+        grid->model()->index(row, grid->findColumn(QLatin1String(field))->index());
+    grid->scrollTo(i);
+    QStyleOptionViewItem opt;
+    opt.initFrom(grid);
+    opt.rect = grid->visualRect(i);
+    opt.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QVariant align = i.data(Qt::TextAlignmentRole);
+    if (align.isValid())
+        opt.displayAlignment = Qt::Alignment(align.toInt());
+    const QRect box =
+        grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, grid);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+int linhaDe(data::Query *q, const char *field, const QVariant &value) {
+    const int col = q->fieldByName(QLatin1String(field)).index();
+    for (int r = 0; r < q->rowCount(); ++r)
+        if (q->value(r, col).toString() == value.toString())
+            return r;
+    return -1;
+}
+
+// The CEST correction applied to the rows marked at opening; each row
+// commits by itself.
+void aplicaCest(Tentativa &t) {
+    classification::TF_Classificacao_Fiscal_CEST dialog;
+    auto *lista = achar<data::Query>(&dialog, "Q_CEST_NCM");
+    whenModal(
+        &dialog,
+        [&] {
+            QTRY_VERIFY(lista->isActive());
+            t.grava([&] { QTest::mouseClick(botao(&dialog, "btnAtualizar"), Qt::LeftButton); });
+            dialog.hide();
+        },
+        true);
+    ui::runModal(&dialog);
+}
+
+QJsonObject ncmObjeto(const QString &code, const QString &description, const char *stamp) {
+    QString formatted = code;
+    formatted.insert(6, u'.').insert(4, u'.');
+    return QJsonObject{{"ncm", code},
+                       {"ncm_formatado", formatted},
+                       {"descricao", description},
+                       {"inicio_vigencia", "2022-04-01 00:00:00"},
+                       {"fim_vigencia", "null"},
+                       {"codigo_situacao_pc_fisica", "01"},
+                       {"aliquota_pis_fisica", "1.65"},
+                       {"aliquota_cofins_fisica", "7.6"},
+                       {"data_ultima_atualizacao", QString::fromLatin1(stamp)}};
+}
+
+// A service answer of two batches: new NCMs and stored ones changed.
+QString respostaServico() {
+    QJsonArray first, second;
+    for (int i = 0; i < 6; ++i)
+        first.append(ncmObjeto(QStringLiteral("990100%1").arg(i, 2, 10, QLatin1Char('0')),
+                               QStringLiteral("Produto de teste %1").arg(i),
+                               "2026-01-10 08:00:00"));
+    second.append(
+        ncmObjeto(QStringLiteral("18063110"), QStringLiteral("Chocolate"), "2026-01-11 09:30:15"));
+    second.append(ncmObjeto(QStringLiteral("17049010"), QStringLiteral("Chocolate branco"),
+                            "2026-01-11 09:30:15"));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"result", QJsonArray{first, second}}}).toJson());
+}
+
+QByteArray arquivoOficial() {
+    QJsonArray items;
+    for (int i = 0; i < 6; ++i)
+        items.append(
+            QJsonObject{{"Codigo", QStringLiteral("9902.00.%1").arg(i, 2, 10, QLatin1Char('0'))},
+                        {"Descricao", QStringLiteral("-- Item %1").arg(i)},
+                        {"Data_Inicio", "01/04/2022"},
+                        {"Data_Fim", "31/12/9999"},
+                        {"Tipo_Ato", "Res Camex"},
+                        {"Numero_Ato", "272"},
+                        {"Ano_Ato", "2021"}});
+    return QJsonDocument(QJsonObject{{"Data_Ultima_Atualizacao_NCM", "Vigente em 03/04/2026"},
+                                     {"Ato", "Resolução Gecex nº 272/2021"},
+                                     {"Nomenclaturas", items}})
+        .toJson();
+}
+
+// The NCM import as the list's command runs it: a failure goes to the
+// error dialog.
+void importa(Tentativa &t, const std::function<void(classification::ImportacaoNCM &)> &run) {
+    classification::ImportacaoNCM imp;
+    t.grava([&] {
+        ui::guarded(nullptr, [&] {
+            imp.abreNCM_WS();
+            run(imp);
+        });
+    });
+}
+
+const QString kEstadoNcm =
+    QStringLiteral("select ncm, ncm_formatado, descricao, inicio_vigencia, fim_vigencia, "
+                   "codigo_situacao_pc_fisica, aliquota_pis_fisica, aliquota_cofins_fisica, "
+                   "data_ultima_atualizacao from braxo_fis.ncm_ws order by 1");
+
+// The NCM table update: page 1 includes a classification for a new NCM and
+// updates the validity of another; page 2 moves a product and its
+// material to a classification in force.
+void atualizaNcm(Tentativa &t, int page) {
+    classification::TF_Classificacao_Fiscal_Atualiza_NCM dialog;
+    auto *lista1 = achar<data::Query>(&dialog, "Q_NCM_Divergente");
+    auto *lista2 = achar<data::Query>(&dialog, "Q_NCM_Expirado");
+    auto *paginas = achar<ui::PageControl>(&dialog, "pgnAtualizaNCM");
+    whenModal(
+        &dialog,
+        [&] {
+            QTRY_VERIFY(lista1->isActive() && lista2->isActive());
+            if (page == 1) {
+                auto *grid = achar<dataui::Grid>(&dialog, "grdNCMDivergente");
+                clicaMarca(grid, linhaDe(lista1, "NCM_FORMATADO", QStringLiteral("0402.21.10")),
+                           "APLICAR");
+                clicaMarca(grid, linhaDe(lista1, "ID_CLASSIFICACAO_FISCAL", 29), "APLICAR");
+                t.grava([&] {
+                    QVERIFY(paginas->requestPage(0));
+                    QTest::mouseClick(botao(&dialog, "btnAtualizar"), Qt::LeftButton);
+                });
+            } else {
+                QVERIFY(paginas->requestPage(1));
+                auto *grid = achar<dataui::Grid>(&dialog, "grdNCMExpirado");
+                const int row = linhaDe(lista2, "CODIGO", QStringLiteral("PRD0004"));
+                formdriving::answerLookup(&dialog, 15);
+                const QModelIndex i = grid->model()->index(
+                    row, grid->findColumn(QStringLiteral("ID_CLASSIFICACAO_SUGERIDO"))->index());
+                grid->scrollTo(i);
+                const QRect cell = grid->visualRect(i);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                  QPoint(cell.right() - 4, cell.center().y()));
+                QTRY_COMPARE(
+                    lista2
+                        ->value(row,
+                                lista2->fieldByName(QStringLiteral("ID_CLASSIFICACAO_SUGERIDO"))
+                                    .index())
+                        .toInt(),
+                    15);
+                clicaMarca(grid, row, "APLICAR");
+                t.grava([&] {
+                    QVERIFY(paginas->requestPage(1));
+                    QTest::mouseClick(botao(&dialog, "btnAtualizar"), Qt::LeftButton);
+                });
+            }
+            dialog.hide();
+        },
+        true);
+    ui::runModal(&dialog);
+}
+
 const QMap<QString, Caminho> &caminhos() {
     static const QMap<QString, Caminho> all = {
         {QStringLiteral("save with pending child rows"),
@@ -298,6 +465,46 @@ const QMap<QString, Caminho> &caminhos() {
           }}},
         {QStringLiteral("delete a classification"),
          {QStringLiteral("ADMIN"), Modo::Tudo, estadoClassificacao(9003), exclui}},
+        {QStringLiteral("CEST correction"),
+         {QStringLiteral("FISCAL"),
+          Modo::PorLinha,
+          {QStringLiteral("select id_classificacao_fiscal, codigo_cest from "
+                          "braxo_fis.classificacao_fiscal order by 1")},
+          aplicaCest}},
+        {QStringLiteral("NCM import, service answer"),
+         {QStringLiteral("ADMIN"),
+          Modo::PorLinha,
+          {kEstadoNcm},
+          [](Tentativa &t) {
+              importa(
+                  t, [](classification::ImportacaoNCM &imp) { imp.importaNCM(respostaServico()); });
+          }}},
+        {QStringLiteral("NCM import, official file"),
+         {QStringLiteral("ADMIN"),
+          Modo::PorLinha,
+          {kEstadoNcm},
+          [](Tentativa &t) {
+              importa(t, [](classification::ImportacaoNCM &imp) {
+                  imp.importaArquivoOficial(arquivoOficial());
+              });
+          }}},
+        {QStringLiteral("NCM update, classifications"),
+         {QStringLiteral("ADMIN"),
+          Modo::PorLinha,
+          {QStringLiteral("select codigo_ncm, descricao, inicio_vigencia, fim_vigencia from "
+                          "braxo_fis.classificacao_fiscal where codigo_ncm = '0402.21.10'"),
+           QStringLiteral("select id_classificacao_fiscal, fim_vigencia from "
+                          "braxo_fis.classificacao_fiscal where id_classificacao_fiscal = 29")},
+          [](Tentativa &t) { atualizaNcm(t, 1); }}},
+        {QStringLiteral("NCM update, materials and products"),
+         {QStringLiteral("ADMIN"),
+          Modo::PorLinha,
+          {QStringLiteral("select codigo_produto, id_classificacao_fiscal from braxo_ven.produto "
+                          "where codigo_produto = 'PRD0004'"),
+           QStringLiteral("select m.codigo_material, m.id_classificacao_fiscal from "
+                          "braxo_mat.material m join braxo_ven.produto p on p.codigo_material = "
+                          "m.codigo_material where p.codigo_produto = 'PRD0004'")},
+          [](Tentativa &t) { atualizaNcm(t, 2); }}},
         {QStringLiteral("FCP generation"),
          {QStringLiteral("FISCAL"),
           Modo::Tudo,
@@ -353,6 +560,9 @@ class TestFalhas : public QObject {
 private slots:
     void initTestCase() {
         modelo_ = std::make_unique<Modelo>();
+        // the NCM update reads the stored list, without the service
+        modelo_->prepara(
+            {QStringLiteral("update braxo.config_braxo set url_base_webservice_fiscal = null")});
         modelo_->prepara({QStringLiteral(
             "insert into braxo_fis.classificacao_fiscal (id_classificacao_fiscal, descricao, "
             "codigo_ncm) values (9003, 'Pastilha', '1704.90.90')")});
