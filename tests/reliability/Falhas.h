@@ -78,6 +78,7 @@ public:
         return target;
     }
     QString dir() const { return dir_.path(); }
+    QString file() const { return file_; }
 
     std::shared_ptr<sql::Routines> routines = hostdb::makeRoutines();
 
@@ -91,14 +92,17 @@ private:
 // and what the user was told.
 struct Execucao {
     Execucao(Modelo &modelo, const QString &login, Respostas &boxes)
+        : Execucao(modelo.copia(), modelo.routines, login, boxes) {}
+    Execucao(const QString &fileName, std::shared_ptr<sql::Routines> routines, const QString &login,
+             Respostas &boxes)
         : respostas(boxes) {
         respostas.errors.clear();
         respostas.informations.clear();
         respostas.questions.clear();
-        file = modelo.copia();
-        inner = hostdb::openHostSession(file, modelo.routines, login);
+        file = fileName;
+        inner = hostdb::openHostSession(file, routines, login);
         faulty = std::make_unique<sql::FaultySession>(*inner);
-        observer = hostdb::openHostSession(file, modelo.routines, QStringLiteral("ADMIN"));
+        observer = hostdb::openHostSession(file, routines, QStringLiteral("ADMIN"));
         module::DBSync(faulty->handle());
         ui::setErrorHandler([this](QObject *, const std::exception &e) {
             QString text = QString::fromUtf8(e.what());

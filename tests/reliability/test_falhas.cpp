@@ -14,6 +14,7 @@
 #include <classification/ClassificacaoFiscalDetalhe.h>
 #include <classification/ClassificacaoFiscalDetalheGeracaoFCP.h>
 #include <classification/ImportacaoNCM.h>
+#include <classification/ServicoNCM.h>
 #include <framework/Lookups.h>
 
 #include <data/Query.h>
@@ -27,9 +28,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
+
+#include <sqlite3.h>
+
+#include <cstdio>
 
 using namespace falhas;
 using formdriving::onNextModal;
@@ -532,8 +541,131 @@ bool cadaLinhaVelhaOuNova(const QStringList &before, const QStringList &whole,
     return true;
 }
 
+// ---- killed in the middle -------------------------------------------------------------
+
+// The real NCM list as the service answers it (batches of 1,000).
+QByteArray respostaListaReal() {
+    QFile csv(qEnvironmentVariable("FISCAL_SHARED_DATA") + QStringLiteral("/ncm.csv"));
+    if (!csv.open(QIODevice::ReadOnly))
+        return {};
+    csv.readLine();
+    QJsonArray batches, batch;
+    QSet<QString> seen;
+    while (!csv.atEnd()) {
+        const QString line = QString::fromUtf8(csv.readLine()).trimmed();
+        // code,formatted,ex_tipi,"description",...
+        QStringList fields;
+        QString field;
+        bool quoted = false;
+        for (QChar c : line) {
+            if (c == u'"')
+                quoted = !quoted;
+            else if (c == u',' && !quoted) {
+                fields << field;
+                field.clear();
+            } else
+                field += c;
+        }
+        fields << field;
+        if (fields.size() < 4 || !fields[2].isEmpty() || seen.contains(fields[0]))
+            continue;
+        seen.insert(fields[0]);
+        QJsonObject o = ncmObjeto(fields[0], fields[3], "2026-01-10 08:00:00");
+        o[QStringLiteral("ncm_formatado")] = fields[1];
+        batch.append(o);
+        if (batch.size() == 1000) {
+            batches.append(batch);
+            batch = {};
+        }
+    }
+    if (!batch.isEmpty())
+        batches.append(batch);
+    return QJsonDocument(QJsonObject{{"result", batches}}).toJson(QJsonDocument::Compact);
+}
+
+// The import of the service's answer, as the list's "NCM" command runs it.
+void importaDoServico(Tentativa &t) {
+    classification::ImportacaoNCM imp;
+    t.grava([&] {
+        ui::guarded(nullptr, [&] {
+            QString body, status;
+            classification::consultaServicoNCM(body, status);
+            if (status != QLatin1String("OK"))
+                throw data::Error(status);
+            imp.abreNCM_WS();
+            imp.importaNCM(body);
+        });
+    });
+}
+
+struct Morte {
+    QString login;
+    Modo modo;
+    QStringList estado;
+    std::function<void(Tentativa &)> opera;
+};
+
+const QMap<QString, Morte> &mortais() {
+    static const QMap<QString, Morte> all = {
+        {QStringLiteral("save with pending child rows"),
+         {QStringLiteral("FISCAL"), Modo::Tudo, estadoClassificacao(19), gravaComFilhos}},
+        {QStringLiteral("NCM import of the real list"),
+         {QStringLiteral("ADMIN"), Modo::Tudo, {kEstadoNcm}, importaDoServico}},
+        {QStringLiteral("CEST correction of 5,000 rows"),
+         {QStringLiteral("FISCAL"),
+          Modo::PorLinha,
+          {QStringLiteral("select id_classificacao_fiscal, codigo_cest from "
+                          "braxo_fis.classificacao_fiscal order by 1")},
+          aplicaCest}},
+    };
+    return all;
+}
+
+// The child process: runs one path on a database, killed at statement `at`
+// (0: never, -1: at the commit); prints how many statements it ran.
+int filho(const QString &path, const QString &file, int at) {
+    module::loadHooks().createLookups = &framework::createLookupDialogs;
+    module::loadHooks().releaseLookups = &framework::releaseLookupDialogs;
+    auto routines = hostdb::makeRoutines();
+    sql::setDefaultRoutines(routines);
+    Respostas respostas;
+    const Morte &m = mortais()[path];
+    Execucao e(file, routines, m.login, respostas);
+    Tentativa t(e);
+    t.fault = at == 0 ? sql::Fault::None : sql::Fault::Kill;
+    t.at = std::max(at, 0);
+    t.onCommit = at < 0;
+    t.estado = m.estado;
+    m.opera(t);
+    std::printf("statements %d\n", t.statements);
+    std::fflush(stdout);
+    return t.ran && e.handled.isEmpty() && respostas.errors.isEmpty() ? 0 : 2;
+}
+
+// What SQLite itself says of a database file.
+QString integridade(const QString &file) {
+    sqlite3 *db = nullptr;
+    QString out;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return QStringLiteral("cannot open");
+    }
+    for (const char *check : {"PRAGMA integrity_check", "PRAGMA foreign_key_check"}) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, check, -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) +
+                   u';';
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
 int totalRuns = 0;
 int totalFaults = 0;
+int totalKills = 0;
 
 } // namespace
 
@@ -557,7 +689,147 @@ class TestFalhas : public QObject {
         return t;
     }
 
+    // Runs the child on file; its exit, what it printed.
+    std::pair<QProcess::ExitStatus, QString> filhoEm(const QString &path, const QString &file,
+                                                     int at, const QString &settings) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BRAXO_SETTINGS_FILE"), settings);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--filho"), path, file, QString::number(at)});
+        if (!child.waitForFinished(120000))
+            child.kill();
+        return {child.exitStatus(), QString::fromUtf8(child.readAllStandardOutput()) +
+                                        QString::fromUtf8(child.readAllStandardError())};
+    }
+
 private slots:
+    // Each path is killed (SIGKILL) 20 times at a statement drawn at
+    // random (and at its commit): the file passes SQLite's integrity and
+    // foreign-key checks and holds the path's write whole or not at all.
+    void mortes_data() {
+        QTest::addColumn<QString>("caminho");
+        for (const QString &name : mortais().keys())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void mortes() {
+        QFETCH(QString, caminho);
+        const Morte &m = mortais()[caminho];
+        Modelo modelo;
+        const QString settings = modelo.dir() + QStringLiteral("/filho.ini");
+        {
+            QSettings ini(settings, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("database/synchronous"), QStringLiteral("NORMAL"));
+            ini.setValue(QLatin1String(classification::ServicoFiscalConfig::kUserKey),
+                         QStringLiteral("QuintrelDesktopApplication"));
+            ini.setValue(QLatin1String(classification::ServicoFiscalConfig::kPasswordKey),
+                         QStringLiteral("SENHADOSERVICO0123456789ABCDE"));
+        }
+        std::unique_ptr<QProcess> service;
+        if (caminho.startsWith(QLatin1String("NCM"))) {
+            const QString answer = modelo.dir() + QStringLiteral("/resposta.json");
+            const QByteArray body = respostaListaReal();
+            QVERIFY2(body.size() > 1000000, "no real NCM list (FISCAL_SHARED_DATA)");
+            QFile f(answer);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(body);
+            f.close();
+            const QString serviceIni = modelo.dir() + QStringLiteral("/servico.ini");
+            {
+                QSettings ini(serviceIni, QSettings::IniFormat);
+                ini.setValue(QStringLiteral("service/user"),
+                             QStringLiteral("QuintrelDesktopApplication"));
+                ini.setValue(QStringLiteral("service/password"),
+                             QStringLiteral("SENHADOSERVICO0123456789ABCDE"));
+            }
+            service = std::make_unique<QProcess>();
+            service->start(qEnvironmentVariable("FISCAL_BIN") + QStringLiteral("/fiscal-service"),
+                           {QStringLiteral("--port"), QStringLiteral("0"),
+                            QStringLiteral("--answer"), answer, QStringLiteral("--settings"),
+                            serviceIni});
+            QVERIFY(service->waitForStarted());
+            QVERIFY(service->waitForReadyRead(10000));
+            const QString line = QString::fromUtf8(service->readLine()).trimmed();
+            QVERIFY2(line.startsWith(QLatin1String("fiscal-service: http://127.0.0.1:")),
+                     qPrintable(line));
+            modelo.prepara({QStringLiteral("update braxo.config_braxo set "
+                                           "url_base_webservice_fiscal = '%1'")
+                                .arg(line.section(u' ', 1))});
+        }
+        if (caminho.startsWith(QLatin1String("CEST"))) {
+            // 5,000 classifications whose CEST is not permitted for their NCM
+            auto s =
+                hostdb::openHostSession(modelo.file(), modelo.routines, QStringLiteral("ADMIN"));
+            s->begin();
+            auto ins = s->prepare(QStringLiteral(
+                "insert into braxo_fis.classificacao_fiscal (id_classificacao_fiscal, "
+                "codigo_classificacao, descricao, codigo_ncm, codigo_cest) select :id, :id, "
+                "descricao || ' ' || :id, codigo_ncm, codigo_cest from "
+                "braxo_fis.classificacao_fiscal where id_classificacao_fiscal = 3"));
+            for (int i = 0; i < 5000; ++i) {
+                ins->reset();
+                ins->bind(QStringLiteral("id"), 200000 + i);
+                ins->execute();
+            }
+            s->commit();
+        }
+        auto estado = [&](const QString &file) {
+            auto s = hostdb::openHostSession(file, modelo.routines, QStringLiteral("ADMIN"));
+            QStringList out;
+            for (const QString &q : m.estado)
+                out << linhas(*s, q);
+            return out;
+        };
+
+        // once to its end: how many statements, and the whole write
+        const QString cleanFile = modelo.copia();
+        const QStringList before = estado(cleanFile);
+        const auto [cleanExit, cleanOut] = filhoEm(caminho, cleanFile, 0, settings);
+        QVERIFY2(cleanExit == QProcess::NormalExit &&
+                     cleanOut.contains(QLatin1String("statements")),
+                 qPrintable(cleanOut));
+        const int statements =
+            cleanOut.section(QStringLiteral("statements "), 1).section(u'\n', 0, 0).toInt();
+        QVERIFY(statements > 0);
+        const QStringList whole = estado(cleanFile);
+        QVERIFY(whole != before);
+
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        int kills = 0;
+        for (int i = 0; i < 20; ++i) {
+            // every fifth at the commit, where the path commits through the session
+            const int at = i % 5 == 4 && m.modo == Modo::Tudo
+                               ? -1
+                               : 1 + int(random.bounded(quint32(statements)));
+            const QString where = QStringLiteral("%1, kill %2 at %3 (seed %4)")
+                                      .arg(caminho)
+                                      .arg(i)
+                                      .arg(at < 0 ? QStringLiteral("commit") : QString::number(at))
+                                      .arg(seed);
+            const QString file = modelo.copia();
+            const auto [exit, out] = filhoEm(caminho, file, at, settings);
+            QVERIFY2(exit == QProcess::CrashExit, qPrintable(where + QStringLiteral(": ") + out));
+            ++kills;
+            QCOMPARE(integridade(file), QStringLiteral("ok;"));
+            const QStringList after = estado(file);
+            if (m.modo == Modo::Tudo)
+                QVERIFY2(after == before || after == whole,
+                         qPrintable(where + QStringLiteral(": half written")));
+            else
+                QVERIFY2(cadaLinhaVelhaOuNova(before, whole, after),
+                         qPrintable(where + QStringLiteral(": a row half written")));
+            QFile::remove(file);
+        }
+        totalKills += kills;
+        if (service) {
+            service->kill();
+            service->waitForFinished();
+        }
+    }
+
     void initTestCase() {
         modelo_ = std::make_unique<Modelo>();
         // the NCM update reads the stored list, without the service
@@ -571,7 +843,8 @@ private slots:
     }
 
     void cleanupTestCase() {
-        qInfo("write paths x faults: %d runs, %d faults struck", totalRuns, totalFaults);
+        qInfo("write paths x faults: %d runs, %d faults struck; %d kills", totalRuns, totalFaults,
+              totalKills);
     }
 
     void caminho_data() {
@@ -644,5 +917,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFalhas)
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--filho") == 0)
+        return filho(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                     std::atoi(argv[4]));
+    TestFalhas test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_falhas.moc"
