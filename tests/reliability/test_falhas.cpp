@@ -611,6 +611,26 @@ const QMap<QString, Morte> &mortais() {
          {QStringLiteral("FISCAL"), Modo::Tudo, estadoClassificacao(19), gravaComFilhos}},
         {QStringLiteral("NCM import of the real list"),
          {QStringLiteral("ADMIN"), Modo::Tudo, {kEstadoNcm}, importaDoServico}},
+        {QStringLiteral("FCP generation"),
+         {QStringLiteral("FISCAL"),
+          Modo::Tudo,
+          {QStringLiteral("select id_classificacao_fiscal, uf, aliquota_fcp from "
+                          "braxo_fis.classificacao_fiscal_fcp order by 1, 2")},
+          geraFcp}},
+        {QStringLiteral("NCM import, service answer"),
+         {QStringLiteral("ADMIN"),
+          Modo::Tudo,
+          {kEstadoNcm},
+          [](Tentativa &t) {
+              importa(
+                  t, [](classification::ImportacaoNCM &imp) { imp.importaNCM(respostaServico()); });
+          }}},
+        {QStringLiteral("CEST correction"),
+         {QStringLiteral("FISCAL"),
+          Modo::PorLinha,
+          {QStringLiteral("select id_classificacao_fiscal, codigo_cest from "
+                          "braxo_fis.classificacao_fiscal order by 1")},
+          aplicaCest}},
         {QStringLiteral("CEST correction of 5,000 rows"),
          {QStringLiteral("FISCAL"),
           Modo::PorLinha,
@@ -638,6 +658,8 @@ int filho(const QString &path, const QString &file, int at) {
     t.estado = m.estado;
     m.opera(t);
     std::printf("statements %d\n", t.statements);
+    for (const QString &message : e.mensagens())
+        std::printf("message %s\n", qPrintable(QString(message).replace(u'\n', u' ')));
     std::fflush(stdout);
     return t.ran && e.handled.isEmpty() && respostas.errors.isEmpty() ? 0 : 2;
 }
@@ -710,8 +732,9 @@ private slots:
     // foreign-key checks and holds the path's write whole or not at all.
     void mortes_data() {
         QTest::addColumn<QString>("caminho");
-        for (const QString &name : mortais().keys())
-            QTest::newRow(qPrintable(name)) << name;
+        for (const char *name : {"save with pending child rows", "NCM import of the real list",
+                                 "CEST correction of 5,000 rows"})
+            QTest::newRow(name) << QString::fromLatin1(name);
     }
 
     void mortes() {
@@ -827,6 +850,67 @@ private slots:
         if (service) {
             service->kill();
             service->waitForFinished();
+        }
+    }
+
+    // Two sessions (two processes) run tools on one database at once: they
+    // take turns on the write lock, and the file ends as when they run one
+    // after the other, without a duplicate or a lost row; a session that
+    // had to give up says so in Portuguese.
+    void simultaneas_data() {
+        QTest::addColumn<QString>("primeiro");
+        QTest::addColumn<QString>("segundo");
+        QTest::newRow("two FCP generations") << "FCP generation"
+                                             << "FCP generation";
+        QTest::newRow("two NCM imports") << "NCM import, service answer"
+                                         << "NCM import, service answer";
+        QTest::newRow("CEST correction beside a save") << "CEST correction"
+                                                       << "save with pending child rows";
+    }
+
+    void simultaneas() {
+        QFETCH(QString, primeiro);
+        QFETCH(QString, segundo);
+        const QString settings = modelo_->dir() + QStringLiteral("/simultaneas.ini");
+        QSettings(settings, QSettings::IniFormat)
+            .setValue(QStringLiteral("database/synchronous"), QStringLiteral("NORMAL"));
+        const QStringList queries = mortais()[primeiro].estado + mortais()[segundo].estado;
+        auto estado = [&](const QString &file) {
+            auto s = hostdb::openHostSession(file, modelo_->routines, QStringLiteral("ADMIN"));
+            QStringList out;
+            for (const QString &q : queries)
+                out << linhas(*s, q);
+            return out;
+        };
+        // one after the other
+        const QString sequential = modelo_->copia();
+        QCOMPARE(filhoEm(primeiro, sequential, 0, settings).first, QProcess::NormalExit);
+        QCOMPARE(filhoEm(segundo, sequential, 0, settings).first, QProcess::NormalExit);
+        const QStringList expected = estado(sequential);
+        // at once, a few times (the order they meet the lock in varies)
+        for (int round = 0; round < 3; ++round) {
+            const QString file = modelo_->copia();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("BRAXO_SETTINGS_FILE"), settings);
+            QProcess a, b;
+            for (auto [child, path] : {std::pair{&a, primeiro}, std::pair{&b, segundo}}) {
+                child->setProcessEnvironment(env);
+                child->start(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--filho"), path, file, QStringLiteral("0")});
+            }
+            QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
+            for (QProcess *child : {&a, &b}) {
+                const QString out = QString::fromUtf8(child->readAllStandardOutput());
+                QVERIFY2(child->exitStatus() == QProcess::NormalExit, qPrintable(out));
+                // a session that gave up names the cause; none fails otherwise
+                for (const QString &line : out.split(u'\n'))
+                    if (line.startsWith(QLatin1String("message ")))
+                        QVERIFY2(line.contains(QLatin1String("em uso por outro usuário")),
+                                 qPrintable(out));
+            }
+            QCOMPARE(integridade(file), QStringLiteral("ok;"));
+            const QStringList got = estado(file);
+            QVERIFY2(got == expected, qPrintable(got.join(u'\n')));
         }
     }
 
