@@ -28,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -72,6 +73,7 @@ struct Tentativa {
     QStringList before, afterFault, afterRetry, messages;
     bool typedKept = true;
     bool inTransactionAfter = false;
+    bool retryDone = true; // what the path itself sees of the next try
 
     QStringList state() {
         QStringList out;
@@ -114,6 +116,7 @@ struct Caminho {
     Modo modo = Modo::Tudo;
     QStringList estado;
     std::function<void(Tentativa &)> opera;
+    bool escreve = true; // false: a check that only reads (nothing may change)
 };
 
 // ---- the paths --------------------------------------------------------------------------
@@ -437,10 +440,39 @@ void atualizaNcm(Tentativa &t, int page) {
     ui::runModal(&dialog);
 }
 
+// The filter's check of a criterion typed into the list's filter: the
+// dialog stays with the criterion after a failure, and the next try
+// filters the list.
+void filtra(Tentativa &t) {
+    auto list = lista(0);
+    auto *q = achar<data::Query>(list.get(), "Q_Classificacao_Fiscal");
+    const QString criterio = QStringLiteral("ALIQUOTA_IPI > 5");
+    onNextModal(list.get(), [&](QWidget *w) {
+        auto *memo = achar<QPlainTextEdit>(w, "MemoWhere");
+        memo->setPlainText(criterio);
+        t.grava([&] { QTest::mouseClick(botao(w, "B_OK"), Qt::LeftButton); },
+                [&] { return w->isVisible() && memo->toPlainText() == criterio; });
+    });
+    QTest::mouseClick(botao(list.get(), "B_Filtro"), Qt::LeftButton);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    t.retryDone =
+        q->isActive() &&
+        q->rowCount() == sql::scalar(*t.e.observer, QStringLiteral("select count(*) from "
+                                                                   "braxo_fis.classificacao_fiscal "
+                                                                   "where aliquota_ipi > 5"))
+                             .toInt();
+}
+
 const QMap<QString, Caminho> &caminhos() {
     static const QMap<QString, Caminho> all = {
         {QStringLiteral("save with pending child rows"),
          {QStringLiteral("FISCAL"), Modo::Tudo, estadoClassificacao(19), gravaComFilhos}},
+        {QStringLiteral("filter's check"),
+         {QStringLiteral("FISCAL"),
+          Modo::Tudo,
+          {QStringLiteral("select count(*) from braxo_fis.classificacao_fiscal")},
+          filtra,
+          false}},
         {QStringLiteral("IPI by CFOP editor"),
          {QStringLiteral("FISCAL"), Modo::Tudo, estadoClassificacao(19),
           [](Tentativa &t) {
@@ -948,7 +980,7 @@ private slots:
                  qPrintable((clean->e.respostas.errors + clean->e.handled).join(u'\n')));
         const QStringList before = clean->before;
         const QStringList whole = clean->afterFault;
-        QVERIFY2(whole != before,
+        QVERIFY2(whole != before || !c.escreve,
                  qPrintable(QStringLiteral("the write changed nothing (%1 statements; asked %2)")
                                 .arg(clean->statements)
                                 .arg(clean->e.respostas.questions.join(u'/'))));
@@ -994,6 +1026,7 @@ private slots:
             const QString told = t->messages.join(u'\n');
             QVERIFY2(told.contains(causa(k.fault)),
                      qPrintable(where + QStringLiteral(": told \"") + told + QStringLiteral("\"")));
+            QVERIFY2(t->retryDone, qPrintable(where + QStringLiteral(": the next try failed")));
             QVERIFY2(t->afterRetry == whole,
                      qPrintable(where + QStringLiteral(": the next try wrote\n") +
                                 t->afterRetry.join(u'\n')));
