@@ -91,6 +91,21 @@ QString wording(const QString &text) {
     case 2290:
         return withDetail(QStringLiteral("O valor informado não é permitido para o campo."),
                           QStringLiteral("Restrição: "), constraint);
+    // Failures of the server rather than of the data: the user is told
+    // that nothing was kept and what to do.
+    case 54:
+        return QStringLiteral("O cadastro está em uso por outro usuário. Nada foi gravado; "
+                              "tente novamente em alguns instantes.");
+    case 1653:
+    case 1654:
+    case 1114:
+        return QStringLiteral("Não há espaço para gravar no banco de dados. Nada foi gravado; "
+                              "avise o administrador do sistema.");
+    case 3113:
+    case 3114:
+    case 3135:
+        return QStringLiteral("A conexão com o banco de dados foi perdida. Nada foi gravado; "
+                              "tente novamente.");
     default:
         return text;
     }

@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QTimer>
@@ -439,6 +440,60 @@ void TF_Classificacao_Fiscal_Atualiza_NCM::aplicaCorrecaoExpirados() {
     aplica(false);
 }
 
+namespace {
+
+// The columns that name a row of either list, and those the user chooses.
+const char *const kChaveLinha[] = {
+    "OPERACAO", "NCM", "ID_CLASSIFICACAO_FISCAL", "CODIGO", "CODIGO_PRODUTO", "CODIGO_MATERIAL"};
+const char *const kEscolhaLinha[] = {"APLICAR", "ID_CLASSIFICACAO_SUGERIDO",
+                                     "DESC_CLASSIFICACAO_SUGERIDO", "NCM_SUGERIDO"};
+
+QString chaveLinha(const data::Query &q, int row) {
+    QStringList parts;
+    for (const char *name : kChaveLinha)
+        if (const data::Field *f = q.findField(QLatin1String(name)))
+            parts << q.value(row, f->index()).toString();
+    return parts.join(u'|');
+}
+
+using Escolhas = QHash<QString, QVariantMap>;
+
+Escolhas escolhasDe(const data::Query &q) {
+    Escolhas out;
+    if (!q.isActive())
+        return out;
+    for (int row = 0; row < q.rowCount(); ++row) {
+        QVariantMap chosen;
+        for (const char *name : kEscolhaLinha)
+            if (const data::Field *f = q.findField(QLatin1String(name)))
+                chosen.insert(QLatin1String(name), q.value(row, f->index()));
+        out.insert(chaveLinha(q, row), chosen);
+    }
+    return out;
+}
+
+void restauraEscolhas(data::Query &q, const Escolhas &escolhas) {
+    if (escolhas.isEmpty() || !q.isActive())
+        return;
+    for (int row = 0; row < q.rowCount(); ++row) {
+        const auto it = escolhas.constFind(chaveLinha(q, row));
+        if (it == escolhas.constEnd())
+            continue;
+        q.moveTo(row);
+        q.edit();
+        for (auto v = it->constBegin(); v != it->constEnd(); ++v)
+            q.fieldByName(v.key()).setValue(v.value());
+        try {
+            q.post();
+        } catch (...) {
+            q.cancel(); // a suggestion no longer valid is chosen again by the user
+        }
+    }
+    q.first();
+}
+
+} // namespace
+
 void TF_Classificacao_Fiscal_Atualiza_NCM::aplica(bool paginaNCM) {
     data::Query &q = paginaNCM ? *Q_NCM_Divergente : *Q_NCM_Expirado;
     std::exception_ptr error;
@@ -542,8 +597,14 @@ void TF_Classificacao_Fiscal_Atualiza_NCM::aplica(bool paginaNCM) {
         error = std::current_exception();
     }
     zeraProgresso();
+    // After a failure the rows not applied keep the user's marks and
+    // suggestions, so that the next try needs no choosing again.
+    const Escolhas escolhas1 = error ? escolhasDe(*Q_NCM_Divergente) : Escolhas();
+    const Escolhas escolhas2 = error ? escolhasDe(*Q_NCM_Expirado) : Escolhas();
     try {
         carregaListas();
+        restauraEscolhas(*Q_NCM_Divergente, escolhas1);
+        restauraEscolhas(*Q_NCM_Expirado, escolhas2);
     } catch (...) {
         if (!error)
             error = std::current_exception();

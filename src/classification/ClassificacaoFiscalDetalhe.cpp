@@ -1038,6 +1038,11 @@ void TF_Classificacao_Fiscal_Detalhe::childAction5(ui::SpeedButton *button,
         editor->ExcluiRegistro(q);
         break;
     }
+    // What the editor saved is read again (the rows' order and their keys).
+    if (&q == Q_FundoCombatePobreza && q.isActive() && !q.isEditing() && !q.updatesPending()) {
+        q.close();
+        q.open();
+    }
 }
 
 void TF_Classificacao_Fiscal_Detalhe::B_NovoIPIClick() {
@@ -1169,6 +1174,11 @@ void TF_Classificacao_Fiscal_Detalhe::Q_FundoCombatePobrezaBeforePost() {
 
 void TF_Classificacao_Fiscal_Detalhe::Q_FundoCombatePobrezaAfterPost() {
     data::Query &q = *Q_FundoCombatePobreza;
+    // Posted inside a save (the editor's): that save writes the row and
+    // commits; the row stays cached until then, so a failing commit keeps
+    // it on the screen.  The list is read again once the editor is done.
+    if (q.database() && q.database()->inTransaction())
+        return;
     q.applyUpdates();
     q.commitUpdates();
     q.close();

@@ -315,7 +315,7 @@ void TF_ClassificacaoFiscalDetalheGeracaoFCP::B_GravaClick() {
             pbGeracao->setVisible(false);
             const auto *engine = dynamic_cast<const sql::Error *>(&error);
             ui::showError(engine && engine->code() == 54 ? recordInUseText()
-                                                         : module::errorText(error));
+                                                         : module::userErrorText(error));
             return;
         }
     }

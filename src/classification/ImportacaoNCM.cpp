@@ -292,9 +292,11 @@ static ResumoImportacao executa(ImportacaoNCM &imp, ImportacaoNCM::Private &d,
                                 const std::function<void(Escrita &)> &body) {
     d.resumo = {};
     d.pendentes = d.feitos = d.total = 0;
-    if (!imp.Q_NCM_WS->isActive())
-        imp.abreNCM_WS();
     data::TransactionGuard guard(*imp.Q_NCM_WS->database());
+    // The table is read inside the transaction, which holds the write lock:
+    // an import run at the same time by another session waits for this one
+    // and then sees its rows, so no row is added twice.
+    imp.abreNCM_WS();
     Escrita escrita(*imp.Q_NCM_WS, d);
     try {
         body(escrita);
@@ -319,9 +321,9 @@ static ResumoImportacao executa(ImportacaoNCM &imp, ImportacaoNCM::Private &d,
 }
 
 ResumoImportacao ImportacaoNCM::importaNCM(const QString &body) {
-    int n0 = 0;
-    const QDateTime d0 = ultimaAtualizacaoNCM(n0);
     return executa(*this, *d, [&](Escrita &escrita) {
+        int n0 = 0;
+        const QDateTime d0 = ultimaAtualizacaoNCM(n0);
         QJsonParseError parse{};
         const QJsonDocument doc = QJsonDocument::fromJson(body.toUtf8(), &parse);
         if (parse.error != QJsonParseError::NoError)
@@ -443,9 +445,9 @@ std::optional<QDateTime> dataOficial(const QJsonValue &v, const QString &member,
 } // namespace
 
 ResumoImportacao ImportacaoNCM::importaArquivoOficial(const QByteArray &json) {
-    int n0 = 0;
-    const QDateTime d0 = ultimaAtualizacaoNCM(n0);
     return executa(*this, *d, [&](Escrita &escrita) {
+        int n0 = 0;
+        const QDateTime d0 = ultimaAtualizacaoNCM(n0);
         QJsonParseError parse{};
         const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
         if (parse.error != QJsonParseError::NoError)

@@ -295,7 +295,7 @@ bool TF_FiltroGlobal::B_OKClick() {
         Query1->close();
         ui::showError(
             tr("Erro no filtro!\nVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\n") +
-            module::errorText(error));
+            module::userErrorText(error));
         return false;
     }
     ResultCommand = st.result;

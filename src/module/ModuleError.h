@@ -13,5 +13,9 @@ using ModuleError = data::Error;
 // The text of any error as the user and the error dialog see it:
 // "ORA-nnnnn: ..." for database errors, the message otherwise.
 QString errorText(const std::exception &error);
+// The same error in the host's wording (a Portuguese sentence for database
+// errors, as the error dialog shows it); errorText when the host cannot be
+// asked.
+QString userErrorText(const std::exception &error);
 
 } // namespace module

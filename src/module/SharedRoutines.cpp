@@ -22,6 +22,24 @@ QString errorText(const std::exception &error) {
     return QString::fromUtf8(error.what());
 }
 
+QString userErrorText(const std::exception &error) {
+    const QString text = errorText(error);
+    if (!dynamic_cast<const sql::Error *>(&error))
+        return text;
+    try {
+        data::TransientQuery q(
+            kDataBase,
+            {QStringLiteral("select braxo.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+        q.ParamByName(QStringLiteral("1")).setAsString(text);
+        q.open();
+        const QString worded =
+            q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("mensagem")).text();
+        return worded.isEmpty() ? text : worded;
+    } catch (...) {
+        return text; // the host cannot be asked (the connection is gone)
+    }
+}
+
 QString keyText(const QVariant &v) {
     if (!v.isValid() || v.isNull())
         return {};

@@ -234,6 +234,20 @@ private slots:
                      .toString(),
                  QStringLiteral("Primeira linha\nSegunda linha"));
         QVERIFY(wording(QVariant()).isNull());
+        // failures of the server: the cause in Portuguese, nothing technical
+        const std::pair<const char *, const char *> server[] = {
+            {"ORA-00054: resource busy and acquire with NOWAIT specified",
+             "O cadastro está em uso por outro usuário."},
+            {"ORA-01653: unable to extend table: database or disk is full",
+             "Não há espaço para gravar no banco de dados."},
+            {"ORA-03113: end-of-file on communication channel",
+             "A conexão com o banco de dados foi perdida."},
+        };
+        for (const auto &[technical, sentence] : server) {
+            const QString text = wording(QString::fromUtf8(technical)).toString();
+            QVERIFY2(text.startsWith(QString::fromUtf8(sentence)) && !text.contains("ORA-"),
+                     qPrintable(text));
+        }
     }
 
     void incluirNcm() {
