@@ -69,7 +69,10 @@ LookupDialog::LookupDialog(QWidget *owner, const QString &objectName, const QStr
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(51);
+    // 51 pixels high, more when its controls need it (three radio buttons
+    // in a column do)
+    Panel1->setMinimumHeight(51);
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     DBGrid1 = new dataui::Grid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
