@@ -1288,6 +1288,17 @@
     </message>
 </context>
 <context>
+    <name>data::Field</name>
+    <message>
+        <source>&apos;%1&apos; não é um valor numérico válido</source>
+        <translation>&apos;%1&apos; is not a valid number</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida</source>
+        <translation>&apos;%1&apos; is not a valid date</translation>
+    </message>
+</context>
+<context>
     <name>dataui::DBDateEdit</name>
     <message>
         <source>&apos;%1&apos; não é uma data válida</source>

@@ -21,12 +21,14 @@
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -81,6 +83,8 @@ const Verb kVerbs[] = {
     {"sql", 1, 1, "sql \"COMANDO\""},
     {"expect-sql", 2, 2, "expect-sql \"COMANDO\" \"VALOR\""},
     {"shot", 1, 1, "shot ARQUIVO.png"},
+    {"resize", 2, 2, "resize LARGURA ALTURA"},
+    {"expect-usable", 0, 0, "expect-usable"},
     {"sleep", 1, 1, "sleep MS"},
 };
 
@@ -979,6 +983,49 @@ QWidget *activeWindowForShot() {
     return windows.isEmpty() ? nullptr : windows.first();
 }
 
+// What keeps a window from being usable as it stands: the window beyond
+// the screen's available area, a control its layout gives less than its
+// minimum (a cut caption, a collapsed list) or that lies outside its parent
+// or over another control of the same layout.
+QStringList layoutProblems(QWidget *window) {
+    QStringList problems;
+    if (QScreen *screen = window->screen();
+        screen && !screen->availableGeometry().contains(window->frameGeometry()))
+        problems << QStringLiteral("janela %1x%2 em (%3,%4) fora da área %5x%6")
+                        .arg(window->frameGeometry().width())
+                        .arg(window->frameGeometry().height())
+                        .arg(window->frameGeometry().x())
+                        .arg(window->frameGeometry().y())
+                        .arg(screen->availableGeometry().width())
+                        .arg(screen->availableGeometry().height());
+    const auto size = [](const QSize &s) {
+        return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+    };
+    for (QLayout *layout : window->findChildren<QLayout *>()) {
+        QWidget *parent = layout->parentWidget();
+        if (!parent || !parent->isVisible() || parent->window() != window)
+            continue;
+        QList<QWidget *> placed;
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem *item = layout->itemAt(i);
+            QWidget *c = item->widget();
+            if (!c || !c->isVisible())
+                continue;
+            const QSize least = item->minimumSize();
+            if (c->width() < least.width() || c->height() < least.height())
+                problems << QStringLiteral("%1 com %2, menor que %3")
+                                .arg(describe(c), size(c->size()), size(least));
+            if (!parent->rect().contains(c->geometry()))
+                problems << QStringLiteral("%1 fora de %2").arg(describe(c), describe(parent));
+            for (QWidget *other : std::as_const(placed))
+                if (other->geometry().intersects(c->geometry()))
+                    problems << QStringLiteral("%1 sobre %2").arg(describe(c), describe(other));
+            placed << c;
+        }
+    }
+    return problems;
+}
+
 } // namespace
 
 ScriptRunner::Outcome ScriptRunner::runStep(const Step &s, qint64 elapsed) {
@@ -1154,6 +1201,26 @@ ScriptRunner::Outcome ScriptRunner::runStep(const Step &s, qint64 elapsed) {
             failWith(QStringLiteral("a imagem salva em %1").arg(file),
                      QStringLiteral("não foi possível gravar o arquivo"));
         print(QStringLiteral("      imagem de %1: %2").arg(describe(w), file));
+        return Outcome::Passed;
+    }
+    if (is(s, "resize")) {
+        QWidget *w = activeWindowForShot();
+        if (!w)
+            failWith(QStringLiteral("uma janela ativa"), QStringLiteral("nenhuma"));
+        w->resize(a[0].toInt(), a[1].toInt());
+        print(QStringLiteral("      %1: %2x%3").arg(describe(w)).arg(w->width()).arg(w->height()));
+        return Outcome::Passed;
+    }
+    if (is(s, "expect-usable")) {
+        QWidget *w = activeWindowForShot();
+        if (!w)
+            failWith(QStringLiteral("uma janela ativa"), QStringLiteral("nenhuma"));
+        const QStringList problems = layoutProblems(w);
+        if (!problems.isEmpty())
+            failWith(QStringLiteral("%1 dentro da tela, com cada controle inteiro e sem "
+                                    "sobreposições")
+                         .arg(describe(w)),
+                     problems.join(QStringLiteral("; ")));
         return Outcome::Passed;
     }
     failWith(QStringLiteral("um passo conhecido"), s.verb);

@@ -12,7 +12,6 @@
 #include <ui/FormChrome.h>
 #include <ui/KeyHandling.h>
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -52,10 +51,7 @@ QVariant runAndTake(QWidget *form, data::Query *query, int resultField) {
 }
 
 void fitToContents(dataui::Grid *grid) {
-    grid->resizeColumnsToContents();
-    // the stretch of the last column is lost by the fitting: apply it again
-    grid->horizontalHeader()->setStretchLastSection(false);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setFitColumns(true);
 }
 
 LookupDialog::LookupDialog(QWidget *owner, const QString &objectName, const QString &panelItemName,
@@ -73,13 +69,15 @@ LookupDialog::LookupDialog(QWidget *owner, const QString &objectName, const QStr
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(51);
+    // 51 pixels high, more when its controls need it (three radio buttons
+    // in a column do)
+    Panel1->setMinimumHeight(51);
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     DBGrid1 = new dataui::Grid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setReadOnly(true);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     QObject::connect(DataSource1, &data::DataSource::dataSetChanged, this,
                      [grid = DBGrid1, query = Query, fitColumns] {
                          if (query->isActive() && (!fitColumns || fitColumns()))

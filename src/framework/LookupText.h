@@ -27,7 +27,8 @@ QString quotedName(const QString &name);
 // current row of query (null on an empty list or a column out of range).
 // The query is closed afterwards in every case.
 QVariant runAndTake(QWidget *form, data::Query *query, int resultField);
-// Fits the grid's columns to their contents, the last one filling the rest.
+// Fits the grid's columns to their contents within its width, the last one
+// filling the rest.
 void fitToContents(dataui::Grid *grid);
 
 } // namespace framework

@@ -206,7 +206,7 @@ void TF_PesquisaGlobal5Report::fillSearchFields(int DefaultField) {
     QHeaderView *header = DBGrid1->horizontalHeader();
     if (remaining > 3) {
         header->setSectionResizeMode(QHeaderView::Interactive);
-        DBGrid1->resizeColumnsToContents();
+        DBGrid1->fitColumns();
     } else {
         header->setSectionResizeMode(QHeaderView::Stretch);
     }

@@ -13,7 +13,6 @@
 #include <ui/FormChrome.h>
 #include <ui/Guarded.h>
 
-#include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -104,7 +103,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     grid->addColumn(QStringLiteral("ESPECIE"), QString(), 126);
     grid->addColumn(QStringLiteral("DOCUMENTO"), QString(), 146);
     grid->addColumn(QStringLiteral("DESCRICAO"), QString());
-    grid->horizontalHeader()->setStretchLastSection(true);
 
     // The report: A4 portrait, 6.35 mm margins, 19.05 mm at the bottom.
     auto report = std::make_unique<InconsistencyReport>();

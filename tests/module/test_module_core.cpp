@@ -456,7 +456,8 @@ private slots:
             std::sort(buttons.begin(), buttons.end(),
                       [](auto *a, auto *b) { return a->x() < b->x(); });
             for (qsizetype i = 0; i < buttons.size(); ++i) {
-                QVERIFY2(buttons[i]->width() >= buttons[i]->sizeHint().width(),
+                // a narrowed window may take the design's margin, not the caption's room
+                QVERIFY2(buttons[i]->width() >= buttons[i]->minimumSizeHint().width(),
                          qPrintable(buttons[i]->text()));
                 QVERIFY2(buttons[i]->geometry().right() < form.Panel_ToolBar->width(),
                          qPrintable(buttons[i]->text()));

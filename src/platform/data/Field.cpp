@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Query.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -75,7 +76,9 @@ QVariant Field::convert(const QVariant &v) const {
         const QString t = v.toString().trimmed();
         double d = 0;
         if (!parseNumber(t, d))
-            throw Error(QStringLiteral("'%1' não é um valor numérico válido").arg(t));
+            throw Error(
+                QCoreApplication::translate("data::Field", "'%1' não é um valor numérico válido")
+                    .arg(t));
         if (!t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('.')) && std::fabs(d) < 9e15)
             return qlonglong(d);
         return d;
@@ -92,7 +95,8 @@ QVariant Field::convert(const QVariant &v) const {
             return QDateTime(v.toDate(), QTime(0, 0));
         const QDateTime dt = parseDateTime(v.toString());
         if (!dt.isValid())
-            throw Error(QStringLiteral("'%1' não é uma data válida").arg(v.toString()));
+            throw Error(QCoreApplication::translate("data::Field", "'%1' não é uma data válida")
+                            .arg(v.toString()));
         return dt;
     }
     case FieldKind::Blob:

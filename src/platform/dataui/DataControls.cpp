@@ -144,7 +144,7 @@ void DBMemo::focusOutEvent(QFocusEvent *event) {
 // ---- DBLabel -----------------------------------------------------------------
 
 DBLabel::DBLabel(QWidget *parent)
-    : QLabel(parent)
+    : ui::ElidingLabel(parent)
     , link_(
           [this] {
               const data::Field *f = link_.field();

@@ -5,6 +5,8 @@
 
 #include "FieldLink.h"
 
+#include <ui/ElidingLabel.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -102,8 +104,9 @@ private:
     bool loading_ = false;
 };
 
-// A read-only text: the field's display text.
-class DBLabel : public QLabel, public DataAware {
+// A read-only text: the field's display text, cut with "…" when its room is
+// short (ui::ElidingLabel).
+class DBLabel : public ui::ElidingLabel, public DataAware {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
     Q_PROPERTY(QString dataSourceName READ dataSourceName WRITE setDataSourceName)

@@ -366,8 +366,10 @@ Grid::Grid(QWidget *parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
                 if (!applying_ && size > 0 && section >= 0 && section < columnCount() &&
-                    !isColumnHidden(section))
+                    !isColumnHidden(section)) {
                     columns_[std::size_t(section)]->width_ = size;
+                    columns_[std::size_t(section)]->userSized_ = true;
+                }
             });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section >= 0 && section < columnCount())
@@ -391,7 +393,10 @@ void Grid::setDataSource(data::DataSource *source) {
                      << connect(source, &DS::rowInserted, this, &Grid::dataSetReset)
                      << connect(source, &DS::rowRemoved, this, &Grid::dataSetReset)
                      << connect(source, &DS::rowChanged, this,
-                                [this](int row) { model_->rowChanged(row); })
+                                [this](int row) {
+                                    model_->rowChanged(row);
+                                    fitColumns();
+                                })
                      << connect(source, &DS::currentChanged, this, &Grid::followDataSet)
                      << connect(source, &DS::stateChanged, this,
                                 [this] { model_->indicatorChanged(indicatorRow_, indicatorRow_); })
@@ -462,11 +467,122 @@ void Grid::applyColumns() {
     for (int i = 0; i < columnCount(); ++i) {
         const GridColumn &c = column(i);
         setColumnHidden(i, !c.isVisible());
-        if (c.width() >= 0)
+        if (c.width() >= 0 && (!fit_ || c.userSized_))
             setColumnWidth(i, c.width());
     }
+    fitColumns();
     updateEditTriggers();
     footer_->update();
+}
+
+void Grid::setFitColumns(bool on) {
+    fit_ = on;
+    applyColumns();
+}
+
+int Grid::textWidth(int row, int column) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex index = model_->index(row, column);
+    int w = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    if (columns_[std::size_t(column)]->kind() == ColumnKind::Button)
+        w += ButtonWidth;
+    return w + (showGrid() ? 1 : 0);
+}
+
+void Grid::fitColumns() {
+    if (!fit_ || fitting_)
+        return;
+    const QScopedValueRollback fitting(fitting_, true);
+    const QScopedValueRollback applying(applying_, true);
+    QHeaderView *header = horizontalHeader();
+    // The rows in view (before the grid is laid out, the first few).
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    const int first = std::max(0, rowAt(0));
+    const int last = std::min(model_->rowCount(),
+                              first + std::clamp(viewport()->height() / rowHeight + 1, 20, 200));
+
+    struct Fit {
+        int section, floor, top;
+        bool user;
+    };
+    std::vector<Fit> fits;
+    int room = viewport()->width();
+    for (int i = 0; i < columnCount(); ++i) {
+        if (isColumnHidden(i))
+            continue;
+        const GridColumn &c = column(i);
+        if (header->sectionResizeMode(i) != QHeaderView::Interactive) {
+            room -= columnWidth(i);
+            continue;
+        }
+        if (c.userSized_) {
+            fits.push_back({i, c.width(), c.width(), true});
+            continue;
+        }
+        const int title = header->sectionSizeHint(i);
+        int want = title;
+        for (int r = first; r < last; ++r)
+            want = std::max(want, textWidth(r, i));
+        const int floor = c.width() >= 0 ? std::min(c.width(), title) : title;
+        fits.push_back({i, floor, std::max(c.width(), want), false});
+    }
+    if (fits.empty())
+        return;
+
+    auto total = [&](int cap) {
+        int sum = 0;
+        for (const Fit &f : fits)
+            sum += std::clamp(cap, f.floor, std::max(f.floor, f.top));
+        return sum;
+    };
+    int highest = 0;
+    for (const Fit &f : fits)
+        highest = std::max(highest, f.top);
+    // The widest columns give way first: the largest cap whose widths fit.
+    int low = 0, high = highest;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (total(mid) <= room)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    std::vector<int> widths;
+    for (const Fit &f : fits)
+        widths.push_back(std::clamp(low, f.floor, std::max(f.floor, f.top)));
+    // What is left goes to the last column the user did not size.
+    const int left = room - total(low);
+    if (left > 0 && low >= highest) {
+        for (std::size_t k = fits.size(); k-- > 0;)
+            if (!fits[k].user) {
+                widths[k] += left;
+                break;
+            }
+    } else if (left > 0) {
+        // the pixels that a whole step of the cap could not share
+        int spare = left;
+        for (std::size_t k = 0; k < fits.size() && spare > 0; ++k)
+            if (widths[k] < fits[k].top) {
+                ++widths[k];
+                --spare;
+            }
+    }
+    for (std::size_t k = 0; k < fits.size(); ++k)
+        if (columnWidth(fits[k].section) != widths[k])
+            setColumnWidth(fits[k].section, widths[k]);
+}
+
+void Grid::resizeEvent(QResizeEvent *event) {
+    QTableView::resizeEvent(event);
+    // also the viewport's resize (a scroll bar shown or hidden) comes here
+    fitColumns();
+}
+
+void Grid::changeEvent(QEvent *event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitColumns();
 }
 
 void Grid::setReadOnly(bool readOnly) {

@@ -36,7 +36,10 @@ public:
     void setFieldName(const QString &name);
     QString title() const { return title_; }
     void setTitle(const QString &title);
-    // -1: the view's default width
+    // The designed width (-1: none), the one a listing prints.  A grid that
+    // fits its columns shows them at least this wide when its width allows,
+    // wider when their texts need it.  A width the user sets by dragging a
+    // title's edge becomes the column's width and is kept as it is.
     int width() const { return width_; }
     void setWidth(int pixels);
     Qt::Alignment titleAlignment() const { return titleAlignment_; }
@@ -75,6 +78,7 @@ private:
     Grid &grid_;
     QString fieldName_, title_;
     int width_ = -1;
+    bool userSized_ = false;
     TextFunction shownText_;
     Qt::Alignment titleAlignment_ = Qt::AlignCenter;
     Qt::Alignment alignment_;
@@ -139,6 +143,20 @@ public:
     int footerCountColumn() const { return footerColumn_; }
     QString footerText() const;
 
+    // Column widths follow their texts within the grid's width (on by
+    // default).  While the room allows, each column is as wide as its title
+    // and the longest text of the rows in view, never narrower than its
+    // designed width, and the last column takes what is left.  When the room
+    // is short, the widest columns give way first (their texts elided), down
+    // to their title (or their designed width, when less), so that every
+    // column shows without a sideways scroll as long as the titles fit.
+    // Refitted on every opening, change of a row or of a column, and resize.
+    // Off, the columns keep their designed widths.  Only interactive
+    // sections are sized; a column the user sized keeps its width.
+    void setFitColumns(bool on);
+    bool fitsColumns() const { return fit_; }
+    void fitColumns();
+
     // Enter in a grid: the next visible column of the same row, from the last
     // back to the first.  On by default; off, Enter is left to the form.
     void moveToNextColumn();
@@ -159,6 +177,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void updateGeometries() override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -170,6 +190,7 @@ private:
     void dataSetReset();
     QRect buttonRect(const QModelIndex &index) const;
     void updateEditTriggers();
+    int textWidth(int row, int column) const;
 
     QPointer<data::DataSource> source_;
     QString sourceName_;
@@ -182,6 +203,8 @@ private:
     bool syncing_ = false;
     bool applying_ = false; // the grid itself sizes the columns
     bool inGeometry_ = false;
+    bool fit_ = true;
+    bool fitting_ = false;
     std::function<RowStyle(int)> rowStyle_;
     QList<GridBand> bands_;
     int footerColumn_ = -1;

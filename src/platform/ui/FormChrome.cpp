@@ -36,10 +36,11 @@ SpeedButton::SpeedButton(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     // 67 by 26 pixels, wider when the caption needs it (a longer Spanish or
-    // English caption is never cut, nor runs into the next button's); the
-    // layout never gives it less than that (see sizeHint()).
+    // English caption is never cut, nor runs into the next button's); in a
+    // narrowed window the layout may take the design's margin away, never
+    // the caption's room (see sizeHint() and minimumSizeHint()).
     setFixedHeight(ToolBarStrip::ButtonHeight);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     QFont f = font();
     f.setBold(true);
     setFont(f);
@@ -58,18 +59,17 @@ void SpeedButton::setDesignWidth(int pixels) {
 }
 
 QSize SpeedButton::sizeHint() const {
+    return {std::max(designWidth_, minimumSizeHint().width()), ToolBarStrip::ButtonHeight};
+}
+
+QSize SpeedButton::minimumSizeHint() const {
     // The caption as shown: "&&" is an ampersand, a single '&' marks the
     // accelerator and takes no room.
     QString caption = text();
     caption.replace(QLatin1String("&&"), QString(QChar(0x1)));
     caption.remove(u'&');
     caption.replace(QChar(0x1), u'&');
-    const int width = fontMetrics().horizontalAdvance(caption) + 12;
-    return {std::max(designWidth_, width), ToolBarStrip::ButtonHeight};
-}
-
-QSize SpeedButton::minimumSizeHint() const {
-    return sizeHint();
+    return {fontMetrics().horizontalAdvance(caption) + 12, ToolBarStrip::ButtonHeight};
 }
 
 void SpeedButton::setHint(const QString &hint) {

@@ -25,8 +25,9 @@ public:
     explicit SpeedButton(QWidget *parent = nullptr);
     QString hint() const { return toolTip(); }
     void setHint(const QString &hint);
-    // The width the button has at least (67 unless set): its caption may
-    // make it wider, never narrower.
+    // The width the button has (67 unless set) while its window has room:
+    // its caption may make it wider; a narrowed window may make it as narrow
+    // as its caption, never narrower.
     int designWidth() const { return designWidth_; }
     void setDesignWidth(int pixels);
 

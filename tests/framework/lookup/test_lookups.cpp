@@ -21,10 +21,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace framework;
@@ -728,6 +730,55 @@ private slots:
         languages->setActiveLanguage(1);
         QCOMPARE(F_PesquisaGlobal2->B_Cancela->text(), QStringLiteral("&Cancela"));
         QCOMPARE(F_PesquisaGlobal5->windowTitle(), QStringLiteral("Pesquisa "));
+    }
+
+    // The columns fit the dialog: every column shows without a sideways
+    // scroll, its title whole, the short ones (the last, "ID") wide enough
+    // for their texts, the long description giving way; the last column
+    // ends at the grid's edge, also after the dialog is resized.
+    void columnsShowInTheDialog() {
+        TF_PesquisaGlobal2 *d = F_PesquisaGlobal2;
+        const auto inView = [d] {
+            dataui::Grid *g = d->DBGrid1;
+            QHeaderView *header = g->horizontalHeader();
+            QTRY_VERIFY(!g->horizontalScrollBar()->isVisible());
+            QCOMPARE(header->sectionViewportPosition(0), 0);
+            int total = 0;
+            for (int i = 0; i < g->columnCount(); ++i) {
+                QVERIFY2(g->columnWidth(i) >= header->sectionSizeHint(i),
+                         qPrintable(g->column(i).title()));
+                total += g->columnWidth(i);
+            }
+            QCOMPARE(total, g->viewport()->width());
+            const QFontMetrics fm(g->font());
+            for (int row = 0; row < g->model()->rowCount(); ++row)
+                for (int col : {0, 2})
+                    QVERIFY(g->columnWidth(col) >
+                            fm.horizontalAdvance(g->model()->index(row, col).data().toString()));
+        };
+        int descricao = 0, longest = 0;
+        onModal([&](QWidget *w) {
+            w->resize(500, 380);
+            QCoreApplication::processEvents();
+            inView();
+            descricao = d->DBGrid1->columnWidth(1);
+            const QFontMetrics fm(d->DBGrid1->font());
+            for (int row = 0; row < d->DBGrid1->model()->rowCount(); ++row)
+                longest = std::max(
+                    longest,
+                    fm.horizontalAdvance(d->DBGrid1->model()->index(row, 1).data().toString()));
+            w->resize(700, 380);
+            QCoreApplication::processEvents();
+            inView();
+            QVERIFY(d->DBGrid1->columnWidth(1) > descricao);
+            screenshot(d, QStringLiteral("PesquisaGlobal2_colunas"));
+        });
+        d->Open(QStringLiteral("SELECT CODIGO_CEST AS \"Código CEST\", DESCRICAO AS "
+                               "\"Descrição CEST\", ID_CEST AS \"ID\" FROM BRAXO_FIS.CEST "
+                               "ORDER BY ID_CEST"),
+                1, 2, 1, pgWordSearch);
+        QVERIFY(descricao > 0);
+        QVERIFY(longest > descricao); // the description was cut, not the others
     }
 
     // LibExit frees the four dialogs and clears their globals.

@@ -24,6 +24,7 @@ private slots:
     void editShowsRecordAndWritesOnExit();
     void editShowsDisplayTextOnlyWhileUnfocused();
     void memoAndLabel();
+    void longLabelNeverWidensItsForm();
     void checkBoxStoresOneAndZero_data();
     void checkBoxStoresOneAndZero();
     void radioGroupStoresItemValues();
@@ -160,6 +161,31 @@ void TestControls::memoAndLabel() {
     m->updateRecord();
     QCOMPARE(fx_->q.fieldByName("NOME").text(), "umx\ny");
     QCOMPARE(l->text(), "umx\ny");
+}
+
+// A long text in a label does not make its form wider than the room it
+// has: it ends in "…" there, whole again when the form widens.
+void TestControls::longLabelNeverWidensItsForm() {
+    auto *l = new dataui::DBLabel(form_.get());
+    form_->layout()->addWidget(l);
+    l->link().setDataSource(&fx_->ds);
+    l->link().setFieldName(QStringLiteral("NOME"));
+    fx_->q.edit();
+    fx_->q.fieldByName("NOME").setText("Regime nao cumulativo 7,6%");
+    fx_->q.post();
+    const int whole = l->fontMetrics().horizontalAdvance(l->text());
+    QVERIFY(l->minimumSizeHint().width() < whole / 2);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->resize(whole / 2, form_->height());
+    QTRY_VERIFY(l->width() < whole);
+    QVERIFY(form_->width() < whole);
+    QVERIFY(l->isElided());
+    QCOMPARE(l->text(), "Regime nao cumulativo 7,6%"); // the text itself is whole
+    QImage narrow = l->grab().toImage();
+    form_->resize(whole * 2, form_->height());
+    QTRY_VERIFY(!l->isElided());
+    QVERIFY(l->grab().toImage() != narrow);
 }
 
 void TestControls::checkBoxStoresOneAndZero_data() {

@@ -1,12 +1,13 @@
 // The grid over a data source: columns, row selection in step with the
 // dataset both ways, title clicks, Enter, check-box and button columns, row
-// colours, bands and the footer.
+// colours, bands, the footer and the columns' widths.
 #include "Fixture.h"
 
 #include <dataui/Grid.h>
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -27,6 +28,8 @@ private slots:
     void buttonColumn();
     void rowColoursBandsAndFooter();
     void withoutColumnsEveryFieldShows();
+    void columnsFitTheirTextsWithinTheWidth();
+    void aColumnTheUserSizedKeepsItsWidth();
 
 private:
     QPoint cellCentre(int row, int column) const {
@@ -245,6 +248,74 @@ void TestGrid::withoutColumnsEveryFieldShows() {
     fx_->q.close();
     QCOMPARE(g.columnCount(), 0);
     QCOMPARE(g.model()->rowCount(), 0);
+}
+
+namespace {
+int shownTotal(const dataui::Grid &grid) {
+    int total = 0;
+    for (int i = 0; i < grid.columnCount(); ++i)
+        if (!grid.isColumnHidden(i))
+            total += grid.columnWidth(i);
+    return total;
+}
+} // namespace
+
+// While the room allows, a column is as wide as its longest text (never
+// narrower than designed) and the last one takes the rest; narrowed, every
+// column stays in view, the widest giving way, each keeping its title.
+void TestGrid::columnsFitTheirTextsWithinTheWidth() {
+    const QString longName = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
+    fx_->q.edit();
+    fx_->q.fieldByName("NOME").setText(longName);
+    fx_->q.post();
+    QHeaderView *header = grid_->horizontalHeader();
+    const int needed = grid_->fontMetrics().horizontalAdvance(longName);
+    QVERIFY(needed > 120);
+    QVERIFY(grid_->columnWidth(1) > needed);
+    QCOMPARE(grid_->columnWidth(2), 80); // short texts: as designed
+    QVERIFY(grid_->columnWidth(0) >= header->sectionSizeHint(0));
+    QCOMPARE(shownTotal(*grid_), grid_->viewport()->width());
+    QVERIFY(grid_->columnWidth(3) > 50);     // the last one fills the rest
+    QCOMPARE(grid_->column(1).width(), 120); // the designed width stays
+
+    grid_->resize(260, 300);
+    QVERIFY(shownTotal(*grid_) <= grid_->viewport()->width());
+    QVERIFY(!grid_->horizontalScrollBar()->isVisible());
+    QVERIFY(grid_->columnWidth(1) < needed);
+    for (int i = 0; i < grid_->columnCount(); ++i) {
+        const int designed = grid_->column(i).width();
+        const int title = header->sectionSizeHint(i);
+        QVERIFY2(grid_->columnWidth(i) >= (designed >= 0 ? std::min(designed, title) : title),
+                 qPrintable(grid_->column(i).title()));
+    }
+    QVERIFY(grid_->columnWidth(1) >= grid_->columnWidth(2));
+
+    // a text grown by a posted change widens its column again
+    grid_->resize(500, 300);
+    fx_->q.moveTo(1);
+    fx_->q.edit();
+    fx_->q.fieldByName("VALOR").setValue(123456789012.5);
+    fx_->q.post();
+    const int value =
+        grid_->fontMetrics().horizontalAdvance(grid_->model()->index(1, 2).data().toString());
+    QVERIFY(value > 80);
+    QVERIFY(grid_->columnWidth(2) > value);
+
+    // off: the designed widths
+    grid_->setFitColumns(false);
+    QCOMPARE(grid_->columnWidth(1), 120);
+    QCOMPARE(grid_->columnWidth(2), 80);
+}
+
+void TestGrid::aColumnTheUserSizedKeepsItsWidth() {
+    QHeaderView *header = grid_->horizontalHeader();
+    header->resizeSection(1, 200);
+    grid_->resize(450, 300);
+    fx_->q.close();
+    fx_->q.open();
+    QCOMPARE(grid_->columnWidth(1), 200);
+    QCOMPARE(grid_->column(1).width(), 200);
+    QCOMPARE(shownTotal(*grid_), grid_->viewport()->width());
 }
 
 QTEST_MAIN(TestGrid)
