@@ -104,8 +104,8 @@ QString wording(const QString &text) {
     case 3113:
     case 3114:
     case 3135:
-        return QStringLiteral("A conexão com o banco de dados foi perdida. Nada foi gravado; "
-                              "tente novamente.");
+        return QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Nada foi "
+                              "gravado; tente novamente quando o servidor estiver disponível.");
     default:
         return text;
     }

@@ -145,7 +145,13 @@ BEGIN
     RETURN 'O valor informado é maior que o tamanho permitido para o campo.';
   ELSIF v_code = 1438 THEN
     RETURN 'O valor numérico informado é maior que a precisão permitida para o campo.';
-  ELSIF v_code IN (3113, 3114) THEN
+  ELSIF v_code = 54 THEN
+    RETURN 'O cadastro está em uso por outro usuário. Nada foi gravado; '
+           'tente novamente em alguns instantes.';
+  ELSIF v_code IN (1653, 1654, 1114) THEN
+    RETURN 'Não há espaço para gravar no banco de dados. Nada foi gravado; '
+           'avise o administrador do sistema.';
+  ELSIF v_code IN (3113, 3114, 3135) THEN
     RETURN 'A conexão com o servidor de banco de dados foi perdida. Nada foi gravado; '
            'tente novamente quando o servidor estiver disponível.';
   ELSE

@@ -241,7 +241,7 @@ private slots:
             {"ORA-01653: unable to extend table: database or disk is full",
              "Não há espaço para gravar no banco de dados."},
             {"ORA-03113: end-of-file on communication channel",
-             "A conexão com o banco de dados foi perdida."},
+             "A conexão com o servidor de banco de dados foi perdida."},
         };
         for (const auto &[technical, sentence] : server) {
             const QString text = wording(QString::fromUtf8(technical)).toString();

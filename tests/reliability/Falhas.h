@@ -158,7 +158,7 @@ inline QString causa(sql::Fault fault) {
     case sql::Fault::NoSpace:
         return QStringLiteral("espaço");
     case sql::Fault::LostConnection:
-        return QStringLiteral("conexão com o banco de dados");
+        return QStringLiteral("conexão com o servidor de banco de dados");
     case sql::Fault::Constraint:
         return QStringLiteral("já cadastrado");
     default:

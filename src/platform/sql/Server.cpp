@@ -551,7 +551,9 @@ public:
         if (!tr_.params.contains(key))
             throw Error(1036, QStringLiteral("illegal variable name/number"));
         QVariant v = value;
-        if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+        // Oracle keeps neither an empty text nor an empty RAW: both are null
+        if ((v.typeId() == QMetaType::QString && v.toString().isEmpty()) ||
+            (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty()))
             v = QVariant();
         binds_[key] = v;
         if (ran_)
