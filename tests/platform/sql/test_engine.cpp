@@ -180,6 +180,12 @@ private slots:
         row("order nulls last asc", "select id from braxo_fis.pai order by codigo", "3;1;2");
         row("order nulls first desc", "select id from braxo_fis.pai order by codigo desc", "2;1;3");
         row("order by two terms", "select id from braxo_fis.pai order by codigo desc, id", "2;1;3");
+        row("order by a number never null, then nulls last",
+            "select p.id from braxo_fis.pai p order by p.id desc, p.codigo", "3;2;1");
+        row("order by a text never null keeps the sort",
+            "select x.n from (select 'b' n from dual union all select 'A' from dual) x "
+            "order by x.n",
+            "A;b");
         row("row_number",
             "select id, row_number() over (order by id desc) rn from braxo_fis.pai order by id",
             "1|3;2|2;3|1");
