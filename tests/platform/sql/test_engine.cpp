@@ -1092,6 +1092,26 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // UPPER and LOWER give Unicode's case for every character: the letters
+    // of Latin-1 through the engine's table, the others (and those whose
+    // case has another length: ß, ÿ, µ) by Unicode's rules.
+    void caseOfEveryLatinCharacter() {
+        auto st = a_->prepare(QStringLiteral("select upper(:t), lower(:t) from dual"));
+        QList<char32_t> chars;
+        for (char32_t c = 0x20; c < 0x250; ++c)
+            chars << c;
+        chars << 0x391 << 0x3B1 << 0x1E9E << 0x20AC << 0x1F600;
+        for (char32_t c : chars) {
+            const QString text =
+                QStringLiteral("aÇ") + QString::fromUcs4(&c, 1) + QStringLiteral("z");
+            st->reset();
+            st->bind(QStringLiteral("t"), text);
+            QVERIFY(st->next());
+            QCOMPARE(st->value(0).toString(), text.toUpper());
+            QCOMPARE(st->value(1).toString(), text.toLower());
+        }
+    }
+
     void cleanupTestCase() { a_.reset(); }
 };
 
