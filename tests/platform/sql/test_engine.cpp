@@ -182,6 +182,8 @@ private slots:
         row("order by two terms", "select id from braxo_fis.pai order by codigo desc, id", "2;1;3");
         row("order by a number never null, then nulls last",
             "select p.id from braxo_fis.pai p order by p.id desc, p.codigo", "3;2;1");
+        row("order by a number column that holds nulls",
+            "select p.id from braxo_fis.pai p order by p.codigo", "3;1;2");
         row("order by a text never null keeps the sort",
             "select x.n from (select 'b' n from dual union all select 'A' from dual) x "
             "order by x.n",
