@@ -368,6 +368,18 @@ void TestTwoSessions::aListReadHalfWayLetsTheClerkWrite() {
              QStringLiteral("mudado"));
     QCOMPARE(q.rowCount(), 600);
 
+    // a transaction of the connection
+    q.close();
+    q.open();
+    sql::exec(*other_, QStringLiteral("UPDATE TESTE.ITEM SET NOME = 'outro' WHERE ID = 2"));
+    {
+        data::TransactionGuard guard(*db_);
+        sql::exec(*session_, QStringLiteral("UPDATE TESTE.ITEM SET VALOR = 2 WHERE ID = 2"));
+        guard.commit();
+    }
+    QCOMPARE(stored(QStringLiteral("SELECT VALOR FROM TESTE.ITEM WHERE ID = 2")).toInt(), 2);
+    QCOMPARE(q.rowCount(), 601);
+
     // a statement run on its own, and a sequence taken by a query
     q.close();
     q.open();
