@@ -214,6 +214,9 @@ int main(int argc, char **argv) {
         data::Query q(QStringLiteral("Data_Base"));
         q.setSqlText(select);
         q.open();
+        // the open reads a first batch; every row is read here, as the
+        // engine side reads them
+        q.fetchAll();
         queryMs = std::min(queryMs, double(t.nsecsElapsed()) / 1e6);
         if (q.rowCount() != rows)
             return 1;

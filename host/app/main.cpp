@@ -11,9 +11,11 @@
 #include "ScriptRunner.h"
 #include "ServerDb.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -50,6 +52,22 @@ QImage screenPicture(QWidget *mainWindow) {
     for (QWidget *w : windows)
         painter.drawPixmap(w->geometry().topLeft() - bounds.topLeft(), w->grab());
     return image;
+}
+
+// Whether a window of the module (any visible top-level but the host's)
+// shows a list with rows; `shown` tells whether such a window is up at all.
+bool moduleShowsRows(QWidget *mainWindow, bool *shown) {
+    *shown = false;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == mainWindow || !w->isVisible() || w->windowType() == Qt::ToolTip ||
+            w->windowType() == Qt::Popup)
+            continue;
+        *shown = true;
+        for (const QAbstractItemView *view : w->findChildren<QAbstractItemView *>())
+            if (view->isVisible() && view->model() && view->model()->rowCount() > 0)
+                return true;
+    }
+    return false;
 }
 
 // A start-up failure: the sentence on standard error and, when there is a
@@ -201,8 +219,8 @@ int main(int argc, char **argv) {
                                   QStringLiteral("Salvar uma imagem da tela e sair."),
                                   QStringLiteral("FILE.png"));
     QCommandLineOption delay(QStringLiteral("delay"),
-                             QStringLiteral("Espera antes da imagem, em milissegundos."),
-                             QStringLiteral("MS"), QStringLiteral("2000"));
+                             QStringLiteral("Espera mínima antes da imagem, em milissegundos."),
+                             QStringLiteral("MS"), QStringLiteral("0"));
     const QList<QCommandLineOption> allOptions =
         QList<QCommandLineOption>{db,    server, user,       company, language,
                                   modal, module, screenshot, delay} +
@@ -289,9 +307,32 @@ int main(int argc, char **argv) {
     auto *window = new HostWindow(*session, options);
     window->show();
 
+    // The picture waits for the list's rows: it is taken at the first turn
+    // of the event loop that finds them (after --delay at the least), so the
+    // time from start to a list with rows can be measured from outside.  A
+    // module window without rows is taken once it has stayed so for a
+    // second, the host alone when the module did not load.
+    bool loadTried = false, loadedOk = false;
+    QElapsedTimer started;
+    started.start();
+    QTimer shotPoll;
     if (!shotFile.isEmpty() && !script) {
         const int ms = std::max(0, parser.value(delay).toInt());
-        QTimer::singleShot(ms, &app, [&] {
+        qint64 windowSince = -1;
+        shotPoll.setInterval(5);
+        QObject::connect(&shotPoll, &QTimer::timeout, &app, [&, ms, windowSince]() mutable {
+            if (started.elapsed() < ms || !loadTried)
+                return;
+            bool shown = false;
+            bool ready = !loadedOk || moduleShowsRows(window, &shown);
+            if (!ready && shown) {
+                if (windowSince < 0)
+                    windowSince = started.elapsed();
+                ready = started.elapsed() - windowSince >= 1000;
+            }
+            if (!ready && started.elapsed() < 120000)
+                return;
+            shotPoll.stop();
             const bool saved = screenPicture(window).save(shotFile, "PNG");
             if (saved)
                 std::cout << "Imagem da tela: "
@@ -302,9 +343,12 @@ int main(int argc, char **argv) {
             // Leaves every event loop, also the one of a modal list.
             QCoreApplication::exit(saved ? 0 : 1);
         });
+        shotPoll.start();
     }
     QTimer::singleShot(0, window, [&] {
         const bool loaded = window->loadModule();
+        loadTried = true;
+        loadedOk = loaded;
         if (script)
             script->start(*window, options, routines, loaded);
         if (loaded)

@@ -195,12 +195,26 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
 
     MainTable = Q_Classificacao_Fiscal;
     F_Classificacao_Fiscal = this;
-    criaDetalhe();
-    // The FCP generation belongs to the module's application object.
-    module::ModuleApp *app = module::application();
-    geracaoFcp_ = new TF_ClassificacaoFiscalDetalheGeracaoFCP(Q_Classificacao_Fiscal,
-                                                              app ? app->mainWindow() : this);
     retranslate();
+}
+
+// The detail form and the FCP generation are built when first opened: the
+// list shows without them.
+TF_Classificacao_Fiscal_Detalhe *TF_Classificacao_Fiscal::detalhe() {
+    if (!detalhe_)
+        criaDetalhe();
+    return detalhe_;
+}
+
+TF_ClassificacaoFiscalDetalheGeracaoFCP *TF_Classificacao_Fiscal::geracaoFcp() {
+    if (!geracaoFcp_ && !geracaoFcpCriada_) {
+        geracaoFcpCriada_ = true;
+        // The FCP generation belongs to the module's application object.
+        module::ModuleApp *app = module::application();
+        geracaoFcp_ = new TF_ClassificacaoFiscalDetalheGeracaoFCP(Q_Classificacao_Fiscal,
+                                                                  app ? app->mainWindow() : this);
+    }
+    return geracaoFcp_;
 }
 
 void TF_Classificacao_Fiscal::criaDetalhe() {
@@ -272,37 +286,32 @@ void TF_Classificacao_Fiscal::FormDestroy() {
 void TF_Classificacao_Fiscal::B_NovoClick() {
     if (NO_Insert)
         return;
-    if (detalhe_)
-        detalhe_->NovoRegistro(*Q_Classificacao_Fiscal);
+    detalhe()->NovoRegistro(*Q_Classificacao_Fiscal);
 }
 
 void TF_Classificacao_Fiscal::B_AlteraClick() {
     TF_EntryGrid2::B_AlteraClick();
-    if (detalhe_ && !Q_Classificacao_Fiscal->isEmpty())
-        detalhe_->AlteraRegistro(*Q_Classificacao_Fiscal);
+    if (!Q_Classificacao_Fiscal->isEmpty())
+        detalhe()->AlteraRegistro(*Q_Classificacao_Fiscal);
 }
 
 void TF_Classificacao_Fiscal::B_ExcluiClick() {
     TF_EntryGrid2::B_ExcluiClick();
     if (NO_Delete)
         return;
-    if (detalhe_ && !Q_Classificacao_Fiscal->isEmpty())
-        detalhe_->ExcluiRegistro(*Q_Classificacao_Fiscal);
+    if (!Q_Classificacao_Fiscal->isEmpty())
+        detalhe()->ExcluiRegistro(*Q_Classificacao_Fiscal);
 }
 
 void TF_Classificacao_Fiscal::DBGrid1DblClick() {
-    if (detalhe_ && !Q_Classificacao_Fiscal->isEmpty())
-        detalhe_->AlteraRegistro(*Q_Classificacao_Fiscal);
-}
-
-TF_ClassificacaoFiscalDetalheGeracaoFCP *TF_Classificacao_Fiscal::geracaoFcp() const {
-    return geracaoFcp_;
+    if (!Q_Classificacao_Fiscal->isEmpty())
+        detalhe()->AlteraRegistro(*Q_Classificacao_Fiscal);
 }
 
 // The user's rights are read first; a failure shows nothing.  Afterwards a
 // change of the list left pending is cancelled.
 void TF_Classificacao_Fiscal::B_FundoCombatePobrezaClick() {
-    if (!geracaoFcp_)
+    if (!geracaoFcp())
         return;
     const framework::UserRights rights = framework::readUserRights();
     geracaoFcp_->NO_Insert = rights.noInsert;

@@ -44,9 +44,11 @@ public:
     void Q_Classificacao_FiscalBeforePost();
     void Q_Classificacao_FiscalAfterOpen();
 
-    TF_Classificacao_Fiscal_Detalhe *detalhe() const { return detalhe_; }
-    // The FCP generation form this list created (null once released).
-    TF_ClassificacaoFiscalDetalheGeracaoFCP *geracaoFcp() const;
+    // The detail form, built when first asked for.
+    TF_Classificacao_Fiscal_Detalhe *detalhe();
+    // The FCP generation form of this list, built when first asked for (null
+    // once released).
+    TF_ClassificacaoFiscalDetalheGeracaoFCP *geracaoFcp();
 
 protected:
     void retranslate() override;
@@ -70,6 +72,7 @@ private:
     ui::SpeedButton *btnNCM;
     TF_Classificacao_Fiscal_Detalhe *detalhe_ = nullptr;
     QPointer<TF_ClassificacaoFiscalDetalheGeracaoFCP> geracaoFcp_;
+    bool geracaoFcpCriada_ = false;
     std::unique_ptr<SituacaoNcm> situacaoNcm_;
 };
 

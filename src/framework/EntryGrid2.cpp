@@ -182,7 +182,6 @@ void TF_EntryGrid2::FormShow() {
         MainTableFiltro = MainTable;
     if (MainTableFiltro)
         SQL_INICIAL_Filtro = MainTableFiltro->sqlText();
-    ui::processPendingEvents();
     const UserRights rights = readUserRights();
     NO_Insert = rights.noInsert;
     NO_Update = rights.noUpdate;

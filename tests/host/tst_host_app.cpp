@@ -74,6 +74,24 @@ private slots:
         QVERIFY(!shot.isNull());
     }
 
+    // The picture waits for the list's rows, however soon it is asked for:
+    // the first row shows selected (Fusion's highlight) in it.
+    void screenshotWaitsForTheListRows() {
+        const QString db = dir_.filePath("demo.db");
+        const QString png = dir_.filePath("lista.png");
+        QProcess host;
+        QCOMPARE(
+            runHost(host, {"--db", db, "--user", "FISCAL", "--screenshot", png, "--delay", "0"}),
+            0);
+        const QImage shot = QImage(png).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!shot.isNull());
+        int selected = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                selected += shot.pixel(x, y) == qRgb(48, 140, 198);
+        QVERIFY2(selected > 5000, qPrintable(QString::number(selected)));
+    }
+
     // Options that are not valid are refused with a message, not read as 0.
     void refusesInvalidOptions() {
         const QString db = dir_.filePath("opcoes.db");

@@ -67,6 +67,9 @@ void DataSource::dataEvent(DataEvent event, int arg) {
     case DataEvent::Field:
         emit fieldChanged(arg);
         break;
+    case DataEvent::RowsFetched:
+        emit rowsFetched(arg);
+        break;
     }
 }
 

@@ -36,6 +36,8 @@ signals:
     void rowChanged(int row);
     void rowInserted(int row);
     void rowRemoved(int row);
+    // More rows were read at the end of the dataset, from `first` on.
+    void rowsFetched(int first);
     // A field of the current record was written.
     void fieldChanged(int fieldIndex);
 

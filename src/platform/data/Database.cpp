@@ -110,13 +110,23 @@ bool Database::inTransaction() const {
     return session_ && session_->inTransaction();
 }
 void Database::startTransaction() {
+    finishFetches();
     session().begin();
 }
 void Database::commit() {
+    finishFetches();
     session().commit();
 }
 void Database::rollback() {
+    finishFetches();
     session().rollback();
+}
+
+void Database::finishFetches(const Query *except) {
+    const QList<Query *> sets = openSets_;
+    for (Query *q : sets)
+        if (q != except && openSets_.contains(q) && q->canFetchMore())
+            q->fetchAll();
 }
 
 void Database::closeDataSets() {

@@ -72,6 +72,9 @@ public:
 
     // Closes every dataset open on this connection.
     void closeDataSets();
+    // Every dataset open here (but `except`) reads the rest of its rows, so
+    // that a write can run: nothing reads half-way on the connection then.
+    void finishFetches(const Query *except = nullptr);
     int openDataSetCount() const { return int(openSets_.size()); }
 
 private:

@@ -8,6 +8,7 @@
 #include <Engine.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace data {
@@ -154,6 +155,13 @@ void Query::open() {
     if (isActive())
         return;
     prepare();
+    {
+        // A statement that takes a sequence value or a lock writes.
+        const QString text = sqlText();
+        if (text.contains(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) ||
+            text.contains(QLatin1String("FOR UPDATE"), Qt::CaseInsensitive))
+            openOn_->finishFetches(this);
+    }
     sql::Statement &st = *prepared_;
     st.reset();
     st.clearBindings();
@@ -170,15 +178,8 @@ void Query::open() {
         // of two columns with one name, the first one is found
         for (int i = n - 1; i >= 0; --i)
             fieldIndex_.insert(fields_[std::size_t(i)]->name().toUpper(), i);
-        std::vector<QVariant> values(static_cast<std::size_t>(n));
-        while (has) {
-            for (int i = 0; i < n; ++i)
-                values[std::size_t(i)] = st.value(i);
-            const auto ref = store_.append(values.data(), n);
-            rows_.push_back(Row{ref, ref, 0, UpdateStatus::Unmodified, false});
-            has = st.next();
-        }
-        st.reset();
+        fetching_ = has;
+        fetchUpTo(kFirstFetch);
     } catch (...) {
         clearRows();
         unprepare();
@@ -197,7 +198,64 @@ void Query::open() {
         afterScroll_(*this);
 }
 
+bool Query::fetchUpTo(int rows) const {
+    return const_cast<Query *>(this)->fetchUpTo(rows);
+}
+
+// The statement stands on its next row (fetching_): each turn stores it and
+// steps on.
+bool Query::fetchUpTo(int rows) {
+    if (!fetching_ || int(rows_.size()) >= rows)
+        return int(rows_.size()) >= rows;
+    sql::Statement &st = *prepared_;
+    const int first = int(rows_.size());
+    const int n = fieldCount();
+    std::vector<QVariant> values(static_cast<std::size_t>(n));
+    try {
+        while (fetching_ && int(rows_.size()) < rows) {
+            for (int i = 0; i < n; ++i)
+                values[std::size_t(i)] = st.value(i);
+            const auto ref = store_.append(values.data(), n);
+            rows_.push_back(Row{ref, ref, 0, UpdateStatus::Unmodified, false});
+            fetching_ = st.next();
+        }
+    } catch (...) {
+        fetching_ = false;
+        st.reset();
+        if (int(rows_.size()) > first && state_ != DataSetState::Inactive)
+            notify(DataEvent::RowsFetched, first);
+        throw;
+    }
+    if (!fetching_)
+        st.reset();
+    if (int(rows_.size()) > first && state_ != DataSetState::Inactive) {
+        eof_ = eof_ && current_ + 1 >= int(rows_.size());
+        notify(DataEvent::RowsFetched, first);
+    }
+    return int(rows_.size()) >= rows;
+}
+
+void Query::fetchMore(int rows) {
+    fetchUpTo(int(std::min<qint64>(qint64(rows_.size()) + std::max(rows, 1), INT_MAX)));
+}
+
+void Query::fetchAll() {
+    fetchUpTo(INT_MAX);
+}
+
+int Query::rowCount() const {
+    fetchUpTo(INT_MAX);
+    return int(rows_.size());
+}
+
+bool Query::isEmpty() const {
+    return !fetchUpTo(1);
+}
+
 void Query::clearRows() {
+    if (fetching_ && prepared_)
+        prepared_->reset();
+    fetching_ = false;
     rows_.clear();
     rows_.shrink_to_fit();
     deleted_.clear();
@@ -226,6 +284,7 @@ void Query::close() {
 }
 
 int Query::execSql() {
+    resolveDatabase().finishFetches();
     if (prepared_) {
         // Prepared once, run again with the parameters' current values.
         prepared_->reset();
@@ -278,7 +337,14 @@ QVariant Query::rowValue(const Row &row, int column) const {
 }
 
 QVariant Query::value(int row, int column) const {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= fieldCount())
+    if (row >= int(rows_.size()) && fetching_) {
+        try {
+            fetchUpTo(row + 1);
+        } catch (...) {
+            // a view asks here; the failure shows where rows are asked for
+        }
+    }
+    if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= fieldCount())
         return {};
     if (row == current_ && isEditing())
         return buffer_[std::size_t(column)];
@@ -317,6 +383,7 @@ void Query::scrolled() {
 void Query::first() {
     requireActive();
     checkBrowseMode();
+    fetchUpTo(1);
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
@@ -335,7 +402,7 @@ void Query::last() {
 void Query::next() {
     requireActive();
     checkBrowseMode();
-    if (current_ + 1 < rowCount()) {
+    if (fetchUpTo(current_ + 2)) {
         ++current_;
         bof_ = eof_ = false;
         scrolled();
@@ -359,11 +426,12 @@ void Query::prior() {
 void Query::moveTo(int row) {
     requireActive();
     checkBrowseMode();
+    fetchUpTo(std::max(row, 0) + 1);
     if (rows_.empty()) {
         bof_ = eof_ = true;
         return;
     }
-    row = std::clamp(row, 0, rowCount() - 1);
+    row = std::clamp(row, 0, fetchedRowCount() - 1);
     bof_ = eof_ = false;
     if (row != current_) {
         current_ = row;
@@ -386,7 +454,7 @@ bool Query::locate(const QStringList &names, const QVariantList &values, LocateO
         wanted.push_back(i < values.size() ? fs[std::size_t(i)]->convert(values[i]) : QVariant());
     const Qt::CaseSensitivity cs =
         options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (int r = 0; r < rowCount(); ++r) {
+    for (int r = 0; fetchUpTo(r + 1); ++r) {
         bool match = true;
         for (std::size_t i = 0; i < fs.size() && match; ++i) {
             const QVariant v = value(r, fs[i]->index());
@@ -462,7 +530,7 @@ void Query::edit() {
     requireActive();
     if (isEditing())
         return;
-    if (rows_.empty()) {
+    if (isEmpty()) {
         insert();
         return;
     }
@@ -482,6 +550,8 @@ void Query::post() {
         beforePost_(*this);
     if (!isEditing()) // the handler cancelled
         return;
+    if (!cached_ && updateObject_)
+        resolveDatabase().finishFetches(); // before the write, so the rows stay where they are
     Row &r = rows_[std::size_t(current_)];
     Row next = r;
     const bool inserting = state_ == DataSetState::Insert;
@@ -523,8 +593,9 @@ void Query::cancel() {
     if (state_ == DataSetState::Insert) {
         const int removed = current_;
         rows_.erase(rows_.begin() + removed);
+        fetchUpTo(1);
         const int back = rowBeforeInsert_ > removed ? rowBeforeInsert_ - 1 : rowBeforeInsert_;
-        current_ = rows_.empty() ? -1 : std::clamp(back, 0, rowCount() - 1);
+        current_ = rows_.empty() ? -1 : std::clamp(back, 0, fetchedRowCount() - 1);
         bof_ = eof_ = rows_.empty();
         state_ = DataSetState::Browse;
         buffer_.clear();
@@ -543,7 +614,7 @@ void Query::deleteRecord() {
         cancel();
         return;
     }
-    if (rows_.empty())
+    if (isEmpty())
         throw Error(QStringLiteral("Não há registro para excluir"));
     if (beforeDelete_)
         beforeDelete_(*this);
@@ -560,7 +631,8 @@ void Query::deleteRecord() {
         deleted_.push_back(DeletedRow{r, at});
     }
     rows_.erase(rows_.begin() + at);
-    current_ = std::min(at, rowCount() - 1);
+    fetchUpTo(at + 1);
+    current_ = std::min(at, fetchedRowCount() - 1);
     bof_ = eof_ = rows_.empty();
     notify(DataEvent::RowRemoved, at);
     scrolled();
@@ -674,6 +746,11 @@ void Query::writeThrough(UpdateKind kind, const Row &row) {
 void Query::applyUpdates() {
     requireActive();
     checkBrowseMode();
+    if (!updatesPending())
+        return;
+    // The write reads the rest of the open datasets first: before the
+    // changes are collected, so the rows stay where they are.
+    resolveDatabase().finishFetches();
     struct Change {
         quint32 seq;
         UpdateKind kind;
@@ -728,7 +805,8 @@ bool Query::refreshRecord() {
     if (!st->next()) {
         const int at = current_;
         rows_.erase(rows_.begin() + at);
-        current_ = std::min(at, rowCount() - 1);
+        fetchUpTo(at + 1);
+        current_ = std::min(at, fetchedRowCount() - 1);
         bof_ = eof_ = rows_.empty();
         notify(DataEvent::RowRemoved, at);
         scrolled();
@@ -777,11 +855,11 @@ void Query::cancelUpdates() {
         r.current = r.original;
         r.status = UpdateStatus::Unmodified;
         r.seq = 0;
-        const int at = std::min(it->position, rowCount());
+        const int at = std::min(it->position, fetchedRowCount());
         rows_.insert(rows_.begin() + at, r);
     }
     deleted_.clear();
-    current_ = rows_.empty() ? -1 : std::clamp(current_, 0, rowCount() - 1);
+    current_ = rows_.empty() ? -1 : std::clamp(current_, 0, fetchedRowCount() - 1);
     bof_ = eof_ = rows_.empty();
     notify(DataEvent::Reset);
     scrolled();

@@ -1,6 +1,14 @@
 // A dataset over one SQL statement: fetched rows held compactly, fields,
 // navigation, editing with events, and cached updates written back through
 // an UpdateSql.
+//
+// Opening reads a first batch of rows (more than a screenful); the rest is
+// read as it is needed: by a view scrolling on (fetchMore), by navigation
+// past the rows read, and whole by whatever needs every row (rowCount,
+// last, append, a locate that has not found its row yet).  Before anything
+// writes on the connection (a transaction, execSql, a statement taking a
+// sequence value or a lock) the open datasets of that connection read their
+// rest, so no write runs while a read is half-way.
 #pragma once
 
 #include "Errors.h"
@@ -32,7 +40,16 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class UpdateStatus : quint8 { Unmodified, Modified, Inserted, Deleted };
 
 // What a dataset tells its data sources.
-enum class DataEvent { Reset, State, Current, RowChanged, RowInserted, RowRemoved, Field };
+enum class DataEvent {
+    Reset,
+    State,
+    Current,
+    RowChanged,
+    RowInserted,
+    RowRemoved,
+    Field,
+    RowsFetched, // more rows were read at the end, from the given row on
+};
 
 enum class LocateOption { CaseInsensitive = 1, PartialKey = 2 };
 Q_DECLARE_FLAGS(LocateOptions, LocateOption)
@@ -95,8 +112,18 @@ public:
     QStringList fieldNames() const;
 
     // ---- navigation -------------------------------------------------------
-    int rowCount() const { return int(rows_.size()); }
-    bool isEmpty() const { return rows_.empty(); }
+    // Every row of the result: reads the rest first.
+    int rowCount() const;
+    bool isEmpty() const;
+    // The rows read so far (a view shows these), and whether the statement
+    // has more.
+    int fetchedRowCount() const { return int(rows_.size()); }
+    bool canFetchMore() const { return fetching_; }
+    // Reads up to `rows` more rows; reads the rest.
+    void fetchMore(int rows = kFetchBatch);
+    void fetchAll();
+    static constexpr int kFirstFetch = 100;
+    static constexpr int kFetchBatch = 256;
     // Current record (0-based) or -1 without rows.
     int currentRow() const { return current_; }
     bool bof() const { return bof_; }
@@ -213,6 +240,10 @@ private:
     void addDataSource(DataSource *ds);
     void removeDataSource(DataSource *ds);
     void clearRows();
+    // Reads until `rows` rows are held or the statement ends; false when
+    // fewer are held.
+    bool fetchUpTo(int rows) const;
+    bool fetchUpTo(int rows);
     int sourceColumn(const QString &name) const;
 
     QString databaseName_;
@@ -221,6 +252,7 @@ private:
     QStringList sql_;
     std::vector<std::unique_ptr<Param>> params_;
     std::unique_ptr<sql::Statement> prepared_;
+    bool fetching_ = false; // prepared_ has rows not read yet
 
     std::vector<std::unique_ptr<Field>> fields_;
     QHash<QString, int> fieldIndex_;

@@ -22,7 +22,19 @@ public:
 
     void reset() {
         beginResetModel();
+        rows_ = liveRows();
         endResetModel();
+    }
+    // Rows the dataset read at its end: inserted into the view.
+    void rowsFetched() {
+        const int now = liveRows();
+        if (now < rows_) {
+            reset();
+        } else if (now > rows_) {
+            beginInsertRows({}, rows_, now - 1);
+            rows_ = now;
+            endInsertRows();
+        }
     }
     void rowChanged(int row) {
         if (row >= 0 && row < rowCount())
@@ -35,9 +47,23 @@ public:
                                    std::clamp(std::max(from, to), 0, rowCount() - 1));
     }
 
+    // The rows the dataset has read; the view asks for more as it scrolls.
     int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : rows_;
+    }
+    bool canFetchMore(const QModelIndex &parent) const override {
         const data::Query *q = grid_.dataSet();
-        return parent.isValid() || !q || !q->isActive() ? 0 : q->rowCount();
+        return !parent.isValid() && q && q->isActive() && q->canFetchMore();
+    }
+    void fetchMore(const QModelIndex &parent) override {
+        data::Query *q = grid_.dataSet();
+        if (parent.isValid() || !q || !q->isActive())
+            return;
+        try {
+            q->fetchMore();
+        } catch (...) {
+            ui::reportError(&grid_, std::current_exception());
+        }
     }
     int columnCount(const QModelIndex &parent = {}) const override {
         return parent.isValid() ? 0 : grid_.columnCount();
@@ -152,7 +178,12 @@ private:
     QVariant value(const QModelIndex &index, const data::Field *f) const {
         return grid_.dataSet()->value(index.row(), f->index());
     }
+    int liveRows() const {
+        const data::Query *q = grid_.dataSet();
+        return q && q->isActive() ? q->fetchedRowCount() : 0;
+    }
     Grid &grid_;
+    int rows_ = 0;
 };
 
 namespace {
@@ -392,6 +423,7 @@ void Grid::setDataSource(data::DataSource *source) {
         connections_ << connect(source, &DS::dataSetChanged, this, &Grid::dataSetReset)
                      << connect(source, &DS::rowInserted, this, &Grid::dataSetReset)
                      << connect(source, &DS::rowRemoved, this, &Grid::dataSetReset)
+                     << connect(source, &DS::rowsFetched, this, [this] { model_->rowsFetched(); })
                      << connect(source, &DS::rowChanged, this,
                                 [this](int row) {
                                     model_->rowChanged(row);

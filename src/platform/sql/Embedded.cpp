@@ -681,6 +681,23 @@ public:
         return n > 0 ? n : -1;
     }
 
+    bool isNotNullNumber(const QString &table, const QString &column) const override {
+        sqlite3_stmt *st = nullptr;
+        bool yes = false;
+        const QByteArray t = table.toUtf8(), c = column.toUtf8();
+        if (sqlite3_prepare_v2(db_,
+                               "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2 AND "
+                               "\"notnull\" AND (upper(type) LIKE 'NUMBER%' OR "
+                               "upper(type) LIKE 'INTEGER%')",
+                               -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, c.constData(), int(c.size()), SQLITE_TRANSIENT);
+            yes = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+        return yes;
+    }
+
     sqlite3 *db() const { return db_; }
     const Routines &routines() const { return *routines_; }
 

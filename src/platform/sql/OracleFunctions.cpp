@@ -1006,30 +1006,66 @@ void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         sqlite3_result_null(ctx);
 }
 
-// Upper or lower case of any text; plain ASCII takes a byte-wise path.
+// Upper or lower case of the UTF-8 bytes of a text written in ASCII and the
+// Latin-1 letters (U+00C0 to U+00FF: the accented letters of Portuguese and
+// Spanish), byte for byte: each letter keeps its length.  False (and
+// nothing written) for a text with any other character, or one whose case
+// changes its length (ß, ÿ, µ): Unicode's rules take those.
+bool changeLatinCase(const unsigned char *p, int n, char *out, bool upper) {
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            out[i] = char(upper ? (c >= 'a' && c <= 'z' ? c - 32 : c)
+                                : (c >= 'A' && c <= 'Z' ? c + 32 : c));
+            continue;
+        }
+        if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80)
+            return false;
+        const unsigned char next = p[i + 1];
+        if (c == 0xC2) { // U+0080..U+00BF: no case, but for the micro sign
+            if (upper && next == 0xB5)
+                return false;
+            out[i] = char(c);
+            out[i + 1] = char(next);
+        } else if (c == 0xC3) { // U+00C0..U+00FF
+            const unsigned cp = 0xC0u + (next - 0x80u);
+            unsigned char mapped = next;
+            if (upper) {
+                if (cp == 0xDF || cp == 0xFF)
+                    return false;
+                if (cp >= 0xE0 && cp != 0xF7)
+                    mapped = (unsigned char)(next - 0x20);
+            } else if (cp <= 0xDE && cp != 0xD7) {
+                mapped = (unsigned char)(next + 0x20);
+            }
+            out[i] = char(c);
+            out[i + 1] = char(mapped);
+        } else {
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+// Upper or lower case of any text: ASCII and Latin-1 letters through a
+// table, anything else by Unicode's rules.
 void changeCase(sqlite3_context *ctx, sqlite3_value *v, bool upper) {
     if (isNull(v))
         return sqlite3_result_null(ctx);
     if (sqlite3_value_type(v) == SQLITE_TEXT) {
         const auto *p = reinterpret_cast<const unsigned char *>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
-        bool ascii = true;
-        for (int i = 0; i < n && ascii; ++i)
-            ascii = p[i] < 0x80;
-        if (ascii) {
-            if (n == 0)
-                return sqlite3_result_null(ctx);
-            char *out = static_cast<char *>(sqlite3_malloc(n + 1));
-            if (!out)
-                return sqlite3_result_error_nomem(ctx);
-            for (int i = 0; i < n; ++i) {
-                const unsigned char c = p[i];
-                out[i] = char(upper ? (c >= 'a' && c <= 'z' ? c - 32 : c)
-                                    : (c >= 'A' && c <= 'Z' ? c + 32 : c));
-            }
+        if (n == 0)
+            return sqlite3_result_null(ctx);
+        char *out = static_cast<char *>(sqlite3_malloc(n + 1));
+        if (!out)
+            return sqlite3_result_error_nomem(ctx);
+        if (changeLatinCase(p, n, out, upper)) {
             out[n] = 0;
             return sqlite3_result_text(ctx, out, n, sqlite3_free);
         }
+        sqlite3_free(out);
     }
     const QString s = textOf(v);
     resultText(ctx, upper ? s.toUpper() : s.toLower());

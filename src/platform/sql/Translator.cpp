@@ -824,8 +824,43 @@ private:
         return 2;
     }
 
+    // The table of a qualified column reference ("C.ID") in a term of this
+    // level's ORDER BY: the table that the FROM of the level names with that
+    // alias; empty when there is none.
+    static QString tableOfAlias(const std::vector<Node> &level, const QString &alias) {
+        for (size_t k = 0; k + 1 < level.size(); ++k) {
+            const Node &t = level[k], &a = level[k + 1];
+            if (a.type != Node::Atom || a.tok.type != Tok::Ident ||
+                a.tok.text.compare(alias, Qt::CaseInsensitive) != 0)
+                continue;
+            if (t.type == Node::Raw && t.raw.size() > 2 && t.raw.startsWith(u'"') &&
+                t.raw.endsWith(u'"') && t.raw.count(u'"') == 2)
+                return t.raw.mid(1, t.raw.size() - 2);
+            if (t.type == Node::Atom && t.tok.type == Tok::Ident && !isReserved(t.tok.text))
+                return t.tok.text.toUpper();
+        }
+        return {};
+    }
+
+    // A term that is only a column of this level's tables holding numbers
+    // that are never null: its order needs neither collation nor a place for
+    // nulls, and without them SQLite may read it in an index's order.
+    bool orderedAsStored(const std::vector<Node> &level, size_t termStart, size_t termEnd) const {
+        size_t end = termEnd;
+        if (end - termStart == 2 && (level[end - 1].isWord("ASC") || level[end - 1].isWord("DESC")))
+            --end;
+        if (end - termStart != 1)
+            return false;
+        const Node &n = level[termStart];
+        if (n.type != Node::Raw || n.raw.contains(u'"') || n.raw.count(u'.') != 1)
+            return false;
+        const qsizetype dot = n.raw.indexOf(u'.');
+        const QString table = tableOfAlias(level, n.raw.left(dot));
+        return !table.isEmpty() && names_.isNotNullNumber(table, n.raw.mid(dot + 1).toUpper());
+    }
+
     // Oracle sorts nulls last ascending and first descending.
-    static void rewriteOrderBy(std::vector<Node> &level) {
+    void rewriteOrderBy(std::vector<Node> &level) const {
         static const char *enders[] = {"LIMIT",  "OFFSET", "FETCH",  "FOR",       "ROWS", "RANGE",
                                        "GROUPS", "UNION",  "EXCEPT", "INTERSECT", "MINUS"};
         for (size_t i = 0; i + 1 < level.size(); ++i) {
@@ -834,7 +869,7 @@ private:
             size_t j = i + 2;
             size_t termStart = j;
             auto finishTerm = [&](size_t termEnd) {
-                if (termEnd == termStart)
+                if (termEnd == termStart || orderedAsStored(level, termStart, termEnd))
                     return size_t(0);
                 const size_t collated = collateTerm(level, termStart, termEnd);
                 termEnd += collated;

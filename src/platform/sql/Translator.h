@@ -24,6 +24,14 @@ public:
         Q_UNUSED(table);
         return -1;
     }
+    // Whether a column holds only numbers and never null (a NUMBER ... NOT
+    // NULL column): the session's text sort and the place of nulls do not
+    // change its order, so an index on it can give the order.
+    virtual bool isNotNullNumber(const QString &table, const QString &column) const {
+        Q_UNUSED(table);
+        Q_UNUSED(column);
+        return false;
+    }
 };
 
 enum class Kind {

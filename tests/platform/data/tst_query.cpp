@@ -40,6 +40,7 @@ private slots:
     void closingTheDatabaseClosesItsDataSets();
     void transactionGuard();
     void withoutCachedUpdatesPostWritesAtOnce();
+    void rowsAreReadAsNeeded();
 
 private:
     QVariant scalar(const QString &sql) { return sql::scalar(*session_, sql); }
@@ -636,6 +637,88 @@ void TestQuery::withoutCachedUpdatesPostWritesAtOnce() {
     QCOMPARE(scalar("SELECT NOME FROM TESTE.ITEM WHERE ID = 1").toString(), "direto");
     q.deleteRecord();
     QCOMPARE(scalar("SELECT COUNT(*) FROM TESTE.ITEM").toInt(), 2);
+}
+
+// A long result is read a batch at a time; whatever needs every row
+// (counting, locating, the last row, a new row at the end) reads the rest,
+// and a view hears of the rows read.
+void TestQuery::rowsAreReadAsNeeded() {
+    session_->begin();
+    auto ins =
+        session_->prepare(QStringLiteral("INSERT INTO TESTE.ITEM (ID, NOME) VALUES (:1, :2)"));
+    for (int i = 4; i <= 1000; ++i) {
+        ins->reset();
+        ins->bind(QStringLiteral("1"), i);
+        ins->bind(QStringLiteral("2"), QStringLiteral("item %1").arg(i));
+        ins->execute();
+    }
+    session_->commit();
+
+    data::Query q(QStringLiteral("Data_Base"));
+    data::UpdateSql upd;
+    data::DataSource ds(&q);
+    QList<int> fetched;
+    connect(&ds, &data::DataSource::rowsFetched, this, [&](int first) { fetched << first; });
+    openList(q, upd);
+    QCOMPARE(q.fetchedRowCount(), data::Query::kFirstFetch);
+    QVERIFY(q.canFetchMore());
+    QVERIFY(!q.isEmpty());
+    QVERIFY(fetched.isEmpty());
+
+    // a row past those read is read on the way
+    QCOMPARE(q.value(299, 0).toInt(), 300);
+    QCOMPARE(q.fetchedRowCount(), 300);
+    QCOMPARE(fetched, QList<int>{data::Query::kFirstFetch});
+    q.fetchMore();
+    QCOMPARE(q.fetchedRowCount(), 300 + data::Query::kFetchBatch);
+
+    // navigation steps past the rows read
+    q.moveTo(q.fetchedRowCount() - 1);
+    q.next();
+    QCOMPARE(q.currentRow(), 300 + data::Query::kFetchBatch);
+    QVERIFY(!q.eof());
+
+    // locate finds a row that was not read yet
+    QVERIFY(q.locate(QStringLiteral("NOME"), QStringLiteral("item 900")));
+    QCOMPARE(q.currentRow(), 899);
+    QVERIFY(q.canFetchMore());
+    QVERIFY(!q.locate(QStringLiteral("NOME"), QStringLiteral("nenhum")));
+    QCOMPARE(q.currentRow(), 899);
+    QVERIFY(!q.canFetchMore());
+    QCOMPARE(q.rowCount(), 1000);
+
+    // counting and the last row see every row
+    q.close();
+    q.open();
+    QCOMPARE(q.rowCount(), 1000);
+    q.close();
+    q.open();
+    q.last();
+    QCOMPARE(q.currentRow(), 999);
+    QCOMPARE(q.fieldByName(QStringLiteral("ID")).value().toInt(), 1000);
+
+    // a new row goes after every stored one, and is written as such
+    q.close();
+    q.open();
+    q.append();
+    q.fieldByName(QStringLiteral("ID")).setValue(1001);
+    q.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("novo"));
+    q.post();
+    QCOMPARE(q.currentRow(), 1000);
+    QCOMPARE(q.rowCount(), 1001);
+    q.applyUpdates();
+    q.commitUpdates();
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM TESTE.ITEM")).toInt(), 1001);
+
+    // deleting the rows read brings the next ones in
+    q.close();
+    q.open();
+    for (int i = 0; i < data::Query::kFirstFetch; ++i)
+        q.deleteRecord();
+    QVERIFY(!q.isEmpty());
+    QCOMPARE(q.fieldByName(QStringLiteral("ID")).value().toInt(), data::Query::kFirstFetch + 1);
+    q.cancelUpdates();
+    QCOMPARE(q.rowCount(), 1001);
 }
 
 QTEST_GUILESS_MAIN(TestQuery)

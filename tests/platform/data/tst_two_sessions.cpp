@@ -32,6 +32,7 @@ private slots:
     void waitsForTheOtherSessionsLock();
     void numbersFitTheirColumn_data();
     void numbersFitTheirColumn();
+    void aListReadHalfWayLetsTheClerkWrite();
 
 private:
     // The clerk's list of items with its update object, opened.
@@ -335,6 +336,70 @@ void TestTwoSessions::numbersFitTheirColumn() {
         QVERIFY2(e.message().contains(QStringLiteral("999,99")), qPrintable(e.message()));
     }
     QCOMPARE(valor.toDouble(), 1.5);
+}
+
+// A list read only in part holds the database as it was when it opened.
+// Before the clerk writes, it reads its rest, so a write after the other
+// session's is not refused, and the list keeps what it read.
+void TestTwoSessions::aListReadHalfWayLetsTheClerkWrite() {
+    session_->begin();
+    auto ins =
+        session_->prepare(QStringLiteral("INSERT INTO TESTE.ITEM (ID, NOME) VALUES (:1, :2)"));
+    for (int i = 3; i <= 600; ++i) {
+        ins->reset();
+        ins->bind(QStringLiteral("1"), i);
+        ins->bind(QStringLiteral("2"), QStringLiteral("item %1").arg(i));
+        ins->execute();
+    }
+    session_->commit();
+    data::Query q;
+    data::UpdateSql upd;
+    openList(q, upd);
+    QVERIFY(q.canFetchMore());
+    sql::exec(*other_, QStringLiteral("INSERT INTO TESTE.ITEM (ID, NOME) VALUES (700, 'outro')"));
+
+    // a cached change written in a transaction
+    q.edit();
+    q.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("mudado"));
+    q.post();
+    q.applyUpdates();
+    q.commitUpdates();
+    QCOMPARE(stored(QStringLiteral("SELECT NOME FROM TESTE.ITEM WHERE ID = 1")).toString(),
+             QStringLiteral("mudado"));
+    QCOMPARE(q.rowCount(), 600);
+
+    // a transaction of the connection
+    q.close();
+    q.open();
+    sql::exec(*other_, QStringLiteral("UPDATE TESTE.ITEM SET NOME = 'outro' WHERE ID = 2"));
+    {
+        data::TransactionGuard guard(*db_);
+        sql::exec(*session_, QStringLiteral("UPDATE TESTE.ITEM SET VALOR = 2 WHERE ID = 2"));
+        guard.commit();
+    }
+    QCOMPARE(stored(QStringLiteral("SELECT VALOR FROM TESTE.ITEM WHERE ID = 2")).toInt(), 2);
+    QCOMPARE(q.rowCount(), 601);
+
+    // a statement run on its own, and a sequence taken by a query
+    q.close();
+    q.open();
+    QVERIFY(q.canFetchMore());
+    sql::exec(*other_, QStringLiteral("UPDATE TESTE.ITEM SET NOME = 'outra' WHERE ID = 2"));
+    data::Query exec(QStringLiteral("Data_Base"));
+    exec.setSqlText(QStringLiteral("UPDATE TESTE.ITEM SET VALOR = 3 WHERE ID = 3"));
+    QCOMPARE(exec.execSql(), 1);
+    QVERIFY(!q.canFetchMore());
+    QCOMPARE(q.rowCount(), 601);
+
+    sql::exec(*session_, QStringLiteral("CREATE SEQUENCE TESTE.SQ_ITEM"));
+    q.close();
+    q.open();
+    sql::exec(*other_, QStringLiteral("UPDATE TESTE.ITEM SET NOME = 'outra vez' WHERE ID = 2"));
+    data::Query seq(QStringLiteral("Data_Base"));
+    seq.setSqlText(QStringLiteral("SELECT TESTE.SQ_ITEM.NEXTVAL FROM DUAL"));
+    seq.open();
+    QCOMPARE(seq.field(0).value().toInt(), 1);
+    QCOMPARE(q.rowCount(), 601);
 }
 
 QTEST_GUILESS_MAIN(TestTwoSessions)

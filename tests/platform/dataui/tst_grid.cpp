@@ -30,6 +30,7 @@ private slots:
     void withoutColumnsEveryFieldShows();
     void columnsFitTheirTextsWithinTheWidth();
     void aColumnTheUserSizedKeepsItsWidth();
+    void scrollingReadsMoreRows();
 
 private:
     QPoint cellCentre(int row, int column) const {
@@ -316,6 +317,37 @@ void TestGrid::aColumnTheUserSizedKeepsItsWidth() {
     QCOMPARE(grid_->columnWidth(1), 200);
     QCOMPARE(grid_->column(1).width(), 200);
     QCOMPARE(shownTotal(*grid_), grid_->viewport()->width());
+}
+
+// The grid shows the rows its dataset has read and asks for more as the
+// user scrolls to the end; a row found past them is shown and selected.
+void TestGrid::scrollingReadsMoreRows() {
+    data::Query &q = fx_->q;
+    q.close();
+    fx_->session->begin();
+    for (int i = 4; i <= 2000; ++i)
+        sql::exec(
+            *fx_->session,
+            QStringLiteral("INSERT INTO TESTE.ITEM (ID, NOME) VALUES (%1, 'item %1')").arg(i));
+    fx_->session->commit();
+    q.open();
+    QAbstractItemModel *m = grid_->model();
+    QCOMPARE(m->rowCount(), data::Query::kFirstFetch);
+    QCOMPARE(m->index(0, 1).data().toString(), "um");
+
+    grid_->setFocus();
+    QTest::keyClick(grid_.get(), Qt::Key_End, Qt::ControlModifier);
+    QTRY_VERIFY(m->rowCount() > data::Query::kFirstFetch);
+    const int shown = m->rowCount();
+    QCOMPARE(m->index(shown - 1, 0).data().toInt(), shown);
+    QVERIFY(shown < 2000);
+
+    QVERIFY(q.locate(QStringLiteral("ID"), 1900));
+    QVERIFY(m->rowCount() >= 1900);
+    QCOMPARE(grid_->currentIndex().row(), 1899);
+    QCOMPARE(m->index(1899, 1).data().toString(), "item 1900");
+    QCOMPARE(q.rowCount(), 2000);
+    QCOMPARE(m->rowCount(), 2000);
 }
 
 QTEST_MAIN(TestGrid)

@@ -330,6 +330,14 @@ private slots:
         row("order nulls last asc", "select id from braxo_fis.pai order by codigo", "3;1;2");
         row("order nulls first desc", "select id from braxo_fis.pai order by codigo desc", "2;1;3");
         row("order by two terms", "select id from braxo_fis.pai order by codigo desc, id", "2;1;3");
+        row("order by a number never null, then nulls last",
+            "select p.id from braxo_fis.pai p order by p.id desc, p.codigo", "3;2;1");
+        row("order by a number column that holds nulls",
+            "select p.id from braxo_fis.pai p order by p.codigo", "3;1;2");
+        row("order by a text never null keeps the sort",
+            "select x.n from (select 'b' n from dual union all select 'A' from dual) x "
+            "order by x.n",
+            "A;b");
         row("row_number",
             "select id, row_number() over (order by id desc) rn from braxo_fis.pai order by id",
             "1|3;2|2;3|1");
@@ -1343,6 +1351,31 @@ private slots:
         QCOMPARE(query(*bare, QStringLiteral("select count(*) from braxo_fis.pai where id = 1")),
                  QStringLiteral("1"));
 #endif
+    }
+
+    // UPPER and LOWER give Unicode's case for every character: the letters
+    // of Latin-1 through the engine's table, the others (and those whose
+    // case has another length: ß, ÿ, µ) by Unicode's rules.
+    void caseOfEveryLatinCharacter() {
+        auto st = a_->prepare(QStringLiteral("select upper(:t), lower(:t) from dual"));
+        QList<char32_t> chars;
+        for (char32_t c = 0x20; c < 0x250; ++c)
+            chars << c;
+        chars << 0x391 << 0x3B1 << 0x1E9E << 0x20AC << 0x1F600;
+        for (char32_t c : chars) {
+            const QString text =
+                QStringLiteral("aÇ") + QString::fromUcs4(&c, 1) + QStringLiteral("z");
+#ifdef FISCAL_TEST_SERVER
+            // the server keeps a letter whose case has another length (ß)
+            if (text.toUpper().size() != text.size() || text.toLower().size() != text.size())
+                continue;
+#endif
+            st->reset();
+            st->bind(QStringLiteral("t"), text);
+            QVERIFY(st->next());
+            QCOMPARE(st->value(0).toString(), text.toUpper());
+            QCOMPARE(st->value(1).toString(), text.toLower());
+        }
     }
 
     void cleanupTestCase() {
