@@ -8,8 +8,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,38 +22,65 @@ struct Case {
     const char *native;
     int iterations;
     bool writes;
+    double goal; // engine time / SQLite time
 };
+
+constexpr int kRounds = 9;
 
 const Case kCases[] = {
     {"point lookup", "select nome, valor from braxo_fis.pai where id = :id",
-     "select nome, valor from \"BRAXO_FIS.PAI\" where id = ?1", 20000, false},
+     "select nome, valor from \"BRAXO_FIS.PAI\" where id = ?1", 20000, false, 1.15},
     {"nvl and decode",
      "select nvl(nome, '-'), decode(codigo, 1, 'um', 'outro') from braxo_fis.pai where id = :id",
      "select ifnull(nome, '-'), case codigo when 1 then 'um' else 'outro' end from "
      "\"BRAXO_FIS.PAI\" where id = ?1",
-     20000, false},
+     20000, false, 1.15},
     {"concat", "select nome || ' - ' || codigo from braxo_fis.pai where id = :id",
-     "select nome || ' - ' || codigo from \"BRAXO_FIS.PAI\" where id = ?1", 20000, false},
+     "select nome || ' - ' || codigo from \"BRAXO_FIS.PAI\" where id = ?1", 20000, false, 1.15},
     {"function in package", "select braxo.pkg_bench.get_empresa from dual where :id > 0",
-     "select 1 from dual where ?1 > 0", 20000, false},
+     "select 1 from dual where ?1 > 0", 20000, false, 1.15},
     {"scan and sort",
      "select id, nome from braxo_fis.pai where codigo between 100 and 600 and :id > 0 order by "
      "nome",
      "select id, nome from \"BRAXO_FIS.PAI\" where codigo between 100 and 600 and ?1 > 0 order by "
      "nome",
-     50, false},
+     50, false, 1.15},
     {"join",
      "select p.id, f.nome from braxo_fis.pai p left join braxo_fis.filho f on f.id_pai = p.id "
      "where p.id between :id and :id + 500",
      "select p.id, f.nome from \"BRAXO_FIS.PAI\" p left join \"BRAXO_FIS.FILHO\" f on f.id_pai = "
      "p.id "
      "where p.id between ?1 and ?1 + 500",
-     500, false},
+     500, false, 1.15},
     {"upper like", "select count(*) from braxo_fis.pai where upper(nome) like :id",
-     "select count(*) from \"BRAXO_FIS.PAI\" where upper(nome) like ?1", 50, false},
+     "select count(*) from \"BRAXO_FIS.PAI\" where upper(nome) like ?1", 50, false, 1.3},
     {"update", "update braxo_fis.pai set valor = valor where id = :id",
-     "update \"BRAXO_FIS.PAI\" set valor = valor where id = ?1", 20000, true},
+     "update \"BRAXO_FIS.PAI\" set valor = valor where id = ?1", 20000, true, 1.15},
 };
+
+// upper() for the SQLite side: ASCII and the Latin-1 letters, in C.
+void latinUpper(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    const unsigned char *in = sqlite3_value_text(argv[0]);
+    if (!in) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int n = sqlite3_value_bytes(argv[0]);
+    std::string out(reinterpret_cast<const char *>(in), size_t(n));
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b >= 'a' && b <= 'z') {
+            out[i] = char(b - 32);
+        } else if (b == 0xC3 && i + 1 < out.size()) {
+            // U+00E0..U+00FE except U+00F7: the second byte 0xA0..0xBE
+            const auto c = static_cast<unsigned char>(out[i + 1]);
+            if (c >= 0xA0 && c <= 0xBE && c != 0xB7)
+                out[i + 1] = char(c - 0x20);
+            ++i;
+        }
+    }
+    sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
 
 double timeIt(int iterations, const std::function<void(int)> &body) {
     QElapsedTimer t;
@@ -99,7 +129,14 @@ int main() {
     sqlite3_exec(db, "create temp table dual (dummy text); insert into dual values ('X');", nullptr,
                  nullptr, nullptr);
 
-    std::printf("%-22s %14s %14s %8s\n", "statement", "engine ns/run", "sqlite ns/run", "ratio");
+    // SQLite's own upper() folds ASCII only; the engine folds accented
+    // letters too, so the SQLite side gets an accent-aware upper of its own
+    // and both do the same work.
+    sqlite3_create_function(db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            &latinUpper, nullptr, nullptr);
+
+    std::printf("%-22s %10s %10s %6s %6s %6s %6s\n", "statement", "engine ns", "sqlite ns", "min",
+                "median", "max", "goal");
     for (const Case &c : kCases) {
         const QString oracle = QString::fromUtf8(c.oracle);
         const bool like = QByteArray(c.name) == "upper like";
@@ -107,35 +144,61 @@ int main() {
             return like ? QVariant(QStringLiteral("CLASSIFICA%1%").arg(i % 10))
                         : QVariant(1 + i % 9000);
         };
-        if (c.writes)
-            s->begin();
-        const double engine = timeIt(c.iterations, [&](int i) {
-            auto st = s->prepare(oracle);
-            st->bind(QStringLiteral("id"), param(i));
-            while (st->next())
-                st->value(0);
-        });
-        if (c.writes)
-            s->commit();
-        if (c.writes)
-            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        const double native = timeIt(c.iterations, [&](int i) {
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v3(db, c.native, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-            const QVariant p = param(i);
-            if (like) {
-                const QByteArray u = p.toString().toUtf8();
-                sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        auto engineSide = [&](int n) {
+            if (c.writes)
+                s->begin();
+            const double t = timeIt(n, [&](int i) {
+                auto st = s->prepare(oracle);
+                st->bind(QStringLiteral("id"), param(i));
+                while (st->next())
+                    st->value(0);
+            });
+            if (c.writes)
+                s->commit();
+            return t;
+        };
+        auto nativeSide = [&](int n) {
+            if (c.writes)
+                sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            const double t = timeIt(n, [&](int i) {
+                sqlite3_stmt *st = nullptr;
+                sqlite3_prepare_v3(db, c.native, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+                const QVariant p = param(i);
+                if (like) {
+                    const QByteArray u = p.toString().toUtf8();
+                    sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                } else {
+                    sqlite3_bind_int(st, 1, p.toInt());
+                }
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    sqlite3_column_text(st, 0);
+                sqlite3_finalize(st);
+            });
+            if (c.writes)
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            return t;
+        };
+        // Rounds alternate the sides, and which side goes first.
+        const int perRound = std::max(1, c.iterations / kRounds);
+        std::vector<double> ratios;
+        double engineTotal = 0, nativeTotal = 0;
+        for (int r = 0; r < kRounds; ++r) {
+            double e = 0, n = 0;
+            if (r % 2 == 0) {
+                e = engineSide(perRound);
+                n = nativeSide(perRound);
             } else {
-                sqlite3_bind_int(st, 1, p.toInt());
+                n = nativeSide(perRound);
+                e = engineSide(perRound);
             }
-            while (sqlite3_step(st) == SQLITE_ROW)
-                sqlite3_column_text(st, 0);
-            sqlite3_finalize(st);
-        });
-        if (c.writes)
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        std::printf("%-22s %14.0f %14.0f %8.2f\n", c.name, engine, native, engine / native);
+            engineTotal += e;
+            nativeTotal += n;
+            ratios.push_back(e / n);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("%-22s %10.0f %10.0f %6.2f %6.2f %6.2f %6.2f\n", c.name, engineTotal / kRounds,
+                    nativeTotal / kRounds, ratios.front(), ratios[ratios.size() / 2], ratios.back(),
+                    c.goal);
     }
     sqlite3_close(db);
 
