@@ -4,6 +4,7 @@
 #include "ClassificacaoFiscalCEST.h"
 #include "ClassificacaoFiscalDetalhe.h"
 #include "ClassificacaoFiscalDetalheGeracaoFCP.h"
+#include "ListaSql.h"
 #include "Recusas.h"
 #include "SituacaoNcm.h"
 
@@ -37,35 +38,6 @@ namespace classification {
 QPointer<TF_Classificacao_Fiscal> F_Classificacao_Fiscal;
 
 namespace {
-
-const char *kListSql = R"(SELECT /*PRG #1500*/ TMP.*
-  FROM (SELECT C.*,
-               NRPC.CODIGO_NATUREZA_RECEITA,
-               NRPC.DESCRICAO DESC_NATUREZA_RECEITA_PC,
-               NRPF.CODIGO_NATUREZA_RECEITA CODIGO_NATUREZA_RECEITA_FISICA,
-               NRPF.DESCRICAO DESC_NAT_RECEITA_PC_FISICA,
-               S.DESCRICAO DESCRICAO_SITUACAO_IPI,
-               TPC.DESCRICAO DESCRICAO_PIS_COFINS,
-               SPCF.DESCRICAO DESCRICAO_PIS_COFINS_FISICA,
-               SUBSTR(C.DESCRICAO, 1, 255) DESCRICAO_REDUZIDA,
-               SUBSTR(OBS.OBSERVACAO, 1, 255) DESC_OBSERVACAO_PIS_COFINS,
-               SUBSTR(OBSF.OBSERVACAO, 1, 255) DESC_OBSERVACAO_PC_FISICA
-          FROM BRAXO_FIS.CLASSIFICACAO_FISCAL C
-          LEFT JOIN BRAXO_FIS.NATUREZA_RECEITA_PIS_COFINS NRPC
-            ON NRPC.ID_NATUREZA_RECEITA_PIS_COFINS = C.ID_NATUREZA_RECEITA_PIS_COFINS
-          LEFT JOIN BRAXO_FIS.NATUREZA_RECEITA_PIS_COFINS NRPF
-            ON NRPF.ID_NATUREZA_RECEITA_PIS_COFINS = C.ID_NATUREZA_RECEITA_PC_FISICA
-          LEFT JOIN BRAXO_FIS.SITUACAO_TRIBUTARIA_IPI S
-            ON S.CODIGO_SITUACAO_IPI = C.CODIGO_SITUACAO_IPI
-          LEFT JOIN BRAXO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS TPC
-            ON TPC.CODIGO_SITUACAO_PIS_COFINS = C.CODIGO_SITUACAO_PIS_COFINS
-          LEFT JOIN BRAXO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SPCF
-            ON C.CODIGO_SITUACAO_PC_FISICA = SPCF.CODIGO_SITUACAO_PIS_COFINS
-          LEFT JOIN BRAXO_FIS.OBSERVACAO_PIS_COFINS OBS
-            ON OBS.ID_OBSERVACAO_PIS_COFINS = C.ID_OBSERVACAO_PIS_COFINS
-          LEFT JOIN BRAXO_FIS.OBSERVACAO_PIS_COFINS OBSF
-            ON OBSF.ID_OBSERVACAO_PIS_COFINS = C.ID_OBSERVACAO_PC_FISICA
-         ORDER BY C.ID_CLASSIFICACAO_FISCAL, C.CODIGO_CLASSIFICACAO, C.CODIGO_NCM) TMP)";
 
 QStringList insertSql() {
     const QStringList &cols = classificationColumns();
@@ -137,7 +109,7 @@ TF_Classificacao_Fiscal::TF_Classificacao_Fiscal(QWidget *owner)
 
     Q_Classificacao_Fiscal = new data::Query(module::kDataBase, this);
     Q_Classificacao_Fiscal->setObjectName(QStringLiteral("Q_Classificacao_Fiscal"));
-    Q_Classificacao_Fiscal->setSqlText(QString::fromUtf8(kListSql));
+    Q_Classificacao_Fiscal->setSqlText(QString::fromUtf8(kListaClassificacaoSql));
     Upd_Classificacao_Fiscal = new data::UpdateSql(this);
     Upd_Classificacao_Fiscal->setObjectName(QStringLiteral("Upd_Classificacao_Fiscal"));
     Upd_Classificacao_Fiscal->setInsertSql(insertSql());
