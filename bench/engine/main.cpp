@@ -92,7 +92,12 @@ double timeIt(int iterations, const std::function<void(int)> &body) {
 
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    // An argument runs only the cases whose name holds it.
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    auto wanted = [&](const char *name) {
+        return only.isEmpty() || QByteArray(name).contains(only);
+    };
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.db"));
     auto routines = std::make_shared<sql::Routines>();
@@ -138,6 +143,8 @@ int main() {
     std::printf("%-22s %10s %10s %6s %6s %6s %6s\n", "statement", "engine ns", "sqlite ns", "min",
                 "median", "max", "goal");
     for (const Case &c : kCases) {
+        if (!wanted(c.name))
+            continue;
         const QString oracle = QString::fromUtf8(c.oracle);
         const bool like = QByteArray(c.name) == "upper like";
         auto param = [&](int i) -> QVariant {
@@ -200,7 +207,73 @@ int main() {
                     nativeTotal / kRounds, ratios.front(), ratios[ratios.size() / 2], ratios.back(),
                     c.goal);
     }
+
+    // Long transactions: each round, a fresh transaction of kUpdates
+    // single-row UPDATEs (a decimal, a text and an integer assigned, each
+    // row a different one) then COMMIT, on each side.
+    if (wanted("2000 updates, 1 txn")) {
+        constexpr int kUpdates = 2000;
+        const QString oracle = QStringLiteral("update braxo_fis.pai set valor = :valor, nome = "
+                                              ":nome, codigo = :codigo where id = :id");
+        const char *native =
+            "update \"BRAXO_FIS.PAI\" set valor = ?2, nome = ?3, codigo = ?4 where id = ?1";
+        auto idOf = [](int r, int i) { return 1 + (i * 4 + r * 7919) % 10000; };
+        auto engineSide = [&](int r) {
+            QElapsedTimer t;
+            t.start();
+            s->begin();
+            for (int i = 0; i < kUpdates; ++i) {
+                auto st = s->prepare(oracle);
+                st->bind(QStringLiteral("id"), idOf(r, i));
+                st->bind(QStringLiteral("valor"), (i % 1000) * 0.25 + r);
+                st->bind(QStringLiteral("nome"), QStringLiteral("Atualizada %1").arg(i));
+                st->bind(QStringLiteral("codigo"), i % 1000);
+                st->execute();
+            }
+            s->commit();
+            return double(t.nsecsElapsed());
+        };
+        auto nativeSide = [&](int r) {
+            QElapsedTimer t;
+            t.start();
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            for (int i = 0; i < kUpdates; ++i) {
+                sqlite3_stmt *st = nullptr;
+                sqlite3_prepare_v3(db, native, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+                sqlite3_bind_int(st, 1, idOf(r, i));
+                sqlite3_bind_double(st, 2, (i % 1000) * 0.25 + r);
+                const QByteArray n = QStringLiteral("Atualizada %1").arg(i).toUtf8();
+                sqlite3_bind_text(st, 3, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(st, 4, i % 1000);
+                sqlite3_step(st);
+                sqlite3_finalize(st);
+            }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            return double(t.nsecsElapsed());
+        };
+        std::vector<double> ratios;
+        double engineTotal = 0, nativeTotal = 0;
+        for (int r = 0; r < kRounds; ++r) {
+            double e = 0, n = 0;
+            if (r % 2 == 0) {
+                e = engineSide(2 * r);
+                n = nativeSide(2 * r + 1);
+            } else {
+                n = nativeSide(2 * r);
+                e = engineSide(2 * r + 1);
+            }
+            engineTotal += e;
+            nativeTotal += n;
+            ratios.push_back(e / n);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("%-22s %10.0f %10.0f %6.2f %6.2f %6.2f %6.2f\n", "2000 updates, 1 txn",
+                    engineTotal / kRounds / kUpdates, nativeTotal / kRounds / kUpdates,
+                    ratios.front(), ratios[ratios.size() / 2], ratios.back(), 1.2);
+    }
     sqlite3_close(db);
+    if (!only.isEmpty())
+        return 0;
 
     // Cost of durable commits: the same small transaction (one row written,
     // then COMMIT) with synchronous=FULL, the default, and with NORMAL, the

@@ -448,6 +448,7 @@ public:
                                                            : "PRAGMA synchronous=NORMAL");
             runScript(kCatalogDdl);
             upgradeCatalog();
+            upgradeNumberRules();
             run("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1))");
             run("INSERT INTO temp.DUAL VALUES ('X')");
             registerOracleFunctions(db_, this);
@@ -572,6 +573,12 @@ public:
     QString dateLanguage() const override { return dateLanguage_; }
     QString numericCharacters() const override { return numericCharacters_; }
     ColumnRule columnRule(const QString &table, const QString &column) override {
+        const auto *rule = findColumnRule(table, column);
+        return rule ? *rule : ColumnRule{};
+    }
+    // The rule of a table's column ("#n": the n-th column); null when the
+    // table or the column is unknown.
+    const ColumnRule *findColumnRule(const QString &table, const QString &column) const {
         auto it = columnRules_.find(table);
         if (it == columnRules_.end()) {
             QList<QPair<QString, ColumnRule>> cols;
@@ -611,12 +618,12 @@ public:
         const auto &cols = it.value();
         if (column.startsWith(u'#')) {
             const int k = column.mid(1).toInt() - 1;
-            return k >= 0 && k < cols.size() ? cols[k].second : ColumnRule{};
+            return k >= 0 && k < cols.size() ? &cols[k].second : nullptr;
         }
         for (const auto &c : cols)
             if (c.first.compare(column, Qt::CaseInsensitive) == 0)
-                return c.second;
-        return {};
+                return &c.second;
+        return nullptr;
     }
 
     void setSessionParameter(const QString &name, const QString &value) {
@@ -679,6 +686,16 @@ public:
         }
         sqlite3_finalize(st);
         return n > 0 ? n : -1;
+    }
+
+    StoreRule storeRule(const QString &table, const QString &column) const override {
+        StoreRule r;
+        if (const auto *rule = findColumnRule(table, column)) {
+            r.kind = rule->number ? StoreRule::Number : StoreRule::AsIs;
+            r.scaled = rule->scaled;
+            r.scale = rule->scale;
+        }
+        return r;
     }
 
     bool isNotNullNumber(const QString &table, const QString &column) const override {
@@ -775,6 +792,49 @@ public:
             sqlite3_exec(db_, "ALTER TABLE \"ORA$SEQUENCES\" ADD COLUMN MIN_VALUE INTEGER", nullptr,
                          nullptr, nullptr);
         }
+    }
+
+    // Tables created by earlier versions test that a number column holds no
+    // text with "typeof(c) IN ('integer','real','null')": SQLite runs a list
+    // of three through a temporary index that it builds, and frees, for every
+    // row written (most of the time of a long run of updates).  The same rule
+    // written as "NOT IN ('text','blob')" is two comparisons.  Only the text
+    // of the CHECK changes, never what it accepts, so the schema is edited in
+    // place, once, in one transaction.  A file that another session keeps
+    // locked is left as it is (the rule is the same, only slower) and is
+    // upgraded at a later open.
+    void upgradeNumberRules() {
+        static const char *kOld = "%IN (''integer'',''real'',''null'')%";
+        sqlite3_stmt *st = nullptr;
+        bool old = false;
+        const QByteArray find =
+            QByteArray("SELECT 1 FROM sqlite_master WHERE type = 'table' AND sql LIKE '") + kOld +
+            "' UNION ALL SELECT 1 FROM \"ORA$TEMP_TABLES\" WHERE DDL LIKE '" + kOld + "'";
+        if (sqlite3_prepare_v2(db_, find.constData(), -1, &st, nullptr) == SQLITE_OK)
+            old = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        if (!old || sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return;
+        int version = 0;
+        if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        const QByteArray edit =
+            QByteArray("PRAGMA writable_schema = ON;"
+                       "UPDATE sqlite_master SET sql = replace(sql, "
+                       "' IN (''integer'',''real'',''null'')', ' NOT IN (''text'',''blob'')') "
+                       "WHERE type = 'table' AND sql LIKE '") +
+            kOld +
+            "';"
+            "UPDATE \"ORA$TEMP_TABLES\" SET DDL = replace(DDL, "
+            "' IN (''integer'',''real'',''null'')', ' NOT IN (''text'',''blob'')') "
+            "WHERE DDL LIKE '" +
+            kOld + "';PRAGMA schema_version = " + QByteArray::number(version + 1) + ";";
+        const bool ok = sqlite3_exec(db_, edit.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+        // RESET also reloads this connection's copy of the schema.
+        sqlite3_exec(db_, "PRAGMA writable_schema = RESET", nullptr, nullptr, nullptr);
     }
 
     // Reads the schemas and this session's private tables from the catalogue.
@@ -904,7 +964,7 @@ private:
     QSet<QString> schemas_;
     QSet<QString> tempTables_;
     QHash<QString, std::shared_ptr<const Translation>> cache_;
-    QHash<QString, QList<QPair<QString, ColumnRule>>> columnRules_;
+    mutable QHash<QString, QList<QPair<QString, ColumnRule>>> columnRules_;
     bool inBlockExpression_ = false;
     QString dateLanguage_ = QStringLiteral("ENGLISH");
     QString numericCharacters_ = QStringLiteral(".,");
@@ -1252,7 +1312,9 @@ int SessionImpl::catalogWrite(const char *sqlText, const QVariantList &values) {
 }
 
 void SessionImpl::runDdl(const Translation &tr) {
+    // Translations of writes carry the columns' rules.
     columnRules_.clear();
+    cache_.clear();
     const auto created = [&](int rc) {
         if ((rc & 0xff) == SQLITE_CONSTRAINT)
             throw Error(955, QStringLiteral("name is already used by an existing object"));

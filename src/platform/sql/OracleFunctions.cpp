@@ -556,6 +556,17 @@ void fnNum(sqlite3_context *ctx, int, sqlite3_value **argv) {
 
 // A value written into a column: NUMBER(p,s) rounds it to its scale (the
 // column's CHECK then tests the precision); text must be a number.
+void storeValue(sqlite3_context *ctx, sqlite3_value *v, const SessionCore::ColumnRule &rule) {
+    const int t = sqlite3_value_type(v);
+    if (!rule.number || t == SQLITE_NULL || t == SQLITE_BLOB ||
+        (t == SQLITE_INTEGER && rule.scale >= 0))
+        return sqlite3_result_value(ctx, v);
+    const Decimal d = numberArg(v);
+    resultNumber(ctx, rule.scaled ? roundDecimal(d, rule.scale) : d);
+}
+
+// "__ora_store"(value, 'TABLE', 'COLUMN'): the column's rule looked up once
+// per statement.
 void fnStore(sqlite3_context *ctx, int, sqlite3_value **argv) {
     using Rule = SessionCore::ColumnRule;
     Rule rule;
@@ -565,12 +576,17 @@ void fnStore(sqlite3_context *ctx, int, sqlite3_value **argv) {
         rule = core(ctx)->columnRule(textOf(argv[1]), textOf(argv[2]));
         sqlite3_set_auxdata(ctx, 2, new Rule(rule), [](void *p) { delete static_cast<Rule *>(p); });
     }
-    const int t = sqlite3_value_type(argv[0]);
-    if (!rule.number || t == SQLITE_NULL || t == SQLITE_BLOB ||
-        (t == SQLITE_INTEGER && rule.scale >= 0))
-        return sqlite3_result_value(ctx, argv[0]);
-    const Decimal d = numberArg(argv[0]);
-    resultNumber(ctx, rule.scaled ? roundDecimal(d, rule.scale) : d);
+    storeValue(ctx, argv[0], rule);
+}
+
+// "__ora_store"(value, scale): a number column's rule given by the
+// statement; scale null for a NUMBER without one.
+void fnStoreNumber(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    SessionCore::ColumnRule rule;
+    rule.number = true;
+    rule.scaled = sqlite3_value_type(argv[1]) != SQLITE_NULL;
+    rule.scale = rule.scaled ? sqlite3_value_int(argv[1]) : 0;
+    storeValue(ctx, argv[0], rule);
 }
 
 // ---- date formats ----------------------------------------------------------
@@ -1647,6 +1663,7 @@ void registerOracleFunctions(sqlite3 *db, SessionCore *c) {
         {"__ora_neg", 1, FN(fnNeg), true},
         {"__ora_num", 1, FN(fnNum), true},
         {"__ora_store", 3, FN(fnStore), false},
+        {"__ora_store", 2, FN(fnStoreNumber), false},
     };
 #undef FN
     // Arithmetic reads the exact results of the arithmetic nested in it.

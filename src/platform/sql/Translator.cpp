@@ -1040,15 +1040,42 @@ QString columnNameOf(const Node &n) {
     return {};
 }
 
-// Wraps the value expression nodes in "__ora_store"(value, 'TABLE', 'COLUMN').
-std::vector<Node> storeCall(std::vector<Node> value, const QString &table, const QString &column) {
+// Whether a value needs the column's rule: null and a column's own value
+// (in an UPDATE's SET) are stored as they are.
+bool storedAsIs(const std::vector<Node> &value, const QString &column, bool update) {
+    if (value.size() != 1 || value[0].type != Node::Atom)
+        return false;
+    const Token &t = value[0].tok;
+    if (t.isWord("NULL"))
+        return true;
+    if (!update)
+        return false;
+    return (t.type == Tok::Quoted && t.text == column) ||
+           (t.type == Tok::Ident && !isReserved(t.text) && t.text.toUpper() == column);
+}
+
+// Wraps the value expression nodes in the column's rule for stored values:
+// "__ora_store"(value, scale) when the rule is known (scale null for a
+// NUMBER without one), "__ora_store"(value, 'TABLE', 'COLUMN') when the
+// rule is looked up as the statement runs, nothing when the value is stored
+// as it is.
+std::vector<Node> storeCall(std::vector<Node> value, const QString &table, const QString &column,
+                            const NameCatalog &names, bool update = false) {
+    const NameCatalog::StoreRule rule = names.storeRule(table, column);
+    if (rule.kind == NameCatalog::StoreRule::AsIs || storedAsIs(value, column, update))
+        return value;
     Node args;
     args.type = Node::Group;
     args.kids = std::move(value);
     args.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
-    args.kids.push_back(atomNode(Tok::String, table));
-    args.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
-    args.kids.push_back(atomNode(Tok::String, column));
+    if (rule.kind == NameCatalog::StoreRule::Number) {
+        args.kids.push_back(
+            rawNode(rule.scaled ? QString::number(rule.scale) : QStringLiteral("NULL")));
+    } else {
+        args.kids.push_back(atomNode(Tok::String, table));
+        args.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
+        args.kids.push_back(atomNode(Tok::String, column));
+    }
     std::vector<Node> out;
     out.push_back(rawNode(QStringLiteral("\"__ora_store\""), true));
     out.push_back(std::move(args));
@@ -1114,7 +1141,7 @@ void wrapInsertQuery(std::vector<Node> &level, const QString &table, const NameC
             level.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
         std::vector<Node> value;
         value.push_back(rawNode(aliases[k]));
-        for (Node &n : storeCall(std::move(value), table, columns[k]))
+        for (Node &n : storeCall(std::move(value), table, columns[k], names))
             level.push_back(std::move(n));
     }
     level.push_back(rawNode(QStringLiteral("FROM \"__ins\"")));
@@ -1151,7 +1178,7 @@ void wrapStoredValues(std::vector<Node> &level, Kind kind, const QString &table,
                     kids.push_back(std::move(n));
                 continue;
             }
-            for (Node &n : storeCall(std::move(values[k]), table, col))
+            for (Node &n : storeCall(std::move(values[k]), table, col, names))
                 kids.push_back(std::move(n));
         }
         level[v + 1].kids = std::move(kids);
@@ -1185,7 +1212,7 @@ void wrapStoredValues(std::vector<Node> &level, Kind kind, const QString &table,
                                 std::make_move_iterator(p.end()));
         out.push_back(std::move(p[0]));
         out.push_back(std::move(p[1]));
-        for (Node &n : storeCall(std::move(value), table, col))
+        for (Node &n : storeCall(std::move(value), table, col, names, true))
             out.push_back(std::move(n));
     }
     level.erase(level.begin() + long(set + 1), level.begin() + long(stop));
@@ -1390,8 +1417,10 @@ void translateCreateTable(const std::vector<Token> &toks, size_t i, size_t end, 
                   QStringLiteral("%1 IS NULL OR length(%1) <= %2").arg(qc).arg(n1));
         } else if (type == QLatin1String("NUMBER") || type == QLatin1String("INTEGER") ||
                    type == QLatin1String("FLOAT") || type == QLatin1String("DECIMAL")) {
+            // Two values, not three: SQLite tests a list of three or more
+            // through a temporary index built for every row written.
             check(QStringLiteral("ORA01722"), QString(),
-                  QStringLiteral("typeof(%1) IN ('integer','real','null')").arg(qc));
+                  QStringLiteral("typeof(%1) NOT IN ('text','blob')").arg(qc));
             if (type == QLatin1String("NUMBER") && n1 > 0 && n1 - n2 >= 0)
                 check(QStringLiteral("ORA01438"), QString(),
                       QStringLiteral("%1 IS NULL OR abs(%1) < 1e%2").arg(qc).arg(n1 - n2));

@@ -32,6 +32,19 @@ public:
         Q_UNUSED(column);
         return false;
     }
+    // How a value written into a table's column is stored, when known as
+    // the statement is translated: as it is (no number column), or as a
+    // number rounded to a scale (scaled) or kept whole (not scaled).
+    struct StoreRule {
+        enum Kind { Unknown, AsIs, Number } kind = Unknown;
+        bool scaled = false;
+        int scale = 0;
+    };
+    virtual StoreRule storeRule(const QString &table, const QString &column) const {
+        Q_UNUSED(table);
+        Q_UNUSED(column);
+        return {};
+    }
 };
 
 enum class Kind {

@@ -5,6 +5,8 @@
 #include "Embedded.h"
 #ifdef FISCAL_TEST_SERVER
 #include "ServerTestDb.h"
+#else
+#include <sqlite3.h>
 #endif
 
 #include <QElapsedTimer>
@@ -706,6 +708,37 @@ private slots:
         sql::exec(*a_, QStringLiteral("drop table braxo_fis.taxa"));
     }
 
+    // A write's translation carries its columns' rules: a table dropped and
+    // made again with another scale gets the new rule for the same text; a
+    // column's own value, null and text columns are stored as they are.
+    void rulesFollowTheTable() {
+        const QString insert = QStringLiteral(
+            "insert into braxo_fis.regra (id, r, c, n, t) values (:id, :r, :c, :n, :t)");
+        const QString create =
+            QStringLiteral("create table braxo_fis.regra (id number(3), r number(%1), c number(6), "
+                           "n number, t varchar2(8))");
+        const QString row = QStringLiteral("select r, c, n, t from braxo_fis.regra where id = 1");
+        const QVariantMap values = {{QStringLiteral("id"), 1},
+                                    {QStringLiteral("r"), 1.0049},
+                                    {QStringLiteral("c"), 12349.5},
+                                    {QStringLiteral("n"), QStringLiteral("2.5")},
+                                    {QStringLiteral("t"), QStringLiteral("007")}};
+        sql::exec(*a_, create.arg(QStringLiteral("5,2")));
+        sql::exec(*a_, insert, values);
+        QCOMPARE(query(*a_, row), QStringLiteral("1|12350|2.5|007"));
+        sql::exec(*a_, QStringLiteral("update braxo_fis.regra set c = c + 0.5, r = r, n = n, "
+                                      "t = t where id = 1"));
+        QCOMPARE(query(*a_, row), QStringLiteral("1|12351|2.5|007"));
+        sql::exec(*a_, QStringLiteral("update braxo_fis.regra set r = :r, c = null where id = 1"),
+                  {{QStringLiteral("r"), QStringLiteral("3.456")}});
+        QCOMPARE(query(*a_, row), QStringLiteral("3.46||2.5|007"));
+        sql::exec(*a_, QStringLiteral("drop table braxo_fis.regra"));
+        sql::exec(*a_, create.arg(QStringLiteral("7,4")));
+        sql::exec(*a_, insert, values);
+        QCOMPARE(query(*a_, row), QStringLiteral("1.0049|12350|2.5|007"));
+        sql::exec(*a_, QStringLiteral("drop table braxo_fis.regra"));
+    }
+
     // Oracle's date arithmetic in selects, conditions and updates, and the
     // names of months and days in the session's date language.
     void dates_data() {
@@ -1339,6 +1372,87 @@ private slots:
 #endif
         QCOMPARE(code("ALTER TABLE braxo_fis.largura MODIFY (texto DATE)"), 902);
         QCOMPARE(code("ALTER TABLE braxo_fis.nada MODIFY (texto VARCHAR2(40))"), 942);
+    }
+
+    // A file whose tables test a number column's type with the three-value
+    // list of earlier versions gets the two-value form once, on open (the
+    // private tables' definitions too); the rule still refuses text and
+    // bytes and takes numbers and null, and the rows stay.
+    void numberRulesOfEarlierVersions() {
+#ifdef FISCAL_TEST_SERVER
+        QSKIP("embedded engine only: the file's own table definitions");
+#else
+        const QString path = dir_.filePath(QStringLiteral("anterior.db"));
+        {
+            auto s = sql::openEmbedded(path, routines_);
+            sql::exec(*s, QStringLiteral("create table braxo_fis.velha (id number(3), v "
+                                         "number(5,2), t varchar2(5))"));
+            sql::exec(*s, QStringLiteral("create global temporary table braxo_fis.tmp_velha "
+                                         "(n number) on commit preserve rows"));
+            sql::exec(*s, QStringLiteral("insert into braxo_fis.velha values (1, 2.5, 'um')"));
+        }
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        auto scalar = [&](const char *text) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, text, -1, &st, nullptr);
+            const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+            sqlite3_finalize(st);
+            return v;
+        };
+        const char *count =
+            "select (select count(*) from sqlite_master where sql like "
+            "'%%typeof(\"%s\") %s%%') + (select count(*) from \"ORA$TEMP_TABLES\" where ddl "
+            "like '%%typeof(\"%s\") %s%%')";
+        auto forms = [&](const char *column, const char *form) {
+            return scalar(
+                QString::asprintf(count, column, form, column, form).toUtf8().constData());
+        };
+        const char *oldForm = "IN (''integer'',''real'',''null'')";
+        const char *newForm = "NOT IN (''text'',''blob'')";
+        QCOMPARE(forms("V", newForm), 1);
+        QCOMPARE(forms("N", newForm), 1);
+        const int version = scalar("pragma schema_version");
+        const QByteArray back =
+            QByteArray("pragma writable_schema = on;"
+                       "update sqlite_master set sql = replace(sql, 'NOT IN (''text'',''blob'')', "
+                       "'IN (''integer'',''real'',''null'')');"
+                       "update \"ORA$TEMP_TABLES\" set ddl = replace(ddl, "
+                       "'NOT IN (''text'',''blob'')', 'IN (''integer'',''real'',''null'')');"
+                       "pragma schema_version = ") +
+            QByteArray::number(version + 1) + ";pragma writable_schema = reset;";
+        QCOMPARE(sqlite3_exec(db, back.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(forms("V", oldForm), 1);
+        QCOMPARE(forms("N", oldForm), 1);
+        QCOMPARE(forms("V", newForm), 0);
+
+        auto s = sql::openEmbedded(path, routines_);
+        QCOMPARE(forms("V", oldForm), 0);
+        QCOMPARE(forms("ID", oldForm), 0);
+        QCOMPARE(forms("N", oldForm), 0);
+        QCOMPARE(forms("V", newForm), 1);
+        QCOMPARE(forms("N", newForm), 1);
+        QCOMPARE(query(*s, QStringLiteral("select id, v, t from braxo_fis.velha")),
+                 QStringLiteral("1|2.5|um"));
+        sql::exec(*s, QStringLiteral("insert into braxo_fis.tmp_velha values (:n)"),
+                  {{QStringLiteral("n"), 7}});
+        QCOMPARE(query(*s, QStringLiteral("select n from braxo_fis.tmp_velha")),
+                 QStringLiteral("7"));
+        s.reset();
+        // The rule itself, below the engine's conversions.
+        const std::pair<const char *, bool> writes[] = {
+            {"insert into \"BRAXO_FIS.VELHA\" (id, v) values (2, 'abc')", false},
+            {"insert into \"BRAXO_FIS.VELHA\" (id, v) values (3, x'01')", false},
+            {"insert into \"BRAXO_FIS.VELHA\" (id, v) values (4, 1.5)", true},
+            {"insert into \"BRAXO_FIS.VELHA\" (id, v) values (5, 7)", true},
+            {"insert into \"BRAXO_FIS.VELHA\" (id, v) values (6, null)", true},
+            {"update \"BRAXO_FIS.VELHA\" set v = 'x' where id = 1", false},
+        };
+        for (const auto &[text, accepted] : writes)
+            QVERIFY2((sqlite3_exec(db, text, nullptr, nullptr, nullptr) == SQLITE_OK) == accepted,
+                     text);
+        sqlite3_close(db);
+#endif
     }
 
     // A session without the stored code that named the schemas (a program
