@@ -131,8 +131,11 @@ int main(int argc, char **argv) {
 
     sqlite3 *db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_exec(db, "create temp table dual (dummy text); insert into dual values ('X');", nullptr,
-                 nullptr, nullptr);
+    // Foreign keys checked on both sides, as the engine checks them.
+    sqlite3_exec(db,
+                 "pragma foreign_keys = on; create temp table dual (dummy text); insert into dual "
+                 "values ('X');",
+                 nullptr, nullptr, nullptr);
 
     // SQLite's own upper() folds ASCII only; the engine folds accented
     // letters too, so the SQLite side gets an accent-aware upper of its own
