@@ -209,13 +209,15 @@ void registerSessionRoutines(sql::Routines &r) {
                   });
 
     // The digits of a text; null when there are none (Oracle's empty text).
-    r.addFunction(QStringLiteral("BRAXO.SO_NUMERO"), 1,
-                  [](sql::CallContext &, const QVariantList &args) -> QVariant {
-                      if (args.value(0).isNull())
-                          return {};
-                      const QString d = digitsOf(args.value(0).toString());
-                      return d.isEmpty() ? QVariant() : QVariant(d);
-                  });
+    // Digits are single bytes in UTF-8, and no byte of a longer character
+    // is one.
+    r.addTextFunction(QStringLiteral("BRAXO.SO_NUMERO"),
+                      [](std::string_view text, std::string &out) {
+                          for (const char c : text)
+                              if (c >= '0' && c <= '9')
+                                  out.push_back(c);
+                          return !out.empty();
+                      });
 
     r.setRoleCheck(checkRole);
 }

@@ -150,6 +150,7 @@ private slots:
         QTest::addColumn<QVariant>("expected");
         QTest::newRow("dots") << QVariant("2203.00.00") << QVariant("22030000");
         QTest::newRow("mixed") << QVariant(" 01.002-00 x") << QVariant("0100200");
+        QTest::newRow("accents") << QVariant("Nº 1º—2 ação 3") << QVariant("123");
         QTest::newRow("no digits") << QVariant("abc") << QVariant();
         QTest::newRow("null") << QVariant() << QVariant();
     }

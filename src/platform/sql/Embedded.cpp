@@ -29,6 +29,21 @@ void Routines::addFunction(const QString &name, int argCount, Function fn) {
     functions_[key] = FunctionEntry{key, argCount, std::move(fn)};
 }
 
+void Routines::addTextFunction(const QString &name, TextFunction text) {
+    const QString key = upperTrim(name);
+    Function fn = [text](CallContext &, const QVariantList &args) -> QVariant {
+        const QVariant &v = args.value(0);
+        if (v.isNull())
+            return {};
+        const QByteArray in = v.toString().toUtf8();
+        std::string out;
+        if (!text(std::string_view(in.constData(), size_t(in.size())), out) || out.empty())
+            return {};
+        return QString::fromUtf8(out.data(), qsizetype(out.size()));
+    };
+    functions_[key] = FunctionEntry{key, 1, std::move(fn), text};
+}
+
 void Routines::addProcedure(const QString &name, const QStringList &params, Procedure fn) {
     const QString key = upperTrim(name);
     QStringList up;
@@ -400,9 +415,11 @@ const sqlite3_module kTfModule = makeTfModule();
 struct FunctionBinding {
     SessionImpl *session;
     const Routines::FunctionEntry *entry;
+    std::string result = {}; // a text function's result, its memory kept between calls
 };
 
 void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) noexcept;
+void callTextRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) noexcept;
 
 // ---- the session ---------------------------------------------------------------
 
@@ -933,8 +950,13 @@ private:
         for (const auto &[name, entry] : routines_->functions()) {
             auto b = std::make_unique<FunctionBinding>(FunctionBinding{this, &entry});
             const QByteArray n = name.toUtf8();
-            sqlite3_create_function_v2(db_, n.constData(), entry.argCount, SQLITE_UTF8, b.get(),
-                                       callRoutine, nullptr, nullptr, nullptr);
+            if (entry.text)
+                sqlite3_create_function_v2(db_, n.constData(), 1,
+                                           SQLITE_UTF8 | SQLITE_DETERMINISTIC, b.get(),
+                                           callTextRoutine, nullptr, nullptr, nullptr);
+            else
+                sqlite3_create_function_v2(db_, n.constData(), entry.argCount, SQLITE_UTF8, b.get(),
+                                           callRoutine, nullptr, nullptr, nullptr);
             functionBindings_.push_back(std::move(b));
         }
         for (const auto &[name, entry] : routines_->tableFunctions()) {
@@ -981,6 +1003,37 @@ void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) noexcept 
         for (int i = 0; i < argc; ++i)
             args << valueOf(argv[i]);
         setResult(ctx, b->entry->fn(*b->session, args));
+    } catch (const Error &e) {
+        setError(ctx, e.code(), e.message());
+    } catch (const std::bad_alloc &) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (const std::exception &e) {
+        setError(ctx, 600, QString::fromUtf8(e.what()));
+    } catch (...) {
+        setError(ctx, 600, QStringLiteral("internal error code, arguments: [unknown]"));
+    }
+}
+
+// A text function on a text: the stored bytes straight in, the result
+// straight out.  Other arguments take the general way (null gives null).
+void callTextRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) noexcept {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (type != SQLITE_TEXT)
+        return callRoutine(ctx, argc, argv);
+    auto *b = static_cast<FunctionBinding *>(sqlite3_user_data(ctx));
+    try {
+        const auto *in = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        const std::string_view text(in ? in : "", size_t(sqlite3_value_bytes(argv[0])));
+        b->result.clear();
+        if (!b->entry->text(text, b->result) || b->result.empty())
+            return sqlite3_result_null(ctx);
+        // Without a zero byte inside, the result keeps its terminator: SQLite
+        // need not grow it again when the next function reads it.
+        const bool terminated = std::memchr(b->result.data(), 0, b->result.size()) == nullptr;
+        sqlite3_result_text(ctx, b->result.c_str(), terminated ? -1 : int(b->result.size()),
+                            SQLITE_TRANSIENT);
     } catch (const Error &e) {
         setError(ctx, e.code(), e.message());
     } catch (const std::bad_alloc &) {

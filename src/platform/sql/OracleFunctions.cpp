@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace sql::detail {
 
@@ -87,13 +88,22 @@ QVariant valueOf(sqlite3_value *v) {
 
 namespace {
 
+// A text result of n bytes followed by a zero byte.  Without a zero byte
+// inside, SQLite is told the text is terminated, so that reading it as text
+// later (another function's argument) does not copy it again to add one.
+void resultUtf8(sqlite3_context *ctx, const char *z, qsizetype n,
+                void (*destructor)(void *) = SQLITE_TRANSIENT) {
+    const bool terminated = std::memchr(z, 0, size_t(n)) == nullptr;
+    sqlite3_result_text(ctx, z, terminated ? -1 : int(n), destructor);
+}
+
 void resultText(sqlite3_context *ctx, const QString &s) {
     if (s.isEmpty()) {
         sqlite3_result_null(ctx); // Oracle: the empty text is null
         return;
     }
     const QByteArray u = s.toUtf8();
-    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    resultUtf8(ctx, u.constData(), u.size());
 }
 
 } // namespace
@@ -151,9 +161,7 @@ void setResult(sqlite3_context *ctx, const QVariant &v) {
         void blob(const QByteArray &b) {
             sqlite3_result_blob(c, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         }
-        void text(const QByteArray &u) {
-            sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        }
+        void text(const QByteArray &u) { resultUtf8(c, u.constData(), u.size()); }
     } sink{ctx};
     storeValue(v, sink);
 }
@@ -321,7 +329,7 @@ void resultBuilt(sqlite3_context *ctx, const QString &s) {
         textTooLong();
     if (u.isEmpty())
         return sqlite3_result_null(ctx);
-    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    resultUtf8(ctx, u.constData(), u.size());
 }
 
 // ---- dates -------------------------------------------------------------------
@@ -365,7 +373,7 @@ void resultDateSeconds(sqlite3_context *ctx, qint64 secs) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
                   int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
-    sqlite3_result_text(ctx, buf, 19, SQLITE_TRANSIENT);
+    resultUtf8(ctx, buf, 19);
 }
 
 [[noreturn]] void dateNotAllowed() {
@@ -981,8 +989,35 @@ void resultDate(sqlite3_context *ctx, const QDateTime &dt) {
 
 void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     qint64 bytes = 0;
-    for (int k = 0; k < argc; ++k)
-        bytes += isNull(argv[k]) ? 0 : sqlite3_value_bytes(argv[k]);
+    // Only ASCII texts and whole numbers: their bytes are the result.
+    bool plain = true;
+    for (int k = 0; k < argc; ++k) {
+        const int t = sqlite3_value_type(argv[k]);
+        if (t == SQLITE_NULL)
+            continue;
+        if (t == SQLITE_TEXT) {
+            const auto *p = sqlite3_value_text(argv[k]);
+            const int n = sqlite3_value_bytes(argv[k]);
+            for (int i = 0; plain && i < n; ++i)
+                plain = p[i] < 0x80;
+        } else if (t != SQLITE_INTEGER) {
+            plain = false;
+        }
+        bytes += sqlite3_value_bytes(argv[k]);
+    }
+    if (plain) {
+        if (bytes > core(ctx)->textLimit())
+            textTooLong();
+        if (bytes == 0)
+            return sqlite3_result_null(ctx);
+        std::string out;
+        out.reserve(size_t(bytes));
+        for (int k = 0; k < argc; ++k)
+            if (!isNull(argv[k]))
+                out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[k])),
+                           size_t(sqlite3_value_bytes(argv[k])));
+        return resultUtf8(ctx, out.c_str(), qsizetype(out.size()));
+    }
     if (bytes > core(ctx)->textLimit() * 4LL)
         textTooLong();
     QString out;
@@ -1079,7 +1114,7 @@ void changeCase(sqlite3_context *ctx, sqlite3_value *v, bool upper) {
             return sqlite3_result_error_nomem(ctx);
         if (changeLatinCase(p, n, out, upper)) {
             out[n] = 0;
-            return sqlite3_result_text(ctx, out, n, sqlite3_free);
+            return resultUtf8(ctx, out, n, sqlite3_free);
         }
         sqlite3_free(out);
     }

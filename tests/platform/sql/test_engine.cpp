@@ -180,6 +180,7 @@ const QHash<QString, ServerDifference> &serverDifferences() {
         {QStringLiteral("rpad past 4000"), {"", "the server's text limit is 1 GB"}},
         {QStringLiteral("replace past 4000"), {"", "the server's text limit is 1 GB"}},
         {QStringLiteral("concat past 4000"), {"", "the server's text limit is 1 GB"}},
+        {QStringLiteral("concat one past 4000"), {"", "the server's text limit is 1 GB"}},
     };
     return d;
 }
@@ -316,6 +317,10 @@ private slots:
         row("concat after product", "select 'a' || 2 * 3 from dual", "a6");
         row("concat after sum", "select 1 + 2 || 'x' from dual", "3x");
         row("concat chain with product", "select 'a' || 2 * 3 || 'b' || -1 from dual", "a6b-1");
+        row("concat of accents, numbers and nulls",
+            "select 'ção' || 1 || null || 'é', 'a' || 1 || -2 || null from dual", "ção1é|a1-2");
+        row("concat at 4000",
+            "select length(lpad('x', 2000, 'x') || lpad('y', 2000, 'y')) from dual", "4000");
         row("division is decimal", "select 7/2, 1/4*2 from dual", "3.5|0.5");
         row("trunc number", "select trunc(5102.99), trunc(-1.5), trunc(1.239, 2) from dual",
             "5102|-1|1.23");
@@ -522,6 +527,8 @@ private slots:
         row("rpad past 4000", "select rpad('x', 4001, 'y') from dual", 1489);
         row("replace past 4000", "select replace(lpad('x', 4000, 'x'), 'x', 'yy') from dual", 1489);
         row("concat past 4000", "select lpad('x', 3000, 'x') || lpad('y', 3000, 'y') from dual",
+            1489);
+        row("concat one past 4000", "select lpad('x', 2000, 'x') || lpad('y', 2001, 'y') from dual",
             1489);
         row("pad past 32767 in a block", "BEGIN braxo.pkg_teste.registra(lpad('x', 40000)); END;",
             1489);

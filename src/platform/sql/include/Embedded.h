@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 
 namespace sql {
 
@@ -47,8 +49,18 @@ public:
     using RoleCheck =
         std::function<void(CallContext &, const QString &role, const QString &password)>;
 
+    // A function of one text that needs nothing of its session and gives the
+    // same result for the same text.  The embedded engine hands it the
+    // text's UTF-8 bytes as they are stored (no conversion per call) and may
+    // compute it once for a constant argument; it writes its result into out
+    // (empty: null) and returns false for null.  A null argument gives null
+    // without a call; a number is given as its text.
+    using TextFunction = bool (*)(std::string_view utf8, std::string &out);
+
     // A scalar function.  argCount -1 accepts any number of arguments.
     void addFunction(const QString &qualifiedName, int argCount, Function fn);
+    // A function of one text (see TextFunction); also listed in functions().
+    void addTextFunction(const QString &qualifiedName, TextFunction fn);
     // A procedure with named parameters (for "p => value" calls); missing
     // arguments are null.
     void addProcedure(const QString &qualifiedName, const QStringList &paramNames, Procedure fn);
@@ -60,6 +72,7 @@ public:
         QString name;
         int argCount;
         Function fn;
+        TextFunction text = nullptr; // set by addTextFunction
     };
     struct ProcedureEntry {
         QString name;
