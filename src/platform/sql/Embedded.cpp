@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -1102,10 +1103,19 @@ public:
 
     QStringList parameterNames() const override { return tr_->params; }
     void bind(const QString &name, const QVariant &value) override {
-        QString n = name.trimmed().toUpper();
+        QStringView n = QStringView(name).trimmed();
         if (n.startsWith(u':'))
-            n.remove(0, 1);
-        const qsizetype idx = tr_->params.indexOf(n);
+            n = n.mid(1);
+        // The names are kept in upper case: an ASCII name is compared as it
+        // is, without a copy per bind.
+        qsizetype idx = -1;
+        if (std::all_of(n.begin(), n.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            for (qsizetype k = 0; idx < 0 && k < tr_->params.size(); ++k)
+                if (n.compare(tr_->params[k], Qt::CaseInsensitive) == 0)
+                    idx = k;
+        } else {
+            idx = tr_->params.indexOf(n.toString().toUpper());
+        }
         if (idx < 0)
             throw Error(1036, QStringLiteral("illegal variable name/number"));
         if (started_)

@@ -41,6 +41,13 @@ public:
 
 void registerOracleFunctions(sqlite3 *db, SessionCore *core);
 
+// A value written into a NUMBER column whose rule is known when the
+// statement is translated: "__ora_store_s<k>"(value) for scale k (0 up to
+// kStoreScales - 1), "__ora_store_n"(value) without a scale.  The scale is
+// in the function's name, so the statement carries no constant for SQLite
+// to code; other scales take "__ora_store"(value, scale).
+inline constexpr int kStoreScales = 39;
+
 // The session's text order (NLS_SORT), read by the collation at each
 // comparison: ORDER BY terms are translated with COLLATE "ORA_NLS".
 inline constexpr int kSortBinary = 0;

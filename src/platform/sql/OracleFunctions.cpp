@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -594,6 +595,17 @@ void fnStoreNumber(sqlite3_context *ctx, int, sqlite3_value **argv) {
     rule.number = true;
     rule.scaled = sqlite3_value_type(argv[1]) != SQLITE_NULL;
     rule.scale = rule.scaled ? sqlite3_value_int(argv[1]) : 0;
+    storeValue(ctx, argv[0], rule);
+}
+
+// "__ora_store_s<k>" and "__ora_store_n": the scale is the function's own
+// (its user data; -1 for none).
+void fnStoreScale(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    const auto k = reinterpret_cast<std::intptr_t>(sqlite3_user_data(ctx));
+    SessionCore::ColumnRule rule;
+    rule.number = true;
+    rule.scaled = k >= 0;
+    rule.scale = k >= 0 ? int(k) : 0;
     storeValue(ctx, argv[0], rule);
 }
 
@@ -1707,6 +1719,13 @@ void registerOracleFunctions(sqlite3 *db, SessionCore *c) {
                                    SQLITE_UTF8 | SQLITE_SUBTYPE |
                                        (d.deterministic ? SQLITE_DETERMINISTIC : 0),
                                    c, d.fn, nullptr, nullptr, nullptr);
+    for (int k = -1; k < kStoreScales; ++k) {
+        const QByteArray name =
+            k < 0 ? QByteArray("__ora_store_n") : "__ora_store_s" + QByteArray::number(k);
+        sqlite3_create_function_v2(db, name.constData(), 1, SQLITE_UTF8 | SQLITE_SUBTYPE,
+                                   reinterpret_cast<void *>(std::intptr_t(k)),
+                                   guardedCall<fnStoreScale>, nullptr, nullptr, nullptr);
+    }
     sqlite3_create_window_function(db, "sum", 1,
                                    SQLITE_UTF8 | SQLITE_SUBTYPE | SQLITE_DETERMINISTIC, c,
                                    guardedCall<fnSumStep>, guardedFinal<fnSumValue>,

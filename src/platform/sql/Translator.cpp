@@ -1055,10 +1055,10 @@ bool storedAsIs(const std::vector<Node> &value, const QString &column, bool upda
 }
 
 // Wraps the value expression nodes in the column's rule for stored values:
-// "__ora_store"(value, scale) when the rule is known (scale null for a
-// NUMBER without one), "__ora_store"(value, 'TABLE', 'COLUMN') when the
-// rule is looked up as the statement runs, nothing when the value is stored
-// as it is.
+// "__ora_store_s<scale>"(value) or "__ora_store_n"(value) when the rule is
+// known (see kStoreScales), "__ora_store"(value, 'TABLE', 'COLUMN') when
+// the rule is looked up as the statement runs, nothing when the value is
+// stored as it is.
 std::vector<Node> storeCall(std::vector<Node> value, const QString &table, const QString &column,
                             const NameCatalog &names, bool update = false) {
     const NameCatalog::StoreRule rule = names.storeRule(table, column);
@@ -1067,16 +1067,23 @@ std::vector<Node> storeCall(std::vector<Node> value, const QString &table, const
     Node args;
     args.type = Node::Group;
     args.kids = std::move(value);
+    std::vector<Node> out;
+    if (rule.kind == NameCatalog::StoreRule::Number &&
+        (!rule.scaled || (rule.scale >= 0 && rule.scale < kStoreScales))) {
+        out.push_back(rawNode(rule.scaled ? QStringLiteral("\"__ora_store_s%1\"").arg(rule.scale)
+                                          : QStringLiteral("\"__ora_store_n\""),
+                              true));
+        out.push_back(std::move(args));
+        return out;
+    }
     args.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
     if (rule.kind == NameCatalog::StoreRule::Number) {
-        args.kids.push_back(
-            rawNode(rule.scaled ? QString::number(rule.scale) : QStringLiteral("NULL")));
+        args.kids.push_back(rawNode(QString::number(rule.scale)));
     } else {
         args.kids.push_back(atomNode(Tok::String, table));
         args.kids.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
         args.kids.push_back(atomNode(Tok::String, column));
     }
-    std::vector<Node> out;
     out.push_back(rawNode(QStringLiteral("\"__ora_store\""), true));
     out.push_back(std::move(args));
     return out;
