@@ -736,6 +736,8 @@ private slots:
         sql::exec(*a_, QStringLiteral("update braxo_fis.regra set c = c + 0.5, r = r, n = n, "
                                       "t = t where id = 1"));
         QCOMPARE(query(*a_, row), QStringLiteral("1|12351|2.5|007"));
+        sql::exec(*a_, QStringLiteral("update braxo_fis.regra set c = n where id = 1"));
+        QCOMPARE(query(*a_, row), QStringLiteral("1|3|2.5|007"));
         sql::exec(*a_, QStringLiteral("update braxo_fis.regra set r = :r, c = null where id = 1"),
                   {{QStringLiteral("r"), QStringLiteral("3.456")}});
         QCOMPARE(query(*a_, row), QStringLiteral("3.46||2.5|007"));
