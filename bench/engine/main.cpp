@@ -213,9 +213,10 @@ int main(int argc, char **argv) {
 
     // Long transactions: each round, a fresh transaction of kUpdates
     // single-row UPDATEs (a decimal, a text and an integer assigned, each
-    // row a different one) then COMMIT, on each side.
+    // row a different one) then COMMIT, on each side; more rounds than the
+    // other cases, since one round is a single transaction.
     if (wanted("2000 updates, 1 txn")) {
-        constexpr int kUpdates = 2000;
+        constexpr int kUpdates = 2000, kLongRounds = 15;
         const QString oracle = QStringLiteral("update braxo_fis.pai set valor = :valor, nome = "
                                               ":nome, codigo = :codigo where id = :id");
         const char *native =
@@ -256,7 +257,7 @@ int main(int argc, char **argv) {
         };
         std::vector<double> ratios;
         double engineTotal = 0, nativeTotal = 0;
-        for (int r = 0; r < kRounds; ++r) {
+        for (int r = 0; r < kLongRounds; ++r) {
             double e = 0, n = 0;
             if (r % 2 == 0) {
                 e = engineSide(2 * r);
@@ -271,7 +272,7 @@ int main(int argc, char **argv) {
         }
         std::sort(ratios.begin(), ratios.end());
         std::printf("%-22s %10.0f %10.0f %6.2f %6.2f %6.2f %6.2f\n", "2000 updates, 1 txn",
-                    engineTotal / kRounds / kUpdates, nativeTotal / kRounds / kUpdates,
+                    engineTotal / kLongRounds / kUpdates, nativeTotal / kLongRounds / kUpdates,
                     ratios.front(), ratios[ratios.size() / 2], ratios.back(), 1.2);
     }
     sqlite3_close(db);
