@@ -1120,11 +1120,25 @@ public:
             throw Error(1036, QStringLiteral("illegal variable name/number"));
         if (started_)
             reset();
-        bindValue(st_, int(idx + 1), value);
+        const auto rule = tr_->storeParams.constFind(tr_->params[idx]);
+        if (rule == tr_->storeParams.constEnd())
+            return bindValue(st_, int(idx + 1), value);
+        // A value for a NUMBER column takes the column's rule now; a text
+        // that is no number fails when the statement runs, as it would
+        // through the store function.
+        std::erase_if(refused_, [&](const auto &r) { return r.first == idx; });
+        try {
+            bindValue(st_, int(idx + 1),
+                      storedNumber(value, {true, rule->scaled, rule->scaled ? rule->scale : 0}));
+        } catch (const Error &e) {
+            sqlite3_bind_null(st_, int(idx + 1));
+            refused_.emplace_back(idx, e);
+        }
     }
     void clearBindings() override {
         reset();
         sqlite3_clear_bindings(st_);
+        refused_.clear();
     }
     bool isQuery() const override { return tr_->kind == Kind::Query; }
 
@@ -1133,6 +1147,10 @@ public:
             return false;
         if (!started_) {
             started_ = true;
+            if (!refused_.empty()) {
+                done_ = true;
+                throw refused_.front().second;
+            }
             if (tr_->sequenceStatement)
                 s_.forgetRowSequences(tr_->sequenceStatement);
             if (tr_->forUpdate)
@@ -1267,6 +1285,7 @@ private:
     bool onRow_ = false;
     bool ownTxn_ = false;
     int affected_ = 0;
+    std::vector<std::pair<qsizetype, Error>> refused_; // bound values a column refuses
 };
 
 // A statement the engine carries out itself: blocks, transaction control,

@@ -48,6 +48,10 @@ void registerOracleFunctions(sqlite3 *db, SessionCore *core);
 // to code; other scales take "__ora_store"(value, scale).
 inline constexpr int kStoreScales = 39;
 
+// What a NUMBER column with the rule stores of a bound value, as the store
+// functions give it; throws ORA-01722 for text that is no number.
+QVariant storedNumber(const QVariant &value, const SessionCore::ColumnRule &rule);
+
 // The session's text order (NLS_SORT), read by the collation at each
 // comparison: ORDER BY terms are translated with COLLATE "ORA_NLS".
 inline constexpr int kSortBinary = 0;

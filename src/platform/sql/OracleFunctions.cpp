@@ -1736,4 +1736,32 @@ void registerOracleFunctions(sqlite3 *db, SessionCore *c) {
                                    guardedFinal<fnAvgValue>, guardedCall<fnSumInverse>, nullptr);
 }
 
+// What a NUMBER column stores of a bound value (see Internal.h).
+QVariant storedNumber(const QVariant &value, const SessionCore::ColumnRule &rule) {
+    // The value as it would be bound, then the store function's rule on it.
+    struct {
+        QVariant out;
+        std::optional<Decimal> number;
+        void null() {}
+        void integer(qint64 n) { out = qlonglong(n); }
+        void real(double d) { number = decimalOf(d); }
+        void blob(const QByteArray &b) { out = b; }
+        void text(const QByteArray &u) {
+            number = parseNumber(QString::fromUtf8(u));
+            if (!number)
+                invalidNumber();
+        }
+    } sink;
+    storeValue(value, sink);
+    if (!sink.number) {
+        if (rule.scale >= 0 || sink.out.typeId() != QMetaType::LongLong)
+            return sink.out;
+        sink.number = decimalOf(qint64(sink.out.toLongLong()));
+    }
+    Decimal d = checked(rule.scaled ? roundDecimal(*sink.number, rule.scale) : *sink.number);
+    if (const auto n = exactInteger(d))
+        return qlonglong(*n);
+    return toDouble(d);
+}
+
 } // namespace sql::detail

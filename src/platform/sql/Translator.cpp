@@ -1059,17 +1059,30 @@ bool storedAsIs(const std::vector<Node> &value, const QString &column, bool upda
 // known (see kStoreScales), "__ora_store"(value, 'TABLE', 'COLUMN') when
 // the rule is looked up as the statement runs, nothing when the value is
 // stored as it is.
+// A parameter that is the whole value and used once in the statement gets
+// the rule as it is bound (Translation::storeParams).
+struct StoreParams {
+    QHash<QString, int> uses; // how often each parameter appears
+    QHash<QString, NameCatalog::StoreRule> *rules = nullptr;
+};
+
 std::vector<Node> storeCall(std::vector<Node> value, const QString &table, const QString &column,
-                            const NameCatalog &names, bool update = false) {
+                            const NameCatalog &names, StoreParams *params, bool update = false) {
     const NameCatalog::StoreRule rule = names.storeRule(table, column);
     if (rule.kind == NameCatalog::StoreRule::AsIs || storedAsIs(value, column, update))
         return value;
+    const bool known = rule.kind == NameCatalog::StoreRule::Number &&
+                       (!rule.scaled || (rule.scale >= 0 && rule.scale < kStoreScales));
+    if (known && params && value.size() == 1 && value[0].type == Node::Atom &&
+        value[0].tok.type == Tok::Param && params->uses.value(value[0].tok.text) == 1) {
+        params->rules->insert(value[0].tok.text, rule);
+        return value;
+    }
     Node args;
     args.type = Node::Group;
     args.kids = std::move(value);
     std::vector<Node> out;
-    if (rule.kind == NameCatalog::StoreRule::Number &&
-        (!rule.scaled || (rule.scale >= 0 && rule.scale < kStoreScales))) {
+    if (known) {
         out.push_back(rawNode(rule.scaled ? QStringLiteral("\"__ora_store_s%1\"").arg(rule.scale)
                                           : QStringLiteral("\"__ora_store_n\""),
                               true));
@@ -1148,7 +1161,7 @@ void wrapInsertQuery(std::vector<Node> &level, const QString &table, const NameC
             level.push_back(atomNode(Tok::Comma, QStringLiteral(",")));
         std::vector<Node> value;
         value.push_back(rawNode(aliases[k]));
-        for (Node &n : storeCall(std::move(value), table, columns[k], names))
+        for (Node &n : storeCall(std::move(value), table, columns[k], names, nullptr))
             level.push_back(std::move(n));
     }
     level.push_back(rawNode(QStringLiteral("FROM \"__ins\"")));
@@ -1157,7 +1170,7 @@ void wrapInsertQuery(std::vector<Node> &level, const QString &table, const NameC
 // Values written by INSERT and UPDATE pass through the column's rule for
 // stored values (NUMBER(p,s) rounds to its scale).
 void wrapStoredValues(std::vector<Node> &level, Kind kind, const QString &table,
-                      const NameCatalog &names) {
+                      const NameCatalog &names, StoreParams *params) {
     if (kind == Kind::Insert) {
         size_t v = 0;
         while (v < level.size() && !level[v].isWord("VALUES"))
@@ -1185,7 +1198,7 @@ void wrapStoredValues(std::vector<Node> &level, Kind kind, const QString &table,
                     kids.push_back(std::move(n));
                 continue;
             }
-            for (Node &n : storeCall(std::move(values[k]), table, col, names))
+            for (Node &n : storeCall(std::move(values[k]), table, col, names, params))
                 kids.push_back(std::move(n));
         }
         level[v + 1].kids = std::move(kids);
@@ -1219,7 +1232,7 @@ void wrapStoredValues(std::vector<Node> &level, Kind kind, const QString &table,
                                 std::make_move_iterator(p.end()));
         out.push_back(std::move(p[0]));
         out.push_back(std::move(p[1]));
-        for (Node &n : storeCall(std::move(value), table, col, names, true))
+        for (Node &n : storeCall(std::move(value), table, col, names, params, true))
             out.push_back(std::move(n));
     }
     level.erase(level.begin() + long(set + 1), level.begin() + long(stop));
@@ -1248,8 +1261,14 @@ QString translateTokens(const std::vector<Token> &toks, size_t begin, size_t end
     }
     std::vector<Node> tree = buildLevel(toks, i, end, false, false);
     Rewriter(names, tr, query).run(tree);
-    if (query && (tr.kind == Kind::Insert || tr.kind == Kind::Update) && !tr.target.isEmpty())
-        wrapStoredValues(tree, tr.kind, tr.target, names);
+    if (query && (tr.kind == Kind::Insert || tr.kind == Kind::Update) && !tr.target.isEmpty()) {
+        StoreParams params;
+        params.rules = &tr.storeParams;
+        for (size_t k = begin; k < end; ++k)
+            if (toks[k].type == Tok::Param)
+                ++params.uses[toks[k].text];
+        wrapStoredValues(tree, tr.kind, tr.target, names, &params);
+    }
     Emitter e(tr);
     e.write(tree);
     return e.take();

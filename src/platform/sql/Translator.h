@@ -3,6 +3,7 @@
 
 #include "Lexer.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -123,6 +124,10 @@ struct Translation {
     BlockBody block;
     // AlterModify: (column, declared type) pairs, upper case.
     std::vector<std::pair<QString, QString>> modifyColumns;
+    // Parameters written straight into a NUMBER column (used once in the
+    // statement): the column's rule is applied as the value is bound, in
+    // place of a store function in the statement.
+    QHash<QString, NameCatalog::StoreRule> storeParams;
 };
 
 Translation translate(const QString &text, const NameCatalog &names);

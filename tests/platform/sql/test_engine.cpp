@@ -738,6 +738,23 @@ private slots:
         QCOMPARE(query(*a_, row), QStringLiteral("1|12351|2.5|007"));
         sql::exec(*a_, QStringLiteral("update braxo_fis.regra set c = n where id = 1"));
         QCOMPARE(query(*a_, row), QStringLiteral("1|3|2.5|007"));
+        // one value for two columns of different scales
+        sql::exec(*a_, QStringLiteral("update braxo_fis.regra set r = :v, c = :v where id = 1"),
+                  {{QStringLiteral("v"), 2.345}});
+        QCOMPARE(query(*a_, row), QStringLiteral("2.35|2|2.5|007"));
+        // a text that is no number fails when the statement runs, and a
+        // number bound in its place then runs
+        auto st = a_->prepare(QStringLiteral("update braxo_fis.regra set c = :c where id = 1"));
+        st->bind(QStringLiteral("c"), QStringLiteral("abc"));
+        try {
+            st->execute();
+            QFAIL("text stored into a number column");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.code(), 1722);
+        }
+        st->bind(QStringLiteral("c"), QStringLiteral("41.5"));
+        QCOMPARE(st->execute(), 1);
+        QCOMPARE(query(*a_, row), QStringLiteral("2.35|42|2.5|007"));
         sql::exec(*a_, QStringLiteral("update braxo_fis.regra set r = :r, c = null where id = 1"),
                   {{QStringLiteral("r"), QStringLiteral("3.456")}});
         QCOMPARE(query(*a_, row), QStringLiteral("3.46||2.5|007"));
