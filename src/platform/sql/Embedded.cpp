@@ -1120,9 +1120,10 @@ public:
             throw Error(1036, QStringLiteral("illegal variable name/number"));
         if (started_)
             reset();
-        const auto rule = tr_->storeParams.constFind(tr_->params[idx]);
-        if (rule == tr_->storeParams.constEnd())
+        if (size_t(idx) >= tr_->paramRules.size() ||
+            tr_->paramRules[size_t(idx)].kind != NameCatalog::StoreRule::Number)
             return bindValue(st_, int(idx + 1), value);
+        const NameCatalog::StoreRule *rule = &tr_->paramRules[size_t(idx)];
         // A value for a NUMBER column takes the column's rule now; a text
         // that is no number fails when the statement runs, as it would
         // through the store function.

@@ -1271,6 +1271,11 @@ QString translateTokens(const std::vector<Token> &toks, size_t begin, size_t end
     }
     Emitter e(tr);
     e.write(tree);
+    if (!tr.storeParams.isEmpty()) {
+        tr.paramRules.assign(size_t(tr.params.size()), {});
+        for (qsizetype k = 0; k < tr.params.size(); ++k)
+            tr.paramRules[size_t(k)] = tr.storeParams.value(tr.params[k]);
+    }
     return e.take();
 }
 

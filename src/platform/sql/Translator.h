@@ -126,8 +126,10 @@ struct Translation {
     std::vector<std::pair<QString, QString>> modifyColumns;
     // Parameters written straight into a NUMBER column (used once in the
     // statement): the column's rule is applied as the value is bound, in
-    // place of a store function in the statement.
+    // place of a store function in the statement.  By name, and by the
+    // parameter's place in params (kind Unknown: none).
     QHash<QString, NameCatalog::StoreRule> storeParams;
+    std::vector<NameCatalog::StoreRule> paramRules;
 };
 
 Translation translate(const QString &text, const NameCatalog &names);
