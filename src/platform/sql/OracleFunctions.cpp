@@ -1002,7 +1002,7 @@ void resultDate(sqlite3_context *ctx, const QDateTime &dt) {
 void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     qint64 bytes = 0;
     // Only ASCII texts and whole numbers: their bytes are the result.
-    bool plain = true;
+    bool plain = true, zero = false;
     for (int k = 0; k < argc; ++k) {
         const int t = sqlite3_value_type(argv[k]);
         if (t == SQLITE_NULL)
@@ -1010,8 +1010,10 @@ void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         if (t == SQLITE_TEXT) {
             const auto *p = sqlite3_value_text(argv[k]);
             const int n = sqlite3_value_bytes(argv[k]);
-            for (int i = 0; plain && i < n; ++i)
+            for (int i = 0; plain && i < n; ++i) {
                 plain = p[i] < 0x80;
+                zero = zero || p[i] == 0;
+            }
         } else if (t != SQLITE_INTEGER) {
             plain = false;
         }
@@ -1022,13 +1024,25 @@ void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
             textTooLong();
         if (bytes == 0)
             return sqlite3_result_null(ctx);
-        std::string out;
-        out.reserve(size_t(bytes));
-        for (int k = 0; k < argc; ++k)
-            if (!isNull(argv[k]))
-                out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[k])),
-                           size_t(sqlite3_value_bytes(argv[k])));
-        return resultUtf8(ctx, out.c_str(), qsizetype(out.size()));
+        // Built on the stack when short (SQLite copies it into the memory
+        // its result already has), else in SQLite's memory and handed over.
+        char small[256];
+        const bool onStack = bytes < qint64(sizeof small);
+        auto *out =
+            onStack ? small : static_cast<char *>(sqlite3_malloc64(sqlite3_uint64(bytes) + 1));
+        if (!out)
+            return sqlite3_result_error_nomem(ctx);
+        char *at = out;
+        for (int k = 0; k < argc; ++k) {
+            if (isNull(argv[k]))
+                continue;
+            const int n = sqlite3_value_bytes(argv[k]);
+            std::memcpy(at, sqlite3_value_text(argv[k]), size_t(n));
+            at += n;
+        }
+        *at = 0;
+        return sqlite3_result_text(ctx, out, zero ? int(bytes) : -1,
+                                   onStack ? SQLITE_TRANSIENT : sqlite3_free);
     }
     if (bytes > core(ctx)->textLimit() * 4LL)
         textTooLong();
