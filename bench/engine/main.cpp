@@ -255,15 +255,25 @@ int main(int argc, char **argv) {
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             return double(t.nsecsElapsed());
         };
+        // Each side starts with the log written back into the database
+        // (untimed): otherwise the automatic checkpoint, with its waits for
+        // the disk, falls into whichever side's commit crosses its threshold.
+        auto checkpoint = [&] {
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        };
         std::vector<double> ratios;
         double engineTotal = 0, nativeTotal = 0;
         for (int r = 0; r < kLongRounds; ++r) {
             double e = 0, n = 0;
             if (r % 2 == 0) {
+                checkpoint();
                 e = engineSide(2 * r);
+                checkpoint();
                 n = nativeSide(2 * r + 1);
             } else {
+                checkpoint();
                 n = nativeSide(2 * r);
+                checkpoint();
                 e = engineSide(2 * r + 1);
             }
             engineTotal += e;
