@@ -462,6 +462,8 @@ public:
     }
 
     ~SessionImpl() override {
+        *alive_ = false;
+        forgetPreparedStatements();
         if (db_)
             sqlite3_close_v2(db_);
     }
@@ -811,6 +813,57 @@ public:
         }
         cache_.clear();
         columnRules_.clear();
+        forgetPreparedStatements();
+    }
+
+    // A statement run again and again (a lookup per key typed, a child list
+    // per record, an update per row) is compiled once: a finished statement
+    // keeps its compiled form and column descriptions for the next one with
+    // the same translated text. SQLite compiles a kept statement again by
+    // itself when the schema changed under it.
+    struct Prepared {
+        sqlite3_stmt *st = nullptr;
+        std::vector<ColumnInfo> columns;
+        int compilations = 0; // SQLite's re-preparation count when columns were read
+    };
+
+    bool takePrepared(const QString &sql, Prepared *out) {
+        auto it = prepared_.find(sql);
+        if (it == prepared_.end() || it->empty())
+            return false;
+        *out = std::move(it->back());
+        it->pop_back();
+        --preparedCount_;
+        return true;
+    }
+
+    // Takes back a statement its user has finished with; finalizes it when
+    // enough like it are kept already.
+    void keepPrepared(const QString &sql, Prepared &&p) {
+        sqlite3_reset(p.st);
+        sqlite3_clear_bindings(p.st);
+        if (preparedCount_ >= kMaxKeptStatements) {
+            forgetPreparedStatements();
+        }
+        auto &list = prepared_[sql];
+        if (list.size() >= kMaxKeptPerText) {
+            sqlite3_finalize(p.st);
+            return;
+        }
+        list.push_back(std::move(p));
+        ++preparedCount_;
+    }
+
+    // False once the session is gone: a statement that outlives it only
+    // finalizes what it holds.
+    std::shared_ptr<const bool> aliveFlag() const { return alive_; }
+
+    void forgetPreparedStatements() {
+        for (auto &list : prepared_)
+            for (Prepared &p : list)
+                sqlite3_finalize(p.st);
+        prepared_.clear();
+        preparedCount_ = 0;
     }
 
     std::shared_ptr<const Translation> translation(const QString &text) {
@@ -859,8 +912,10 @@ public:
             schemas_.insert(s);
             added = true;
         }
-        if (added)
+        if (added) {
             cache_.clear();
+            forgetPreparedStatements();
+        }
     }
 
     int catalogWrite(const char *sqlText, const QVariantList &values);
@@ -904,6 +959,11 @@ private:
     QSet<QString> schemas_;
     QSet<QString> tempTables_;
     QHash<QString, std::shared_ptr<const Translation>> cache_;
+    static constexpr int kMaxKeptStatements = 256;
+    static constexpr qsizetype kMaxKeptPerText = 4;
+    QHash<QString, std::vector<Prepared>> prepared_;
+    int preparedCount_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QHash<QString, QList<QPair<QString, ColumnRule>>> columnRules_;
     bool inBlockExpression_ = false;
     QString dateLanguage_ = QStringLiteral("ENGLISH");
@@ -966,25 +1026,25 @@ class SqlStatement final : public Statement {
 public:
     SqlStatement(SessionImpl &s, std::shared_ptr<const Translation> tr, const QString &text)
         : s_(s)
+        , alive_(s.aliveFlag())
         , tr_(std::move(tr)) {
-        st_ = s_.prepareNative(*tr_, text, &tr_);
-        const int n = sqlite3_column_count(st_);
-        columns_.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            ColumnInfo c;
-            const QString name = QString::fromUtf8(sqlite3_column_name(st_, i));
-            c.name = tr_->quotedNames.contains(name) ? name : oracleColumnName(name);
-            const char *decl = sqlite3_column_decltype(st_, i);
-            if (decl) {
-                c.declared = true;
-                c.kind = kindOfDecl(QString::fromUtf8(decl), &c.size, &c.scale);
-            }
-            columns_.push_back(c);
+        SessionImpl::Prepared kept;
+        if (s_.takePrepared(tr_->sql, &kept)) {
+            st_ = kept.st;
+            columns_ = std::move(kept.columns);
+            compilations_ = kept.compilations;
+        } else {
+            st_ = s_.prepareNative(*tr_, text, &tr_);
+            readColumns();
         }
     }
     ~SqlStatement() override {
+        if (!*alive_) {
+            sqlite3_finalize(st_);
+            return;
+        }
         finishSequenceTxn(true);
-        sqlite3_finalize(st_);
+        s_.keepPrepared(tr_->sql, {st_, std::move(columns_), compilations_});
     }
 
     QStringList parameterNames() const override { return tr_->params; }
@@ -1020,6 +1080,10 @@ public:
             }
         }
         const int rc = sqlite3_step(st_);
+        // A schema change compiles the statement again, and its columns
+        // may have changed with it.
+        if (sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_REPREPARE, 0) != compilations_)
+            readColumns();
         if (rc == SQLITE_ROW) {
             onRow_ = true;
             return true;
@@ -1119,6 +1183,23 @@ public:
     int rowsAffected() const override { return affected_; }
 
 private:
+    void readColumns() {
+        compilations_ = sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_REPREPARE, 0);
+        const int n = sqlite3_column_count(st_);
+        columns_.clear();
+        columns_.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo c;
+            const QString name = QString::fromUtf8(sqlite3_column_name(st_, i));
+            c.name = tr_->quotedNames.contains(name) ? name : oracleColumnName(name);
+            const char *decl = sqlite3_column_decltype(st_, i);
+            if (decl) {
+                c.declared = true;
+                c.kind = kindOfDecl(QString::fromUtf8(decl), &c.size, &c.scale);
+            }
+            columns_.push_back(c);
+        }
+    }
     QString textAt(int i) const {
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st_, i)),
                                  sqlite3_column_bytes(st_, i));
@@ -1136,9 +1217,11 @@ private:
     }
 
     SessionImpl &s_;
+    std::shared_ptr<const bool> alive_;
     std::shared_ptr<const Translation> tr_;
     sqlite3_stmt *st_ = nullptr;
     std::vector<ColumnInfo> columns_;
+    int compilations_ = 0;
     bool started_ = false;
     bool done_ = false;
     bool onRow_ = false;
@@ -1253,6 +1336,7 @@ int SessionImpl::catalogWrite(const char *sqlText, const QVariantList &values) {
 
 void SessionImpl::runDdl(const Translation &tr) {
     columnRules_.clear();
+    forgetPreparedStatements();
     const auto created = [&](int rc) {
         if ((rc & 0xff) == SQLITE_CONSTRAINT)
             throw Error(955, QStringLiteral("name is already used by an existing object"));

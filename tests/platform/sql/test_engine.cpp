@@ -1008,6 +1008,55 @@ private slots:
         QVERIFY(qAbs(st->value(0).toDateTime().secsTo(QDateTime::currentDateTime())) < 5);
     }
 
+    // A statement run again reuses its compiled form: it starts without the
+    // last run's bindings, two of one text run side by side, another
+    // session's DDL shows in its columns once it runs, and one that outlives
+    // its session is still released.
+    void keptStatements() {
+        EMBEDDED_ONLY("the embedded session keeps compiled statements");
+        const QString echo = QStringLiteral("select :a from dual");
+        QCOMPARE(query(*a_, echo, {{QStringLiteral("a"), 5}}), QStringLiteral("5"));
+        QCOMPARE(query(*a_, echo), QString());
+
+        const QString byId =
+            QStringLiteral("select nome from braxo_fis.pai where id between :id and 3 order by id");
+        auto outer = a_->prepare(byId);
+        outer->bind(QStringLiteral("id"), 1);
+        auto inner = a_->prepare(byId);
+        inner->bind(QStringLiteral("id"), 3);
+        QVERIFY(outer->next());
+        QVERIFY(inner->next());
+        QCOMPARE(inner->value(0).toString(), QStringLiteral("Três"));
+        QVERIFY(!inner->next());
+        QVERIFY(outer->next());
+        QCOMPARE(outer->value(0).toString(), QStringLiteral("dois"));
+        outer.reset();
+        inner.reset();
+
+        auto b = open();
+        sql::exec(*a_, QStringLiteral(
+                           "create table braxo_fis.guardado (id number(4), texto varchar2(5))"));
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.guardado values (1, 'um')"));
+        const QString all = QStringLiteral("select * from braxo_fis.guardado");
+        QCOMPARE(query(*b, all), QStringLiteral("1|um"));
+        sql::exec(*a_, QStringLiteral("drop table braxo_fis.guardado"));
+        sql::exec(*a_, QStringLiteral("create table braxo_fis.guardado (id number(4), texto "
+                                      "varchar2(30), valor number(7,2))"));
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.guardado values (2, 'dois', 1.5)"));
+        auto again = b->prepare(all);
+        QVERIFY(again->next());
+        QCOMPARE(again->columnCount(), 3);
+        QCOMPARE(again->column(1).size, 30);
+        QCOMPARE(again->column(2).scale, 2);
+        QCOMPARE(query(*b, all), QStringLiteral("2|dois|1.5"));
+
+        auto orphan = b->prepare(all);
+        QVERIFY(orphan->next());
+        b.reset();
+        orphan.reset();
+        sql::exec(*a_, QStringLiteral("drop table braxo_fis.guardado"));
+    }
+
     void bindingsAndDates() {
         const QDateTime when(QDate(2024, 12, 31), QTime(23, 59, 58));
         auto up = a_->prepare(QStringLiteral(
