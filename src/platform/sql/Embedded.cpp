@@ -4,6 +4,7 @@
 #include "Server.h"
 
 #include "Internal.h"
+#include "Shapes.h"
 #include "Translator.h"
 
 #include <QHash>
@@ -810,19 +811,33 @@ public:
             }
         }
         cache_.clear();
+        shapes_.clear();
         columnRules_.clear();
     }
 
+    void forgetTranslations() {
+        cache_.clear();
+        shapes_.clear();
+    }
+
+    // Translations are kept by text and, for statements that differ only in
+    // their literals, by shape (see Shapes.h).
     std::shared_ptr<const Translation> translation(const QString &text) {
         auto it = cache_.constFind(text);
         if (it != cache_.constEnd())
             return it.value();
+        const Shape shape = shapeOf(text);
+        if (shape.usable())
+            if (auto tr = shapes_.find(text, shape))
+                return tr;
         auto tr = std::make_shared<const Translation>(translate(text, *this));
         if (cache_.size() > 2000)
             cache_.clear();
         if (tr->kind == Kind::Query || tr->kind == Kind::Insert || tr->kind == Kind::Update ||
-            tr->kind == Kind::Delete || tr->kind == Kind::Block)
+            tr->kind == Kind::Delete || tr->kind == Kind::Block) {
             cache_.insert(text, tr);
+            shapes_.learn(text, shape, tr, [this](const QString &t) { return translate(t, *this); });
+        }
         return tr;
     }
 
@@ -859,8 +874,10 @@ public:
             schemas_.insert(s);
             added = true;
         }
-        if (added)
+        if (added) {
             cache_.clear();
+            shapes_.clear();
+        }
     }
 
     int catalogWrite(const char *sqlText, const QVariantList &values);
@@ -904,6 +921,7 @@ private:
     QSet<QString> schemas_;
     QSet<QString> tempTables_;
     QHash<QString, std::shared_ptr<const Translation>> cache_;
+    ShapeCache shapes_;
     QHash<QString, QList<QPair<QString, ColumnRule>>> columnRules_;
     bool inBlockExpression_ = false;
     QString dateLanguage_ = QStringLiteral("ENGLISH");
@@ -1253,6 +1271,8 @@ int SessionImpl::catalogWrite(const char *sqlText, const QVariantList &values) {
 
 void SessionImpl::runDdl(const Translation &tr) {
     columnRules_.clear();
+    // Translations may rest on what the DDL changes (a column's NOT NULL).
+    forgetTranslations();
     const auto created = [&](int rc) {
         if ((rc & 0xff) == SQLITE_CONSTRAINT)
             throw Error(955, QStringLiteral("name is already used by an existing object"));
