@@ -836,7 +836,8 @@ public:
         if (tr->kind == Kind::Query || tr->kind == Kind::Insert || tr->kind == Kind::Update ||
             tr->kind == Kind::Delete || tr->kind == Kind::Block) {
             cache_.insert(text, tr);
-            shapes_.learn(text, shape, tr, [this](const QString &t) { return translate(t, *this); });
+            shapes_.learn(text, shape, tr,
+                          [this](const QString &t) { return translate(t, *this); });
         }
         return tr;
     }
