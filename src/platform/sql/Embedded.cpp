@@ -79,11 +79,35 @@ CREATE TABLE IF NOT EXISTS "ORA$SCHEMAS" (NAME TEXT PRIMARY KEY);
 
 ColumnKind kindOfDecl(const QString &decl, int *size, int *scale) {
     const QString d = decl.toUpper();
-    static const QRegularExpression args(QStringLiteral("\\((\\d+)(?:\\s*,\\s*(-?\\d+))?"));
-    const auto m = args.match(d);
-    if (m.hasMatch()) {
-        *size = m.captured(1).toInt();
-        *scale = m.captured(2).toInt();
+    // "(size)" or "(size, scale)": the first parenthesis that opens a number.
+    // Read for every column of every statement, so by hand.
+    const qsizetype n = d.size();
+    for (qsizetype open = d.indexOf(u'('); open >= 0; open = d.indexOf(u'(', open + 1)) {
+        qsizetype k = open + 1;
+        while (k < n && d[k].isDigit())
+            ++k;
+        if (k == open + 1)
+            continue;
+        *size = QStringView(d).mid(open + 1, k - open - 1).toInt();
+        int sc = 0;
+        qsizetype m = k;
+        while (m < n && d[m].isSpace())
+            ++m;
+        if (m < n && d[m] == u',') {
+            ++m;
+            while (m < n && d[m].isSpace())
+                ++m;
+            const qsizetype from = m;
+            if (m < n && d[m] == u'-')
+                ++m;
+            const qsizetype digits = m;
+            while (m < n && d[m].isDigit())
+                ++m;
+            if (m > digits)
+                sc = QStringView(d).mid(from, m - from).toInt();
+        }
+        *scale = sc;
+        break;
     }
     if (d.startsWith(QLatin1String("DATE")) || d.startsWith(QLatin1String("TIMESTAMP")))
         return ColumnKind::DateTime;
