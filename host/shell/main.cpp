@@ -15,7 +15,6 @@
 #include "HostDb.h"
 #include "Server.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -184,7 +183,8 @@ int usage() {
 int main(int argc, char **argv) {
     // Databases and their journals are private to their owner.
     ::umask(077);
-    QCoreApplication app(argc, argv);
+    // No application object: the shell uses no event loop, plug-ins or
+    // translations, and starts sooner without one.
     QStringList args;
     for (int i = 1; i < argc; ++i) {
         const auto arg = utf8(QByteArray(argv[i]));
