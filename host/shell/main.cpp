@@ -58,7 +58,8 @@ QChar firstChar(const QString &text) {
 
 // "SET AUTOCOMMIT ON|OFF", a setting of the shell itself.
 bool shellSetting(const QString &text) {
-    if (firstChar(text) != u'S')
+    const QString t = text.trimmed();
+    if (t.size() < 4 || !t.startsWith(QLatin1String("SET"), Qt::CaseInsensitive) || !t[3].isSpace())
         return false;
     static const QRegularExpression set(
         QStringLiteral("^\\s*SET\\s+AUTOCOMMIT\\s+(ON|OFF)\\s*;?\\s*$"),
@@ -100,26 +101,33 @@ bool runOne(sql::Session &session, const QString &text, QTextStream &out) {
             st->execute();
             return true;
         }
+        const int columns = st->columnCount();
+        QString line;
+        const auto writeHeader = [&] {
+            line.clear();
+            for (int i = 0; i < columns; ++i) {
+                if (i)
+                    line += u'\t';
+                line += st->column(i).name;
+            }
+            out << line << '\n';
+        };
         bool header = false;
         while (st->next()) {
             if (!header) {
-                QStringList names;
-                for (int i = 0; i < st->columnCount(); ++i)
-                    names << st->column(i).name;
-                out << names.join(u'\t') << '\n';
+                writeHeader();
                 header = true;
             }
-            QStringList cells;
-            for (int i = 0; i < st->columnCount(); ++i)
-                cells << hostdb::shellText(st->value(i));
-            out << cells.join(u'\t') << '\n';
+            line.clear();
+            for (int i = 0; i < columns; ++i) {
+                if (i)
+                    line += u'\t';
+                line += hostdb::shellText(st->value(i));
+            }
+            out << line << '\n';
         }
-        if (!header) {
-            QStringList names;
-            for (int i = 0; i < st->columnCount(); ++i)
-                names << st->column(i).name;
-            out << names.join(u'\t') << '\n';
-        }
+        if (!header)
+            writeHeader();
         return true;
     } catch (const sql::Error &e) {
         out.flush();
