@@ -1575,6 +1575,11 @@ std::unique_ptr<EmbeddedSession> openEmbedded(const QString &fileName,
                                               const OpenOptions &options) {
     if (!routines)
         routines = defaultRoutines();
+    // SQLite's count of the memory it uses takes a process-wide lock on every
+    // allocation; nothing here reads it.  Set before SQLite's first use in
+    // the process (later it is refused, and stays on).
+    static const bool quietMemory = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(quietMemory);
     return std::make_unique<SessionImpl>(fileName, std::move(routines), options);
 }
 
