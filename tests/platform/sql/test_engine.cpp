@@ -1496,10 +1496,18 @@ private slots:
             const qsizetype step = pairs ? 2 : 1;
             for (qsizetype k = 0; k < sql.size(); k += step) {
                 const qsizetype at = backwards ? sql.size() - step - k : k;
-                for (qsizetype j = at; j < at + step; ++j)
-                    QVERIFY2(query(*s, sql[j]) == expected[j],
-                             qPrintable(QStringLiteral("%1 gave %2, not %3")
-                                            .arg(sql[j], query(*s, sql[j]), expected[j])));
+                for (qsizetype j = at; j < at + step; ++j) {
+                    QString got;
+                    try {
+                        got = query(*s, sql[j]);
+                    } catch (const sql::Error &e) {
+                        got = e.text();
+                    }
+                    QVERIFY2(
+                        got == expected[j],
+                        qPrintable(
+                            QStringLiteral("%1 gave %2, not %3").arg(sql[j], got, expected[j])));
+                }
             }
         }
 #endif
