@@ -10,6 +10,7 @@ namespace {
 // has no shape.
 constexpr char16_t kTextMark = u'\x01';
 constexpr char16_t kNumberMark = u'\x02';
+static_assert(kTextMark < kNumberMark);
 
 // Most literals one shape takes; a longer statement is translated as it is.
 constexpr int kMaxLiterals = 800;
@@ -79,9 +80,12 @@ bool shapeable(const Translation &tr) {
 Shape shapeOf(const QString &s) {
     Shape sh;
     const int n = int(s.size());
-    if (n > kMaxShapeText || s.contains(kTextMark) || s.contains(kNumberMark) ||
-        s.contains(QChar(0)))
+    if (n > kMaxShapeText)
         return {};
+    // A NUL (refused by the lexer) or a marker: no shape.
+    for (const QChar ch : s)
+        if (ch.unicode() <= kNumberMark)
+            return {};
     sh.key.reserve(n);
     int copied = 0;
     const auto cut = [&](int start, int end, char16_t mark) {

@@ -1513,6 +1513,23 @@ private slots:
 #endif
     }
 
+    // A NUL is refused even where a statement of its shape was run before.
+    void nulInALiteralOfAKnownShape() {
+#ifdef FISCAL_TEST_SERVER
+        QSKIP("embedded engine only: its translations");
+#else
+        for (const char *lit : {"a", "b", "c"})
+            QCOMPARE(query(*a_, QStringLiteral("select 'n%1' from dual").arg(QLatin1String(lit))),
+                     QStringLiteral("n%1").arg(QLatin1String(lit)));
+        try {
+            a_->prepare(QStringLiteral("select 'n") + QChar(0) + QStringLiteral("' from dual"));
+            QFAIL("NUL accepted");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.code(), 911);
+        }
+#endif
+    }
+
     // The name of a column without an alias is its text, literals included.
     void literalColumnNames() {
 #ifdef FISCAL_TEST_SERVER
