@@ -4,6 +4,7 @@
 #include "Server.h"
 
 #include "Internal.h"
+#include "Shapes.h"
 #include "Translator.h"
 
 #include <QHash>
@@ -78,11 +79,35 @@ CREATE TABLE IF NOT EXISTS "ORA$SCHEMAS" (NAME TEXT PRIMARY KEY);
 
 ColumnKind kindOfDecl(const QString &decl, int *size, int *scale) {
     const QString d = decl.toUpper();
-    static const QRegularExpression args(QStringLiteral("\\((\\d+)(?:\\s*,\\s*(-?\\d+))?"));
-    const auto m = args.match(d);
-    if (m.hasMatch()) {
-        *size = m.captured(1).toInt();
-        *scale = m.captured(2).toInt();
+    // "(size)" or "(size, scale)": the first parenthesis that opens a number.
+    // Read for every column of every statement, so by hand.
+    const qsizetype n = d.size();
+    for (qsizetype open = d.indexOf(u'('); open >= 0; open = d.indexOf(u'(', open + 1)) {
+        qsizetype k = open + 1;
+        while (k < n && d[k].isDigit())
+            ++k;
+        if (k == open + 1)
+            continue;
+        *size = QStringView(d).mid(open + 1, k - open - 1).toInt();
+        int sc = 0;
+        qsizetype m = k;
+        while (m < n && d[m].isSpace())
+            ++m;
+        if (m < n && d[m] == u',') {
+            ++m;
+            while (m < n && d[m].isSpace())
+                ++m;
+            const qsizetype from = m;
+            if (m < n && d[m] == u'-')
+                ++m;
+            const qsizetype digits = m;
+            while (m < n && d[m].isDigit())
+                ++m;
+            if (m > digits)
+                sc = QStringView(d).mid(from, m - from).toInt();
+        }
+        *scale = sc;
+        break;
     }
     if (d.startsWith(QLatin1String("DATE")) || d.startsWith(QLatin1String("TIMESTAMP")))
         return ColumnKind::DateTime;
@@ -812,6 +837,7 @@ public:
             }
         }
         cache_.clear();
+        shapes_.clear();
         columnRules_.clear();
         forgetPreparedStatements();
     }
@@ -866,16 +892,30 @@ public:
         preparedCount_ = 0;
     }
 
+    void forgetTranslations() {
+        cache_.clear();
+        shapes_.clear();
+    }
+
+    // Translations are kept by text and, for statements that differ only in
+    // their literals, by shape (see Shapes.h).
     std::shared_ptr<const Translation> translation(const QString &text) {
         auto it = cache_.constFind(text);
         if (it != cache_.constEnd())
             return it.value();
+        const Shape shape = shapeOf(text);
+        if (shape.usable())
+            if (auto tr = shapes_.find(text, shape))
+                return tr;
         auto tr = std::make_shared<const Translation>(translate(text, *this));
         if (cache_.size() > 2000)
             cache_.clear();
         if (tr->kind == Kind::Query || tr->kind == Kind::Insert || tr->kind == Kind::Update ||
-            tr->kind == Kind::Delete || tr->kind == Kind::Block)
+            tr->kind == Kind::Delete || tr->kind == Kind::Block) {
             cache_.insert(text, tr);
+            shapes_.learn(text, shape, tr,
+                          [this](const QString &t) { return translate(t, *this); });
+        }
         return tr;
     }
 
@@ -914,6 +954,7 @@ public:
         }
         if (added) {
             cache_.clear();
+            shapes_.clear();
             forgetPreparedStatements();
         }
     }
@@ -959,6 +1000,7 @@ private:
     QSet<QString> schemas_;
     QSet<QString> tempTables_;
     QHash<QString, std::shared_ptr<const Translation>> cache_;
+    ShapeCache shapes_;
     static constexpr int kMaxKeptStatements = 256;
     static constexpr qsizetype kMaxKeptPerText = 4;
     QHash<QString, std::vector<Prepared>> prepared_;
@@ -1336,6 +1378,8 @@ int SessionImpl::catalogWrite(const char *sqlText, const QVariantList &values) {
 
 void SessionImpl::runDdl(const Translation &tr) {
     columnRules_.clear();
+    // Translations may rest on what the DDL changes (a column's NOT NULL).
+    forgetTranslations();
     forgetPreparedStatements();
     const auto created = [&](int rc) {
         if ((rc & 0xff) == SQLITE_CONSTRAINT)
@@ -1614,6 +1658,11 @@ std::unique_ptr<EmbeddedSession> openEmbedded(const QString &fileName,
                                               const OpenOptions &options) {
     if (!routines)
         routines = defaultRoutines();
+    // SQLite's count of the memory it uses takes a process-wide lock on every
+    // allocation; nothing here reads it.  Set before SQLite's first use in
+    // the process (later it is refused, and stays on).
+    static const bool quietMemory = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(quietMemory);
     return std::make_unique<SessionImpl>(fileName, std::move(routines), options);
 }
 
