@@ -863,19 +863,25 @@ public:
         return true;
     }
 
-    // Takes back a statement its user has finished with; finalizes it when
-    // enough like it are kept already.
-    void keepPrepared(const QString &sql, Prepared &&p) {
-        sqlite3_reset(p.st);
-        sqlite3_clear_bindings(p.st);
-        if (preparedCount_ >= kMaxKeptStatements) {
-            forgetPreparedStatements();
+    // Takes back a statement its user has finished with. The first run of
+    // a translation only marks it (a script's one-off statements would fill
+    // the store for nothing); from the second on, the statement is kept,
+    // unless enough like it are kept already.
+    void keepPrepared(const Translation &tr, Prepared &&p) {
+        if (!tr.ranBefore) {
+            tr.ranBefore = true;
+            sqlite3_finalize(p.st);
+            return;
         }
-        auto &list = prepared_[sql];
+        if (preparedCount_ >= kMaxKeptStatements)
+            forgetPreparedStatements();
+        auto &list = prepared_[tr.sql];
         if (list.size() >= kMaxKeptPerText) {
             sqlite3_finalize(p.st);
             return;
         }
+        sqlite3_reset(p.st);
+        sqlite3_clear_bindings(p.st);
         list.push_back(std::move(p));
         ++preparedCount_;
     }
@@ -1086,7 +1092,7 @@ public:
             return;
         }
         finishSequenceTxn(true);
-        s_.keepPrepared(tr_->sql, {st_, std::move(columns_), compilations_});
+        s_.keepPrepared(*tr_, {st_, std::move(columns_), compilations_});
     }
 
     QStringList parameterNames() const override { return tr_->params; }

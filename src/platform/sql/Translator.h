@@ -110,6 +110,9 @@ struct Translation {
     BlockBody block;
     // AlterModify: (column, declared type) pairs, upper case.
     std::vector<std::pair<QString, QString>> modifyColumns;
+    // Set once a statement of this translation has run: the next one keeps
+    // its compiled form for reuse.
+    mutable bool ranBefore = false;
 };
 
 Translation translate(const QString &text, const NameCatalog &names);

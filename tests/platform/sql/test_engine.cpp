@@ -1015,6 +1015,8 @@ private slots:
     void keptStatements() {
         EMBEDDED_ONLY("the embedded session keeps compiled statements");
         const QString echo = QStringLiteral("select :a from dual");
+        // the first run only marks the text; the second one is kept
+        QCOMPARE(query(*a_, echo, {{QStringLiteral("a"), 4}}), QStringLiteral("4"));
         QCOMPARE(query(*a_, echo, {{QStringLiteral("a"), 5}}), QStringLiteral("5"));
         QCOMPARE(query(*a_, echo), QString());
 
@@ -1038,6 +1040,7 @@ private slots:
                            "create table braxo_fis.guardado (id number(4), texto varchar2(5))"));
         sql::exec(*a_, QStringLiteral("insert into braxo_fis.guardado values (1, 'um')"));
         const QString all = QStringLiteral("select * from braxo_fis.guardado");
+        QCOMPARE(query(*b, all), QStringLiteral("1|um"));
         QCOMPARE(query(*b, all), QStringLiteral("1|um"));
         sql::exec(*a_, QStringLiteral("drop table braxo_fis.guardado"));
         sql::exec(*a_, QStringLiteral("create table braxo_fis.guardado (id number(4), texto "
