@@ -868,8 +868,8 @@ public:
     // the store for nothing); from the second on, the statement is kept,
     // unless enough like it are kept already.
     void keepPrepared(const Translation &tr, Prepared &&p) {
-        if (!tr.ranBefore) {
-            tr.ranBefore = true;
+        if (!tr.ranBefore.set) {
+            tr.ranBefore.set = true;
             sqlite3_finalize(p.st);
             return;
         }

@@ -111,8 +111,14 @@ struct Translation {
     // AlterModify: (column, declared type) pairs, upper case.
     std::vector<std::pair<QString, QString>> modifyColumns;
     // Set once a statement of this translation has run: the next one keeps
-    // its compiled form for reuse.
-    mutable bool ranBefore = false;
+    // its compiled form for reuse. A copy (a translation made from another
+    // of the same shape) starts unmarked.
+    struct RunMark {
+        mutable bool set = false;
+        RunMark() = default;
+        RunMark(const RunMark &) {}
+        RunMark &operator=(const RunMark &) { return *this; }
+    } ranBefore;
 };
 
 Translation translate(const QString &text, const NameCatalog &names);
