@@ -6,7 +6,7 @@ FISCAL_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   qt6-httpserver-dev qt6-websockets-dev libgl-dev
-  libsqlite3-dev libssl-dev fonts-dejavu-core clang-format
+  libsqlite3-dev sqlite3 libssl-dev fonts-dejavu-core clang-format
   postgresql-15 postgresql-15-orafce libpq-dev
   xvfb xauth poppler-utils
 )

@@ -3,6 +3,8 @@
 // The sides alternate; the inserted rows are removed between runs.
 //
 //   bench_geracao_fcp [classifications] [runs]      (default 10000, 3)
+#include "Figures.h"
+
 #include <HostDb.h>
 
 #include <classification/ClassificacaoFiscalDetalheGeracaoFCP.h>
@@ -138,30 +140,26 @@ int main(int argc, char **argv) {
     module::DBSync(session->handle());
     auto *g = new classification::TF_ClassificacaoFiscalDetalheGeracaoFCP(nullptr, nullptr);
 
-    std::printf("FCP generation for one state over %d classifications\n", classifications);
-    double totalForm = 0, totalDirect = 0;
-    for (int run = 1; run <= runs; ++run) {
-        const bool formFirst = run % 2 == 1;
-        double form = 0, raw = 0;
-        int formRows = 0, rawRows = 0;
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == formFirst) {
-                form = generation(*g, last);
-                formRows = fcpRows(*session);
-            } else {
-                raw = direct(*session, last);
-                rawRows = fcpRows(*session);
-            }
+    std::printf("FCP generation for one state over %d classifications, %d rounds\n",
+                classifications, runs);
+    int formRows = 0, rawRows = 0;
+    const bench::Rounds r = bench::alternate(
+        runs,
+        [&] {
+            const double ms = generation(*g, last);
+            formRows = fcpRows(*session);
             clear(*session);
-        }
-        totalForm += form;
-        totalDirect += raw;
-        std::printf(
-            "run %d: generation %8.1f ms (%d rows), engine alone %8.1f ms (%d rows), ratio %.2f\n",
-            run, form, formRows, raw, rawRows, raw > 0 ? form / raw : 0.0);
-    }
-    std::printf("total: generation %.1f ms, engine alone %.1f ms, ratio %.2f (goal <= 2)\n",
-                totalForm, totalDirect, totalDirect > 0 ? totalForm / totalDirect : 0.0);
+            return ms;
+        },
+        [&] {
+            const double ms = direct(*session, last);
+            rawRows = fcpRows(*session);
+            clear(*session);
+            return ms;
+        });
+    std::printf("  generation %.1f ms (%d rows), engine alone %.1f ms (%d rows), medians\n",
+                bench::spread(r.first).median, formRows, bench::spread(r.second).median, rawRows);
+    bench::printFigure("generation ÷ engine alone", r.ratios(), 2);
     delete g;
     module::LibExit();
     return 0;

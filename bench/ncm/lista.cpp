@@ -5,6 +5,8 @@
 // which reads the copy once, plus the colours of a screenful of rows.
 //
 //   bench_lista_ncm [classifications] [runs]      (default 200000, 3)
+#include "Figures.h"
+
 #include <HostDb.h>
 
 #include <classification/ClassificacaoFiscal.h>
@@ -23,14 +25,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -118,18 +113,22 @@ int main(int argc, char **argv) {
         (void)painted;
         return t.nsecsElapsed() / 1e6;
     };
-    std::vector<double> plain, coloured;
-    for (int r = 0; r < runs; ++r) {
-        fillCopy(false);
-        plain.push_back(openList());
-        fillCopy(true);
-        coloured.push_back(openList());
-    }
-    const double a = median(plain), b = median(coloured);
-    std::printf("Classification list, %d classifications, %d runs, medians\n", count, runs);
-    std::printf("  opening, copy of the NCM list empty      %8.1f ms\n", a);
-    std::printf("  opening, copy holding %d NCMs (colours) %8.1f ms   ratio %.3f\n",
-                int(codes.size()), b, b / a);
+    const bench::Rounds r = bench::alternate(
+        runs,
+        [&] {
+            fillCopy(true);
+            return openList();
+        },
+        [&] {
+            fillCopy(false);
+            return openList();
+        });
+    std::printf("Classification list, %d classifications, %d rounds, medians\n", count, runs);
+    std::printf("  opening, copy of the NCM list empty      %8.1f ms\n",
+                bench::spread(r.second).median);
+    std::printf("  opening, copy holding %d NCMs (colours) %8.1f ms\n", int(codes.size()),
+                bench::spread(r.first).median);
+    bench::printFigure("with colours ÷ without", r.ratios(), 0);
     query->close();
     module::LibExit();
     return 0;

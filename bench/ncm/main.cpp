@@ -5,6 +5,8 @@
 // A second figure: a refresh where every stored row changed.
 //
 //   bench_importacao_ncm [ncm.csv] [runs]     (default: the shared data, 5)
+#include "Figures.h"
+
 #include <HostDb.h>
 
 #include <classification/ImportacaoNCM.h>
@@ -133,11 +135,6 @@ double import(const QString &body, int *written) {
     return t.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -163,7 +160,7 @@ int main(int argc, char **argv) {
 
     std::vector<double> bulk, imported, refreshed;
     int written = 0;
-    for (int r = 0; r < runs; ++r) {
+    const auto importSide = [&] {
         clear();
         imported.push_back(import(first, &written));
         if (written != int(list.size()))
@@ -171,9 +168,14 @@ int main(int argc, char **argv) {
         refreshed.push_back(import(refresh, &written));
         if (written != int(list.size()))
             std::fprintf(stderr, "refresh wrote %d of %zu rows\n", written, list.size());
+        return 0.0;
+    };
+    const auto bulkSide = [&] {
         clear();
         bulk.push_back(bulkInsert(*session, list));
-    }
+        return 0.0;
+    };
+    bench::alternate(runs, importSide, bulkSide);
     if (!boxes.finished()) {
         std::fprintf(stderr, "%s\n", qPrintable(boxes.problems()));
         return 1;
@@ -191,11 +193,17 @@ int main(int argc, char **argv) {
         const QJsonDocument doc = QJsonDocument::fromJson(refresh.toUtf8());
         parseMs = t.nsecsElapsed() / 1e6 + (doc.isNull() ? 1 : 0) * 0;
     }
-    const double b = median(bulk), i = median(imported), u = median(refreshed);
     std::printf("NCM list: %zu codes (%s), %d runs, medians\n", list.size(), qPrintable(csv), runs);
-    std::printf("  bulk insert on the engine     %8.1f ms\n", b);
-    std::printf("  import, every NCM new         %8.1f ms   ratio %.2f (goal <= 2)\n", i, i / b);
-    std::printf("  import, every NCM changed     %8.1f ms   ratio %.2f (goal <= 2)\n", u, u / b);
+    std::printf("  bulk insert on the engine     %8.1f ms\n", bench::spread(bulk).median);
+    std::printf("  import, every NCM new         %8.1f ms\n", bench::spread(imported).median);
+    std::printf("  import, every NCM changed     %8.1f ms\n", bench::spread(refreshed).median);
+    std::vector<double> newRatio, changedRatio;
+    for (std::size_t k = 0; k < bulk.size(); ++k) {
+        newRatio.push_back(imported[k] / bulk[k]);
+        changedRatio.push_back(refreshed[k] / bulk[k]);
+    }
+    bench::printFigure("import, every NCM new ÷ bulk insert", newRatio, 2);
+    bench::printFigure("import, every NCM changed ÷ bulk insert", changedRatio, 2);
     std::printf("    of which reading the stored list %.1f ms, parsing the answer %.1f ms\n",
                 readMs, parseMs);
     return 0;

@@ -5,6 +5,8 @@
 // cancelled after a few pages.
 //
 //   bench_listagem [classifications] [runs]      (default 50000, 3)
+#include "Figures.h"
+
 #include <HostDb.h>
 
 #include <classification/ClassificacaoFiscal.h>
@@ -134,28 +136,27 @@ int main(int argc, char **argv) {
 
     std::printf("Listing of the register to PDF: %d classifications\n", rows);
     const QString pdf = dir.filePath(QStringLiteral("listagem.pdf"));
-    double totalReport = 0, totalBare = 0;
-    int pages = 0;
-    for (int run = 1; run <= runs; ++run) {
-        double a = 0, b = 0;
-        int bp = 0;
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == (run % 2 == 1))
-                pages = report(grid, pdf, &a);
-            else
-                bp = bare(grid, pdf, &b);
+    int pages = 0, barePages = 0;
+    const bench::Rounds rounds = bench::alternate(
+        runs,
+        [&] {
+            double ms = 0;
+            pages = report(grid, pdf, &ms);
             QFile::remove(pdf);
-        }
-        totalReport += a;
-        totalBare += b;
-        std::printf(
-            "run %d: report %8.1f ms (%d pages, %.0f pages/s), bare drawing %8.1f ms (%d pages), "
-            "ratio %.2f\n",
-            run, a, pages, pages / (a / 1000.0), b, bp, b > 0 ? a / b : 0.0);
-    }
-    std::printf("mean: report %.1f ms, %.0f pages/s; bare %.1f ms; ratio %.2f\n",
-                totalReport / runs, pages / (totalReport / runs / 1000.0), totalBare / runs,
-                totalBare > 0 ? totalReport / totalBare : 0.0);
+            return ms;
+        },
+        [&] {
+            double ms = 0;
+            barePages = bare(grid, pdf, &ms);
+            QFile::remove(pdf);
+            return ms;
+        });
+    const double reportMs = bench::spread(rounds.first).median;
+    std::printf("  report %.1f ms (%d pages, %.0f pages/s), bare drawing %.1f ms (%d pages), "
+                "medians of %d rounds\n",
+                reportMs, pages, pages / (reportMs / 1000.0), bench::spread(rounds.second).median,
+                barePages, runs);
+    bench::printFigure("report ÷ bare drawing", rounds.ratios(), 0);
 
     // Cancelled after ten pages: how soon it stops, and no file is left.
     framework::TF_Listagem r;

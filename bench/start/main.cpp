@@ -8,6 +8,8 @@
 // figures are ratios within a round, with min, median and max over rounds.
 //
 //   bench_inicio [rounds] [sizes...]        (default 7 rounds; 38 10000 50000 200000)
+#include "Figures.h"
+
 #include <HostDb.h>
 
 #include <QCoreApplication>
@@ -81,20 +83,6 @@ Run timeRun(const std::vector<std::string> &args) {
         run.ms = -1;
     run.peakMb = usage.ru_maxrss / 1024.0;
     return run;
-}
-
-struct Stats {
-    double min, median, max;
-};
-Stats stats(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
-
-void printFigure(const char *what, const std::vector<double> &v, const char *goal) {
-    const Stats s = stats(v);
-    std::printf("  %-58s %6.2f  (goal %s; min %.2f, max %.2f)\n", what, s.median, goal, s.min,
-                s.max);
 }
 
 // Adds classifications to the demo database until it holds `total`.
@@ -209,8 +197,8 @@ int main(int argc, char **argv) {
             hp.push_back(hostRuns[n][r].peakMb);
             bp.push_back(bareRuns[n][r].peakMb);
         }
-        std::printf("  %-14d %10.1f %10.1f %12.1f %12.1f\n", n, stats(hm).median, stats(bm).median,
-                    stats(hp).median, stats(bp).median);
+        std::printf("  %-14d %10.1f %10.1f %12.1f %12.1f\n", n, bench::spread(hm).median,
+                    bench::spread(bm).median, bench::spread(hp).median, bench::spread(bp).median);
     }
     std::printf("Figures (median of the rounds' ratios):\n");
     for (int n : sizes) {
@@ -224,11 +212,11 @@ int main(int argc, char **argv) {
         }
         char what[96];
         std::snprintf(what, sizeof what, "%d: start ÷ start at the demo", n);
-        printFigure(what, vsDemo, "<= 1.5");
+        bench::printFigure(what, vsDemo, 1.5);
         std::snprintf(what, sizeof what, "%d: start ÷ bare Qt program", n);
-        printFigure(what, vsBare, "<= 2");
+        bench::printFigure(what, vsBare, 2);
         std::snprintf(what, sizeof what, "%d: peak memory ÷ at the demo", n);
-        printFigure(what, mem, "<= 1.5");
+        bench::printFigure(what, mem, 1.5);
     }
     return 0;
 }

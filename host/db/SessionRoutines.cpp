@@ -6,8 +6,9 @@
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
+
+#include <dlfcn.h>
 
 namespace hostdb {
 namespace detail {
@@ -71,16 +72,59 @@ void raise(int code, const QString &text) {
     throw sql::Error(code, text);
 }
 
+namespace {
+
+// OpenSSL's PBKDF2, loaded when a password is first digested: the programs
+// that never check one (the engine shell) start without mapping libcrypto.
+struct Crypto {
+    decltype(&PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+    QString error;
+};
+
+const Crypto &crypto() {
+    static const Crypto c = [] {
+        Crypto l;
+        // The library's name since OpenSSL 3.
+        void *h = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (h) {
+            l.pbkdf2 =
+                reinterpret_cast<decltype(&PKCS5_PBKDF2_HMAC)>(dlsym(h, "PKCS5_PBKDF2_HMAC"));
+            l.sha256 = reinterpret_cast<decltype(&EVP_sha256)>(dlsym(h, "EVP_sha256"));
+        }
+        if (!l.pbkdf2 || !l.sha256)
+            l.error = QString::fromLocal8Bit(h ? "libcrypto.so.3: no PBKDF2" : dlerror());
+        return l;
+    }();
+    if (!c.error.isEmpty())
+        raise(600, QStringLiteral("internal error code, arguments: [%1]").arg(c.error));
+    return c;
+}
+
+// Equal bytes, compared in constant time.
+bool sameBytes(const QByteArray &a, const QByteArray &b) {
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+} // namespace
+
 QByteArray passwordDigest(const QString &password, const QByteArray &salt, int iterations) {
     // OpenSSL's PBKDF2 runs the 600,000 iterations several times faster than
     // a portable one, which is what keeps a login short.
     const QByteArray pw = password.toUtf8();
     QByteArray out(32, Qt::Uninitialized);
-    if (iterations < 1 ||
-        PKCS5_PBKDF2_HMAC(pw.constData(), int(pw.size()),
-                          reinterpret_cast<const unsigned char *>(salt.constData()),
-                          int(salt.size()), iterations, EVP_sha256(), int(out.size()),
-                          reinterpret_cast<unsigned char *>(out.data())) != 1)
+    if (iterations < 1)
+        return {};
+    const Crypto &c = crypto();
+    if (c.pbkdf2(pw.constData(), int(pw.size()),
+                 reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+                 iterations, c.sha256(), int(out.size()),
+                 reinterpret_cast<unsigned char *>(out.data())) != 1)
         return {};
     return out;
 }
@@ -125,8 +169,7 @@ void checkRole(sql::CallContext &ctx, const QString &role, const QString &passwo
     const QByteArray expected = QByteArray::fromHex(st->value(2).toString().toLatin1());
     // Compared in constant time: how long a refusal takes tells nothing.
     const QByteArray given = passwordDigest(password, salt, iterations);
-    if (given.isEmpty() || given.size() != expected.size() ||
-        CRYPTO_memcmp(given.constData(), expected.constData(), size_t(given.size())) != 0)
+    if (given.isEmpty() || !sameBytes(given, expected))
         raise(1979, QStringLiteral("missing or invalid password for role '%1'").arg(name));
     ctx.setPackageValue(QStringLiteral("BRAXO.ROLE.") + name, 1);
 }

@@ -15,14 +15,15 @@
 #include "HostDb.h"
 #include "Server.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextStream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -47,8 +48,19 @@ void invalidUtf8() {
               << std::endl;
 }
 
+// The first character of a statement that is not a blank.
+QChar firstChar(const QString &text) {
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return c.toUpper();
+    return {};
+}
+
 // "SET AUTOCOMMIT ON|OFF", a setting of the shell itself.
 bool shellSetting(const QString &text) {
+    const QString t = text.trimmed();
+    if (t.size() < 4 || !t.startsWith(QLatin1String("SET"), Qt::CaseInsensitive) || !t[3].isSpace())
+        return false;
     static const QRegularExpression set(
         QStringLiteral("^\\s*SET\\s+AUTOCOMMIT\\s+(ON|OFF)\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
@@ -68,7 +80,9 @@ bool runOne(sql::Session &session, const QString &text, QTextStream &out) {
     try {
         auto st = session.prepare(text);
         // A write opens the transaction that later statements continue.
-        if (!st->isQuery() && !autocommit && !ends.match(text).hasMatch())
+        const QChar first = firstChar(text);
+        const bool mayEnd = first == u'C' || first == u'R';
+        if (!st->isQuery() && !autocommit && !(mayEnd && ends.match(text).hasMatch()))
             session.begin();
         struct CommitAfter {
             sql::Session &s;
@@ -77,35 +91,43 @@ bool runOne(sql::Session &session, const QString &text, QTextStream &out) {
                     if (autocommit)
                         s.commit();
                 } catch (const sql::Error &e) {
+                    out.flush();
                     std::cerr << e.text().toStdString() << std::endl;
                 }
             }
-        } commitAfter{session};
+            QTextStream &out;
+        } commitAfter{session, out};
         if (!st->isQuery()) {
             st->execute();
             return true;
         }
+        const int columns = st->columnCount();
+        QString line;
+        const auto writeHeader = [&] {
+            line.clear();
+            for (int i = 0; i < columns; ++i) {
+                if (i)
+                    line += u'\t';
+                line += st->column(i).name;
+            }
+            out << line << '\n';
+        };
         bool header = false;
         while (st->next()) {
             if (!header) {
-                QStringList names;
-                for (int i = 0; i < st->columnCount(); ++i)
-                    names << st->column(i).name;
-                out << names.join(u'\t') << '\n';
+                writeHeader();
                 header = true;
             }
-            QStringList cells;
-            for (int i = 0; i < st->columnCount(); ++i)
-                cells << hostdb::shellText(st->value(i));
-            out << cells.join(u'\t') << '\n';
+            line.clear();
+            for (int i = 0; i < columns; ++i) {
+                if (i)
+                    line += u'\t';
+                line += hostdb::shellText(st->value(i));
+            }
+            out << line << '\n';
         }
-        if (!header) {
-            QStringList names;
-            for (int i = 0; i < st->columnCount(); ++i)
-                names << st->column(i).name;
-            out << names.join(u'\t') << '\n';
-        }
-        out.flush();
+        if (!header)
+            writeHeader();
         return true;
     } catch (const sql::Error &e) {
         out.flush();
@@ -113,6 +135,50 @@ bool runOne(sql::Session &session, const QString &text, QTextStream &out) {
         return false;
     }
 }
+
+// Lines of standard input, read a block at a time.  Before reading waits
+// for more, the output written so far is flushed: a program that feeds
+// statements one at a time sees each answer.
+class Input {
+public:
+    explicit Input(QTextStream &out)
+        : out_(out) {}
+    // The next line without its end; false at the end of the input.
+    bool readLine(QByteArray &line) {
+        for (;;) {
+            const qsizetype nl = buf_.indexOf('\n', pos_);
+            if (nl >= 0) {
+                line = buf_.mid(pos_, nl - pos_);
+                pos_ = nl + 1;
+                return true;
+            }
+            if (end_) {
+                if (pos_ >= buf_.size())
+                    return false;
+                line = buf_.mid(pos_);
+                pos_ = buf_.size();
+                return true;
+            }
+            buf_.remove(0, pos_);
+            pos_ = 0;
+            out_.flush();
+            char block[65536];
+            const ssize_t n = ::read(STDIN_FILENO, block, sizeof block);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                end_ = true;
+            else
+                buf_.append(block, n);
+        }
+    }
+
+private:
+    QTextStream &out_;
+    QByteArray buf_;
+    qsizetype pos_ = 0;
+    bool end_ = false;
+};
 
 int usage() {
     std::cerr << "usage: fiscal-sql [--init] [--autocommit] DBFILE [-e STATEMENT]...\n"
@@ -125,7 +191,8 @@ int usage() {
 int main(int argc, char **argv) {
     // Databases and their journals are private to their owner.
     ::umask(077);
-    QCoreApplication app(argc, argv);
+    // No application object: the shell uses no event loop, plug-ins or
+    // translations, and starts sooner without one.
     QStringList args;
     for (int i = 1; i < argc; ++i) {
         const auto arg = utf8(QByteArray(argv[i]));
@@ -190,6 +257,7 @@ int main(int argc, char **argv) {
     bool ok = true;
     // Leaving the shell commits what is still open.
     const auto finish = [&] {
+        out.flush();
         try {
             session->commit();
         } catch (const sql::Error &e) {
@@ -203,9 +271,7 @@ int main(int argc, char **argv) {
             ok = runOne(*session, s, out) && ok;
         return finish();
     }
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        return 1;
+    Input in(out);
     QByteArray current;
     auto flush = [&] {
         if (current.trimmed().isEmpty()) {
@@ -215,15 +281,14 @@ int main(int argc, char **argv) {
         if (const auto text = utf8(current)) {
             ok = runOne(*session, *text, out) && ok;
         } else {
+            out.flush();
             invalidUtf8();
             ok = false;
         }
         current.clear();
     };
-    while (!in.atEnd()) {
-        QByteArray line = in.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
+    QByteArray line;
+    while (in.readLine(line)) {
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.trimmed() == "/") {

@@ -4,6 +4,7 @@
 #include "Server.h"
 
 #include "Internal.h"
+#include "Shapes.h"
 #include "Translator.h"
 
 #include <QHash>
@@ -94,11 +95,35 @@ CREATE TABLE IF NOT EXISTS "ORA$SCHEMAS" (NAME TEXT PRIMARY KEY);
 
 ColumnKind kindOfDecl(const QString &decl, int *size, int *scale) {
     const QString d = decl.toUpper();
-    static const QRegularExpression args(QStringLiteral("\\((\\d+)(?:\\s*,\\s*(-?\\d+))?"));
-    const auto m = args.match(d);
-    if (m.hasMatch()) {
-        *size = m.captured(1).toInt();
-        *scale = m.captured(2).toInt();
+    // "(size)" or "(size, scale)": the first parenthesis that opens a number.
+    // Read for every column of every statement, so by hand.
+    const qsizetype n = d.size();
+    for (qsizetype open = d.indexOf(u'('); open >= 0; open = d.indexOf(u'(', open + 1)) {
+        qsizetype k = open + 1;
+        while (k < n && d[k].isDigit())
+            ++k;
+        if (k == open + 1)
+            continue;
+        *size = QStringView(d).mid(open + 1, k - open - 1).toInt();
+        int sc = 0;
+        qsizetype m = k;
+        while (m < n && d[m].isSpace())
+            ++m;
+        if (m < n && d[m] == u',') {
+            ++m;
+            while (m < n && d[m].isSpace())
+                ++m;
+            const qsizetype from = m;
+            if (m < n && d[m] == u'-')
+                ++m;
+            const qsizetype digits = m;
+            while (m < n && d[m].isDigit())
+                ++m;
+            if (m > digits)
+                sc = QStringView(d).mid(from, m - from).toInt();
+        }
+        *scale = sc;
+        break;
     }
     if (d.startsWith(QLatin1String("DATE")) || d.startsWith(QLatin1String("TIMESTAMP")))
         return ColumnKind::DateTime;
@@ -481,6 +506,8 @@ public:
     }
 
     ~SessionImpl() override {
+        *alive_ = false;
+        forgetPreparedStatements();
         if (db_)
             sqlite3_close_v2(db_);
     }
@@ -888,19 +915,91 @@ public:
             }
         }
         cache_.clear();
+        shapes_.clear();
         columnRules_.clear();
+        forgetPreparedStatements();
     }
 
+    // A statement run again and again (a lookup per key typed, a child list
+    // per record, an update per row) is compiled once: a finished statement
+    // keeps its compiled form and column descriptions for the next one with
+    // the same translated text. SQLite compiles a kept statement again by
+    // itself when the schema changed under it.
+    struct Prepared {
+        sqlite3_stmt *st = nullptr;
+        std::vector<ColumnInfo> columns;
+        int compilations = 0; // SQLite's re-preparation count when columns were read
+    };
+
+    bool takePrepared(const QString &sql, Prepared *out) {
+        auto it = prepared_.find(sql);
+        if (it == prepared_.end() || it->empty())
+            return false;
+        *out = std::move(it->back());
+        it->pop_back();
+        --preparedCount_;
+        return true;
+    }
+
+    // Takes back a statement its user has finished with. The first run of
+    // a translation only marks it (a script's one-off statements would fill
+    // the store for nothing); from the second on, the statement is kept,
+    // unless enough like it are kept already.
+    void keepPrepared(const Translation &tr, Prepared &&p) {
+        if (!tr.ranBefore.set) {
+            tr.ranBefore.set = true;
+            sqlite3_finalize(p.st);
+            return;
+        }
+        if (preparedCount_ >= kMaxKeptStatements)
+            forgetPreparedStatements();
+        auto &list = prepared_[tr.sql];
+        if (list.size() >= kMaxKeptPerText) {
+            sqlite3_finalize(p.st);
+            return;
+        }
+        sqlite3_reset(p.st);
+        sqlite3_clear_bindings(p.st);
+        list.push_back(std::move(p));
+        ++preparedCount_;
+    }
+
+    // False once the session is gone: a statement that outlives it only
+    // finalizes what it holds.
+    std::shared_ptr<const bool> aliveFlag() const { return alive_; }
+
+    void forgetPreparedStatements() {
+        for (auto &list : prepared_)
+            for (Prepared &p : list)
+                sqlite3_finalize(p.st);
+        prepared_.clear();
+        preparedCount_ = 0;
+    }
+
+    void forgetTranslations() {
+        cache_.clear();
+        shapes_.clear();
+    }
+
+    // Translations are kept by text and, for statements that differ only in
+    // their literals, by shape (see Shapes.h).
     std::shared_ptr<const Translation> translation(const QString &text) {
         auto it = cache_.constFind(text);
         if (it != cache_.constEnd())
             return it.value();
+        const Shape shape = shapeOf(text);
+        if (shape.usable())
+            if (auto tr = shapes_.find(text, shape))
+                return tr;
         auto tr = std::make_shared<const Translation>(translate(text, *this));
         if (cache_.size() > 2000)
             cache_.clear();
         if (tr->kind == Kind::Query || tr->kind == Kind::Insert || tr->kind == Kind::Update ||
-            tr->kind == Kind::Delete || tr->kind == Kind::Block)
+            tr->kind == Kind::Delete || tr->kind == Kind::Block) {
             cache_.insert(text, tr);
+            shapes_.learn(text, shape, tr,
+                          [this](const QString &t) { return translate(t, *this); });
+        }
         return tr;
     }
 
@@ -937,8 +1036,11 @@ public:
             schemas_.insert(s);
             added = true;
         }
-        if (added)
+        if (added) {
             cache_.clear();
+            shapes_.clear();
+            forgetPreparedStatements();
+        }
     }
 
     int catalogWrite(const char *sqlText, const QVariantList &values);
@@ -987,6 +1089,12 @@ private:
     QSet<QString> schemas_;
     QSet<QString> tempTables_;
     QHash<QString, std::shared_ptr<const Translation>> cache_;
+    ShapeCache shapes_;
+    static constexpr int kMaxKeptStatements = 256;
+    static constexpr qsizetype kMaxKeptPerText = 4;
+    QHash<QString, std::vector<Prepared>> prepared_;
+    int preparedCount_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     mutable QHash<QString, QList<QPair<QString, ColumnRule>>> columnRules_;
     bool inBlockExpression_ = false;
     QString dateLanguage_ = QStringLiteral("ENGLISH");
@@ -1080,25 +1188,25 @@ class SqlStatement final : public Statement {
 public:
     SqlStatement(SessionImpl &s, std::shared_ptr<const Translation> tr, const QString &text)
         : s_(s)
+        , alive_(s.aliveFlag())
         , tr_(std::move(tr)) {
-        st_ = s_.prepareNative(*tr_, text, &tr_);
-        const int n = sqlite3_column_count(st_);
-        columns_.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            ColumnInfo c;
-            const QString name = QString::fromUtf8(sqlite3_column_name(st_, i));
-            c.name = tr_->quotedNames.contains(name) ? name : oracleColumnName(name);
-            const char *decl = sqlite3_column_decltype(st_, i);
-            if (decl) {
-                c.declared = true;
-                c.kind = kindOfDecl(QString::fromUtf8(decl), &c.size, &c.scale);
-            }
-            columns_.push_back(c);
+        SessionImpl::Prepared kept;
+        if (s_.takePrepared(tr_->sql, &kept)) {
+            st_ = kept.st;
+            columns_ = std::move(kept.columns);
+            compilations_ = kept.compilations;
+        } else {
+            st_ = s_.prepareNative(*tr_, text, &tr_);
+            readColumns();
         }
     }
     ~SqlStatement() override {
+        if (!*alive_) {
+            sqlite3_finalize(st_);
+            return;
+        }
         finishSequenceTxn(true);
-        sqlite3_finalize(st_);
+        s_.keepPrepared(*tr_, {st_, std::move(columns_), compilations_});
     }
 
     QStringList parameterNames() const override { return tr_->params; }
@@ -1162,6 +1270,10 @@ public:
             }
         }
         const int rc = sqlite3_step(st_);
+        // A schema change compiles the statement again, and its columns
+        // may have changed with it.
+        if (sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_REPREPARE, 0) != compilations_)
+            readColumns();
         if (rc == SQLITE_ROW) {
             onRow_ = true;
             return true;
@@ -1261,6 +1373,23 @@ public:
     int rowsAffected() const override { return affected_; }
 
 private:
+    void readColumns() {
+        compilations_ = sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_REPREPARE, 0);
+        const int n = sqlite3_column_count(st_);
+        columns_.clear();
+        columns_.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo c;
+            const QString name = QString::fromUtf8(sqlite3_column_name(st_, i));
+            c.name = tr_->quotedNames.contains(name) ? name : oracleColumnName(name);
+            const char *decl = sqlite3_column_decltype(st_, i);
+            if (decl) {
+                c.declared = true;
+                c.kind = kindOfDecl(QString::fromUtf8(decl), &c.size, &c.scale);
+            }
+            columns_.push_back(c);
+        }
+    }
     QString textAt(int i) const {
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st_, i)),
                                  sqlite3_column_bytes(st_, i));
@@ -1278,9 +1407,11 @@ private:
     }
 
     SessionImpl &s_;
+    std::shared_ptr<const bool> alive_;
     std::shared_ptr<const Translation> tr_;
     sqlite3_stmt *st_ = nullptr;
     std::vector<ColumnInfo> columns_;
+    int compilations_ = 0;
     bool started_ = false;
     bool done_ = false;
     bool onRow_ = false;
@@ -1397,7 +1528,9 @@ int SessionImpl::catalogWrite(const char *sqlText, const QVariantList &values) {
 void SessionImpl::runDdl(const Translation &tr) {
     // Translations of writes carry the columns' rules.
     columnRules_.clear();
-    cache_.clear();
+    // Translations may rest on what the DDL changes (a column's NOT NULL).
+    forgetTranslations();
+    forgetPreparedStatements();
     const auto created = [&](int rc) {
         if ((rc & 0xff) == SQLITE_CONSTRAINT)
             throw Error(955, QStringLiteral("name is already used by an existing object"));
@@ -1675,6 +1808,11 @@ std::unique_ptr<EmbeddedSession> openEmbedded(const QString &fileName,
                                               const OpenOptions &options) {
     if (!routines)
         routines = defaultRoutines();
+    // SQLite's count of the memory it uses takes a process-wide lock on every
+    // allocation; nothing here reads it.  Set before SQLite's first use in
+    // the process (later it is refused, and stays on).
+    static const bool quietMemory = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(quietMemory);
     return std::make_unique<SessionImpl>(fileName, std::move(routines), options);
 }
 

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
-#include <libpq-fe.h>
+#include "PgLibrary.h"
 
 #include <charconv>
 #include <cstring>

@@ -974,6 +974,9 @@ private:
             if (t.text.size() > 120 || t.text.contains(u'e') || t.text.contains(u'E'))
                 parseNumber(t.text);
             put(t.text);
+            // "12." is a number: what follows must not join it as a name.
+            if (t.text.endsWith(u'.'))
+                out_ += u' ';
             return;
         case Tok::Param: {
             qsizetype idx = tr_.params.indexOf(t.text);

@@ -124,6 +124,15 @@ struct Translation {
     BlockBody block;
     // AlterModify: (column, declared type) pairs, upper case.
     std::vector<std::pair<QString, QString>> modifyColumns;
+    // Set once a statement of this translation has run: the next one keeps
+    // its compiled form for reuse. A copy (a translation made from another
+    // of the same shape) starts unmarked.
+    struct RunMark {
+        mutable bool set = false;
+        RunMark() = default;
+        RunMark(const RunMark &) {}
+        RunMark &operator=(const RunMark &) { return *this; }
+    } ranBefore;
     // Parameters written straight into a NUMBER column (used once in the
     // statement): the column's rule is applied as the value is bound, in
     // place of a store function in the statement.  By name, and by the

@@ -1067,6 +1067,58 @@ private slots:
         QVERIFY(qAbs(st->value(0).toDateTime().secsTo(QDateTime::currentDateTime())) < 5);
     }
 
+    // A statement run again reuses its compiled form: it starts without the
+    // last run's bindings, two of one text run side by side, another
+    // session's DDL shows in its columns once it runs, and one that outlives
+    // its session is still released.
+    void keptStatements() {
+        EMBEDDED_ONLY("the embedded session keeps compiled statements");
+        const QString echo = QStringLiteral("select :a from dual");
+        // the first run only marks the text; the second one is kept
+        QCOMPARE(query(*a_, echo, {{QStringLiteral("a"), 4}}), QStringLiteral("4"));
+        QCOMPARE(query(*a_, echo, {{QStringLiteral("a"), 5}}), QStringLiteral("5"));
+        QCOMPARE(query(*a_, echo), QString());
+
+        const QString byId =
+            QStringLiteral("select nome from braxo_fis.pai where id between :id and 3 order by id");
+        auto outer = a_->prepare(byId);
+        outer->bind(QStringLiteral("id"), 1);
+        auto inner = a_->prepare(byId);
+        inner->bind(QStringLiteral("id"), 3);
+        QVERIFY(outer->next());
+        QVERIFY(inner->next());
+        QCOMPARE(inner->value(0).toString(), QStringLiteral("Três"));
+        QVERIFY(!inner->next());
+        QVERIFY(outer->next());
+        QCOMPARE(outer->value(0).toString(), QStringLiteral("dois"));
+        outer.reset();
+        inner.reset();
+
+        auto b = open();
+        sql::exec(*a_, QStringLiteral(
+                           "create table braxo_fis.guardado (id number(4), texto varchar2(5))"));
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.guardado values (1, 'um')"));
+        const QString all = QStringLiteral("select * from braxo_fis.guardado");
+        QCOMPARE(query(*b, all), QStringLiteral("1|um"));
+        QCOMPARE(query(*b, all), QStringLiteral("1|um"));
+        sql::exec(*a_, QStringLiteral("drop table braxo_fis.guardado"));
+        sql::exec(*a_, QStringLiteral("create table braxo_fis.guardado (id number(4), texto "
+                                      "varchar2(30), valor number(7,2))"));
+        sql::exec(*a_, QStringLiteral("insert into braxo_fis.guardado values (2, 'dois', 1.5)"));
+        auto again = b->prepare(all);
+        QVERIFY(again->next());
+        QCOMPARE(again->columnCount(), 3);
+        QCOMPARE(again->column(1).size, 30);
+        QCOMPARE(again->column(2).scale, 2);
+        QCOMPARE(query(*b, all), QStringLiteral("2|dois|1.5"));
+
+        auto orphan = b->prepare(all);
+        QVERIFY(orphan->next());
+        b.reset();
+        orphan.reset();
+        sql::exec(*a_, QStringLiteral("drop table braxo_fis.guardado"));
+    }
+
     void bindingsAndDates() {
         const QDateTime when(QDate(2024, 12, 31), QTime(23, 59, 58));
         auto up = a_->prepare(QStringLiteral(
@@ -1516,6 +1568,170 @@ private slots:
             QCOMPARE(st->value(0).toString(), text.toUpper());
             QCOMPARE(st->value(1).toString(), text.toLower());
         }
+    }
+
+    // Statements that differ only in their literals share a translation;
+    // each must still give its own answer, on a file of its own.  Each group
+    // runs in order and again backwards in another session, so that every
+    // statement runs once from a shape learnt from the others.
+    void statementsOfOneShape_data() {
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QStringList>("expected");
+        auto group = [](const char *name,
+                        std::initializer_list<std::pair<const char *, const char *>> rows) {
+            QStringList s, e;
+            for (const auto &[q, a] : rows) {
+                s << QString::fromUtf8(q);
+                e << QString::fromUtf8(a);
+            }
+            QTest::newRow(name) << s << e;
+        };
+        group("order by position", {{"select id, nome from braxo_fis.item where id > 0 order by 1",
+                                     "1|Um;2|dois;3|Três;4|O'Brien"},
+                                    {"select id, nome from braxo_fis.item where id > 0 order by 2",
+                                     "4|O'Brien;3|Três;1|Um;2|dois"},
+                                    {"select id, nome from braxo_fis.item where id > 1 order by 1",
+                                     "2|dois;3|Três;4|O'Brien"},
+                                    {"select id, nome from braxo_fis.item where id > 1 order by 2",
+                                     "4|O'Brien;3|Três;2|dois"}});
+        group(
+            "format masks",
+            {{"select to_char(data, 'DD/MM/YYYY') from braxo_fis.item where id = 1", "15/01/2024"},
+             {"select to_char(data, 'YYYY-MM') from braxo_fis.item where id = 1", "2024-01"},
+             {"select to_char(data, 'DD') from braxo_fis.item where id = 2", "31"},
+             {"select to_char(valor, '990D000') from braxo_fis.item where id = 1", "   1.650"},
+             {"select to_char(data, 'fmMonth') from braxo_fis.item where id = 3", "March"}});
+        group(
+            "date literals",
+            {{"select id from braxo_fis.item where data < to_date('2024-01-01', 'YYYY-MM-DD') "
+              "order by id",
+              "2"},
+             {"select id from braxo_fis.item where data < to_date('2024-03-01', 'YYYY-MM-DD') "
+              "order by id",
+              "1;2"},
+             {"select id from braxo_fis.item where data < to_date('03/03/2024', 'DD/MM/YYYY') "
+              "order by id",
+              "1;2;3"},
+             {"select id from braxo_fis.item where data < to_date('2023', 'YYYY') order by id", ""},
+             {"select id from braxo_fis.item where data < '2024-01-16' order by id", "1;2"}});
+        group("other literals, same shape",
+              {{"select nome, valor from braxo_fis.item where id = 1", "Um|1.65"},
+               {"select nome, valor from braxo_fis.item where id = 2", "dois|-0.5"},
+               {"select nome, valor from braxo_fis.item where id = 4", "O'Brien|"},
+               {"select nome, valor from braxo_fis.item where id = 3", "Três|18"},
+               {"select nome, valor from braxo_fis.item where id = 5", ""},
+               {"select nome, valor from braxo_fis.item where id = 2.0", "dois|-0.5"}});
+        group("text literals", {{"select id from braxo_fis.item where nome = 'Um'", "1"},
+                                {"select id from braxo_fis.item where nome = 'O''Brien'", "4"},
+                                {"select id from braxo_fis.item where nome = 'dois'", "2"},
+                                {"select id from braxo_fis.item where nome = ''", ""},
+                                {"select id from braxo_fis.item where nome = 'Três'", "3"}});
+        group("empty text is null", {{"select nvl('x', 'vazio'), 'a' || 'b' from dual", "x|ab"},
+                                     {"select nvl('', 'vazio'), 'a' || 'c' from dual", "vazio|ac"},
+                                     {"select nvl('y', 'vazio'), '' || 'b' from dual", "y|b"},
+                                     {"select nvl('z', 'nada'), 'a' || '' from dual", "z|a"}});
+        group("decode and like", {{"select decode(valor, 1.65, 'a', 'b'), count(*) from "
+                                   "braxo_fis.item where nome like 'U%' group by valor",
+                                   "a|1"},
+                                  {"select decode(valor, 18, 'a', 'b'), count(*) from "
+                                   "braxo_fis.item where nome like 'T%' group by valor",
+                                   "a|1"},
+                                  {"select decode(valor, 1, 'a', 'b'), count(*) from "
+                                   "braxo_fis.item where nome like 'd%' group by valor",
+                                   "b|1"},
+                                  {"select decode(valor, -0.5, 'a', 'b'), count(*) from "
+                                   "braxo_fis.item where nome like '%s' group by valor",
+                                   "a|1;b|1"}});
+        group("number forms",
+              {{"select 1.50, 007, 12. from dual", "1.5|7|12"},
+               {"select 2.25, 10, 3. from dual", "2.25|10|3"},
+               {"select 9.5 - 9.2, 1e3, .5 from dual", "0.3|1000|0.5"},
+               {"select 12345678901234567 + 1, 2, 0 from dual", "12345678901234568|2|0"}});
+        group("updates stored to scale",
+              {{"update braxo_fis.item set valor = 1.255 where id = 1", ""},
+               {"select valor from braxo_fis.item where id = 1", "1.26"},
+               {"update braxo_fis.item set valor = 7 where id = 2", ""},
+               {"select valor from braxo_fis.item where id = 2", "7"},
+               {"update braxo_fis.item set valor = 0.004 where id = 3", ""},
+               {"select valor from braxo_fis.item where id = 3", "0"},
+               {"update braxo_fis.item set valor = 123.4 where id = 4", ""},
+               {"select valor from braxo_fis.item where id = 4", "123.4"}});
+        group("stand-ins written by the user",
+              {{"select 'ORA$LIT0$', 97531864100 from dual", "ORA$LIT0$|97531864100"},
+               {"select 'ORA$LIT1$', 97531864101 from dual", "ORA$LIT1$|97531864101"},
+               {"select 'x', 97531864100 from dual", "x|97531864100"},
+               {"select 'y', 97531864101 from dual", "y|97531864101"}});
+    }
+
+    void statementsOfOneShape() {
+#ifdef FISCAL_TEST_SERVER
+        QSKIP("embedded engine only: its translations");
+#else
+        QFETCH(QStringList, sql);
+        QFETCH(QStringList, expected);
+        for (const bool backwards : {false, true}) {
+            QTemporaryDir dir;
+            auto s = sql::openEmbedded(dir.filePath(QStringLiteral("shape.db")), routines_);
+            for (const char *q :
+                 {"create table braxo_fis.item (id number(5) primary key, nome varchar2(20), valor "
+                  "number(7,2), data date)",
+                  "insert into braxo_fis.item values (1, 'Um', 1.65, to_date('2024-01-15', "
+                  "'YYYY-MM-DD'))",
+                  "insert into braxo_fis.item values (2, 'dois', -0.5, to_date('2023-12-31', "
+                  "'YYYY-MM-DD'))",
+                  "insert into braxo_fis.item values (3, 'Três', 18, to_date('2024-03-02', "
+                  "'YYYY-MM-DD'))",
+                  "insert into braxo_fis.item values (4, 'O''Brien', null, null)"})
+                sql::exec(*s, QString::fromUtf8(q));
+            // Updates and their reads go in pairs.
+            const bool pairs = sql.first().startsWith(QLatin1String("update"));
+            const qsizetype step = pairs ? 2 : 1;
+            for (qsizetype k = 0; k < sql.size(); k += step) {
+                const qsizetype at = backwards ? sql.size() - step - k : k;
+                for (qsizetype j = at; j < at + step; ++j) {
+                    QString got;
+                    try {
+                        got = query(*s, sql[j]);
+                    } catch (const sql::Error &e) {
+                        got = e.text();
+                    }
+                    QVERIFY2(
+                        got == expected[j],
+                        qPrintable(
+                            QStringLiteral("%1 gave %2, not %3").arg(sql[j], got, expected[j])));
+                }
+            }
+        }
+#endif
+    }
+
+    // A NUL is refused even where a statement of its shape was run before.
+    void nulInALiteralOfAKnownShape() {
+#ifdef FISCAL_TEST_SERVER
+        QSKIP("embedded engine only: its translations");
+#else
+        for (const char *lit : {"a", "b", "c"})
+            QCOMPARE(query(*a_, QStringLiteral("select 'n%1' from dual").arg(QLatin1String(lit))),
+                     QStringLiteral("n%1").arg(QLatin1String(lit)));
+        try {
+            a_->prepare(QStringLiteral("select 'n") + QChar(0) + QStringLiteral("' from dual"));
+            QFAIL("NUL accepted");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.code(), 911);
+        }
+#endif
+    }
+
+    // The name of a column without an alias is its text, literals included.
+    void literalColumnNames() {
+#ifdef FISCAL_TEST_SERVER
+        QSKIP("embedded engine only: its translations");
+#else
+        for (const char *lit : {"1", "2", "'a'", "'b'", "3.50"}) {
+            auto st = a_->prepare(QStringLiteral("select %1, 7 from dual").arg(QLatin1String(lit)));
+            QCOMPARE(st->column(0).name, QString::fromUtf8(lit).toUpper());
+        }
+#endif
     }
 
     void cleanupTestCase() {

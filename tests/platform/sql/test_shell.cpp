@@ -107,6 +107,47 @@ private slots:
                   "rollback\n/\nselect n from braxo.cont\n/\n");
         QCOMPARE(r.out, QStringLiteral("N\n7\n"));
     }
+
+    // Output is written in blocks, yet a program that feeds statements one
+    // at a time gets each answer before it sends the next, and errors stay
+    // in their place among the rows.
+    void answersEachStatementInTurn() {
+        const QString db = dir_.filePath(QStringLiteral("turns.db"));
+        QCOMPARE(
+            shell({QStringLiteral("--init"), db, QStringLiteral("-e"),
+                   QStringLiteral("create table braxo.t (n number(3), s varchar2(10))"),
+                   QStringLiteral("-e"), QStringLiteral("insert into braxo.t values (1, 'um')"),
+                   QStringLiteral("-e"), QStringLiteral("insert into braxo.t values (2, 'dois')")})
+                .status,
+            0);
+        QProcess p;
+        p.start(qEnvironmentVariable("FISCAL_BIN") + QStringLiteral("/fiscal-sql"), {db});
+        QVERIFY(p.waitForStarted());
+        QByteArray seen;
+        for (const auto &[n, answer] : {std::pair{2, "S\ndois\n"}, std::pair{1, "S\num\n"},
+                                        std::pair{3, "S\n"}, std::pair{2, "S\ndois\n"}}) {
+            p.write(QStringLiteral("select s from braxo.t where n = %1\n/\n").arg(n).toUtf8());
+            QByteArray got;
+            while (got != answer && p.waitForReadyRead(10000))
+                got += p.readAllStandardOutput();
+            QCOMPARE(got, QByteArray(answer));
+        }
+        // the last statement needs neither "/" nor an end of line
+        p.write("select count(*) from braxo.t");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.readAllStandardOutput(), QByteArray("COUNT(*)\n2\n"));
+
+        QProcess merged;
+        merged.setProcessChannelMode(QProcess::MergedChannels);
+        merged.start(qEnvironmentVariable("FISCAL_BIN") + QStringLiteral("/fiscal-sql"), {db});
+        merged.write("select s from braxo.t where n = 1\n/\nselect x from braxo.nada\n/\n"
+                     "select s from braxo.t where n = 2\n/\n");
+        merged.closeWriteChannel();
+        QVERIFY(merged.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(merged.readAll()),
+                 QStringLiteral("S\num\nORA-00942: table or view does not exist\nS\ndois\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestShell)
