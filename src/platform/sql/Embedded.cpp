@@ -1140,7 +1140,9 @@ void callTextRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) noexc
             return sqlite3_result_null(ctx);
         // Without a zero byte inside, the result keeps its terminator: SQLite
         // need not grow it again when the next function reads it.
-        const bool terminated = std::memchr(b->result.data(), 0, b->result.size()) == nullptr;
+        bool terminated = true; // results are short: no call to search them
+        for (const char c : b->result)
+            terminated = terminated && c != 0;
         sqlite3_result_text(ctx, b->result.c_str(), terminated ? -1 : int(b->result.size()),
                             SQLITE_TRANSIENT);
     } catch (const Error &e) {

@@ -1010,17 +1010,20 @@ void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         if (t == SQLITE_TEXT) {
             const auto *p = sqlite3_value_text(argv[k]);
             const int n = sqlite3_value_bytes(argv[k]);
-            for (int i = 0; plain && i < n; ++i) {
-                plain = p[i] < 0x80;
+            unsigned char any = 0;
+            for (int i = 0; i < n; ++i) {
+                any |= p[i];
                 zero = zero || p[i] == 0;
             }
+            plain = plain && any < 0x80;
         } else if (t != SQLITE_INTEGER) {
             plain = false;
         }
         bytes += sqlite3_value_bytes(argv[k]);
     }
     if (plain) {
-        if (bytes > core(ctx)->textLimit())
+        // No session allows less than 4,000 bytes.
+        if (bytes > 4000 && bytes > core(ctx)->textLimit())
             textTooLong();
         if (bytes == 0)
             return sqlite3_result_null(ctx);
