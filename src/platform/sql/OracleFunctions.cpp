@@ -55,6 +55,35 @@ QDateTime parseStoredDate(const QString &t) {
     return QDateTime(date, time, zone);
 }
 
+bool storedDateParts(const char *t, qsizetype size, qint32 *day, qint32 *msecs) {
+    static const char pattern[] = "9999-99-99 99:99:99";
+    if (size != 19 && size != 10)
+        return false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = t[i];
+        if (pattern[i] == '9' ? !(c >= '0' && c <= '9') : c != pattern[i])
+            return false;
+    }
+    const auto num = [&](int from, int len) {
+        int v = 0;
+        for (int i = from; i < from + len; ++i)
+            v = v * 10 + (t[i] - '0');
+        return v;
+    };
+    const QDate date(num(0, 4), num(5, 2), num(8, 2));
+    int h = 0, m = 0, s = 0;
+    if (size == 19) {
+        h = num(11, 2);
+        m = num(14, 2);
+        s = num(17, 2);
+    }
+    if (!date.isValid() || h > 23 || m > 59 || s > 59)
+        return false;
+    *day = qint32(date.toJulianDay());
+    *msecs = ((h * 60 + m) * 60 + s) * 1000;
+    return true;
+}
+
 QString oracleNumberText(const QVariant &v) {
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
         return QString::number(v.toLongLong());
