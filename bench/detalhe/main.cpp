@@ -343,10 +343,12 @@ int main(int argc, char **argv) {
     // As the form opens them: closed, the classification bound as a number
     // (the form binds it as a float), opened; then the rest read.
     int engineRows[kLists] = {}, nativeRows[kLists] = {};
+    std::vector<double> engineList[kLists], nativeList[kLists];
     const auto engineSide = [&] {
-        QElapsedTimer t;
+        QElapsedTimer t, l;
         t.start();
         for (int i = 0; i < kLists; ++i) {
+            l.start();
             data::Query &q = *queries[std::size_t(i)];
             q.close();
             data::Param &p = q.ParamByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL"));
@@ -355,14 +357,18 @@ int main(int argc, char **argv) {
             q.open();
             q.fetchAll();
             engineRows[i] = q.fetchedRowCount();
+            engineList[i].push_back(l.nsecsElapsed() / 1e6);
         }
         return t.nsecsElapsed() / 1e6;
     };
     const auto nativeSide = [&] {
-        QElapsedTimer t;
+        QElapsedTimer t, l;
         t.start();
-        for (int i = 0; i < kLists; ++i)
+        for (int i = 0; i < kLists; ++i) {
+            l.start();
             nativeRows[i] = readNative(native, lists[i].native);
+            nativeList[i].push_back(l.nsecsElapsed() / 1e6);
+        }
         return t.nsecsElapsed() / 1e6;
     };
 
@@ -380,19 +386,21 @@ int main(int argc, char **argv) {
         nativeTimes.push_back(n);
         ratios.push_back(e / n);
     }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     int total = 0;
+    std::printf("%-22s %6s %10s %10s\n", "list", "rows", "engine ms", "sqlite ms");
     for (int i = 0; i < kLists; ++i) {
-        std::printf("%-22s %5d rows (SQLite %d)\n", lists[i].name, engineRows[i], nativeRows[i]);
+        std::printf("%-22s %6d %10.2f %10.2f\n", lists[i].name, engineRows[i],
+                    median(engineList[i]), median(nativeList[i]));
         total += engineRows[i];
         if (engineRows[i] != nativeRows[i]) {
             std::fprintf(stderr, "the two sides read different rows\n");
             return 1;
         }
     }
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     std::sort(ratios.begin(), ratios.end());
     std::printf("\n%d rows in six lists, %d rounds\n", total, rounds);
     std::printf("%-28s %10s %10s %6s %6s %6s %6s\n", "child lists", "engine ms", "sqlite ms", "min",

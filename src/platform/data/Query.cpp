@@ -282,8 +282,10 @@ void Query::clearRows() {
     if (fetching_ && prepared_)
         prepared_->reset();
     fetching_ = false;
+    // a short list keeps its row table for the next opening
     rows_.clear();
-    rows_.shrink_to_fit();
+    if (rows_.capacity() > 4096)
+        rows_.shrink_to_fit();
     deleted_.clear();
     store_.clear();
     fields_.clear();

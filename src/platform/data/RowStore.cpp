@@ -11,8 +11,10 @@ namespace data::detail {
 
 namespace {
 
-enum Tag : quint8 { Null, Int32, Int64, Double, Text, DateTime, Bytes, Other, Latin1 };
+enum Tag : quint8 { Null, Int32, Int64, Double, Text, DateTime, Bytes, Other, Latin1, Utf8 };
 
+// Chunks grow from a few pages for a short list to ChunkSize for a long one.
+constexpr std::size_t FirstChunkSize = 16 * 1024;
 constexpr std::size_t ChunkSize = 256 * 1024;
 
 template <typename T> T load(const char *p) {
@@ -33,20 +35,6 @@ template <typename T> void store(char *p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-// Length of the leading run of ASCII bytes.
-qsizetype asciiRun(const unsigned char *u, qsizetype n) {
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w;
-        std::memcpy(&w, u + i, 8);
-        if (w & 0x8080808080808080ULL)
-            break;
-    }
-    while (i < n && u[i] < 0x80)
-        ++i;
-    return i;
-}
-
 const char *skipCell(const char *p) {
     switch (Tag(quint8(*p))) {
     case Null:
@@ -62,6 +50,7 @@ const char *skipCell(const char *p) {
         return p + 5 + std::size_t(load<quint32>(p + 1)) * 2;
     case Bytes:
     case Latin1:
+    case Utf8:
         return p + 5 + load<quint32>(p + 1);
     }
     return p + 1;
@@ -70,22 +59,28 @@ const char *skipCell(const char *p) {
 } // namespace
 
 void RowStore::clear() {
-    chunks_.clear();
-    free_ = nullptr;
-    left_ = 0;
-    allocated_ = 0;
+    // The last chunk, the largest, stays for the rows of the next opening:
+    // a list opened again writes into memory it has already touched.
+    if (chunks_.size() > 1) {
+        auto last = std::move(chunks_.back());
+        chunks_.clear();
+        chunks_.push_back(std::move(last));
+    }
+    free_ = chunks_.empty() ? nullptr : chunks_.back().get();
+    left_ = allocated_ = chunks_.empty() ? 0 : lastChunk_;
     building_ = 0;
 }
 
 void RowStore::newChunk(std::size_t need) {
     // the row built so far moves along to the new chunk
-    const std::size_t n = std::max(need, ChunkSize);
+    const std::size_t n = std::max(need, std::clamp(allocated_, FirstChunkSize, ChunkSize));
     auto chunk = std::make_unique_for_overwrite<char[]>(n);
     if (building_)
         std::memcpy(chunk.get(), free_, building_);
     free_ = chunk.get();
     left_ = n;
     allocated_ += n;
+    lastChunk_ = n;
     chunks_.push_back(std::move(chunk));
 }
 
@@ -129,35 +124,12 @@ void RowStore::addBytes(const char *data, qsizetype size) {
 }
 
 void RowStore::addText(const char *utf8, qsizetype size) {
-    // ASCII and the Latin-1 letters (two bytes, C2/C3 xx) keep one byte a
-    // character; anything else is decoded as QString::fromUtf8 does.
-    const auto *u = reinterpret_cast<const unsigned char *>(utf8);
-    qsizetype i = asciiRun(u, size);
-    qsizetype chars = i;
-    for (qsizetype k = i; k < size; ++chars) {
-        if (u[k] < 0x80) {
-            ++k;
-        } else if ((u[k] == 0xC2 || u[k] == 0xC3) && k + 1 < size && (u[k + 1] & 0xC0) == 0x80) {
-            k += 2;
-        } else {
-            addUtf16(QString::fromUtf8(utf8, size), true);
-            return;
-        }
-    }
-    char *p = grow(5 + std::size_t(chars));
-    *p = char(Latin1);
-    store(p + 1, quint32(chars));
-    char *out = p + 5;
-    if (i)
-        std::memcpy(out, utf8, std::size_t(i));
-    for (qsizetype o = i; i < size; ++o) {
-        if (u[i] < 0x80) {
-            out[o] = char(u[i++]);
-        } else {
-            out[o] = char(((u[i] & 0x03) << 6) | (u[i + 1] & 0x3F));
-            i += 2;
-        }
-    }
+    // kept as the engine holds it, read back as value() would give it
+    char *p = grow(5 + std::size_t(size));
+    *p = char(Utf8);
+    store(p + 1, quint32(size));
+    if (size)
+        std::memcpy(p + 5, utf8, std::size_t(size));
 }
 
 void RowStore::addUtf16(const QString &s, bool plain) {
@@ -270,6 +242,8 @@ QVariant RowStore::value(Ref row, int column) {
     }
     case Latin1:
         return QString::fromLatin1(p + 5, qsizetype(load<quint32>(p + 1)));
+    case Utf8:
+        return QString::fromUtf8(p + 5, qsizetype(load<quint32>(p + 1)));
     }
     return {};
 }

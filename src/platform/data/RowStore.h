@@ -18,12 +18,14 @@ public:
     RowStore(const RowStore &) = delete;
     RowStore &operator=(const RowStore &) = delete;
 
+    // Forgets every row (their Refs die); the last chunk stays for new rows.
     void clear();
     Ref append(const QVariant *values, int count);
 
     // A row built cell by cell, written in place: beginRow, one add per
-    // column, endRow.  Each add keeps what value() gives back for the same
-    // value as a QVariant (qlonglong, double, QString, QDateTime, QByteArray).
+    // column, endRow.  What value() gives back is what the engine's value()
+    // gives for the same cell (qlonglong, double, QString, QDateTime,
+    // QByteArray); UTF-8 text is kept as it comes and decoded when read.
     void beginRow() { building_ = 0; }
     void addNull();
     void addInteger(qint64 n);
@@ -56,7 +58,8 @@ private:
     char *free_ = nullptr;
     std::size_t left_ = 0;
     std::size_t allocated_ = 0;
-    std::size_t building_ = 0; // bytes of the row being built, at free_
+    std::size_t lastChunk_ = 0; // size of chunks_.back()
+    std::size_t building_ = 0;  // bytes of the row being built, at free_
 };
 
 } // namespace data::detail
