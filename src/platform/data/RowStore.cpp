@@ -59,8 +59,11 @@ const char *skipCell(const char *p) {
 } // namespace
 
 void RowStore::clear() {
-    // The last chunk, the largest, stays for the rows of the next opening:
-    // a list opened again writes into memory it has already touched.
+    // The last chunk, the largest, stays for the rows of the next opening (a
+    // list opened again writes into memory it has already touched), unless
+    // it grew for one huge row.
+    if (!chunks_.empty() && lastChunk_ > ChunkSize)
+        chunks_.clear();
     if (chunks_.size() > 1) {
         auto last = std::move(chunks_.back());
         chunks_.clear();
