@@ -1,8 +1,9 @@
 // Opens a list of 50,000 rows x 45 columns shaped like the classification
-// list, once through data::Query and once straight through the engine, and
-// prints the time ratio and the memory a row costs in the query.
+// list, through data::Query (every row read) and straight through the
+// engine (every value read), the two alternating in rounds, and prints the
+// time ratio and the memory a row costs in the query.
 //
-//   bench_data_query [rows]
+//   bench_data_query [rows] [rounds]
 #include <data/Database.h>
 #include <data/Query.h>
 
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -178,34 +181,29 @@ int main(int argc, char **argv) {
     db.setAlias(QStringLiteral("Data_Base"));
     db.attach(session.get());
 
-    // Best of three of each.
-    double engineMs = 1e18, queryMs = 1e18, stepMs = 1e18;
+    // The two sides alternate in rounds, and which goes first; the figure
+    // is the ratio within each round.
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 9;
+    std::vector<double> ratios, engineTimes, queryTimes;
+    double stepMs = 1e18;
     std::size_t heapPerRow = 0;
     long peakKbDelta = 0;
-    for (int round = 0; round < 3; ++round) {
+    const auto engineSide = [&] {
         t.restart();
-        {
-            auto st = session->prepare(select);
-            int n = 0;
-            QVariant sink;
-            while (st->next()) {
-                for (int c = 0; c < st->columnCount(); ++c)
-                    sink = st->value(c);
-                ++n;
-            }
-            if (n != rows)
-                return 1;
+        auto st = session->prepare(select);
+        int n = 0;
+        QVariant sink;
+        while (st->next()) {
+            for (int c = 0; c < st->columnCount(); ++c)
+                sink = st->value(c);
+            ++n;
         }
-        engineMs = std::min(engineMs, double(t.nsecsElapsed()) / 1e6);
-
-        t.restart();
-        {
-            auto st = session->prepare(select);
-            while (st->next()) {
-            }
-        }
-        stepMs = std::min(stepMs, double(t.nsecsElapsed()) / 1e6);
-
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (n != rows)
+            std::exit(1);
+        return ms;
+    };
+    const auto querySide = [&] {
         malloc_trim(0);
         const std::size_t before = heapInUse();
         resetPeakRss();
@@ -217,17 +215,46 @@ int main(int argc, char **argv) {
         // the open reads a first batch; every row is read here, as the
         // engine side reads them
         q.fetchAll();
-        queryMs = std::min(queryMs, double(t.nsecsElapsed()) / 1e6);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
         if (q.rowCount() != rows)
-            return 1;
+            std::exit(1);
         heapPerRow = (heapInUse() - before) / std::size_t(rows);
         peakKbDelta = peakRssKb() - rssBefore;
+        return ms;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        double engineMs = 0, queryMs = 0;
+        if (round % 2 == 0) {
+            engineMs = engineSide();
+            queryMs = querySide();
+        } else {
+            queryMs = querySide();
+            engineMs = engineSide();
+        }
+        engineTimes.push_back(engineMs);
+        queryTimes.push_back(queryMs);
+        ratios.push_back(queryMs / engineMs);
+
+        t.restart();
+        {
+            auto st = session->prepare(select);
+            while (st->next()) {
+            }
+        }
+        stepMs = std::min(stepMs, double(t.nsecsElapsed()) / 1e6);
     }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double engineMs = median(engineTimes), queryMs = median(queryTimes);
+    std::sort(ratios.begin(), ratios.end());
     const double rowData = dataBytes / rows;
-    std::printf("engine, rows only:   %8.1f ms (stepping without reading values)\n", stepMs);
-    std::printf("engine alone:        %8.1f ms\n", engineMs);
-    std::printf("through data::Query: %8.1f ms\n", queryMs);
-    std::printf("time ratio:          %8.2f (goal <= 1.5)\n", queryMs / engineMs);
+    std::printf("engine, rows only:   %8.1f ms (stepping without reading values, best)\n", stepMs);
+    std::printf("engine alone:        %8.1f ms (median of %d rounds)\n", engineMs, rounds);
+    std::printf("through data::Query: %8.1f ms (median)\n", queryMs);
+    std::printf("open / engine:       min %.2f  median %.2f  max %.2f  (goal <= 1.2)\n",
+                ratios.front(), ratios[ratios.size() / 2], ratios.back());
     std::printf("row data size:       %8.1f bytes (numbers and dates 8, texts UTF-8)\n", rowData);
     std::printf("query memory/row:    %8zu bytes held after open, %.2f x the data (goal <= 2)\n",
                 heapPerRow, double(heapPerRow) / rowData);

@@ -1,8 +1,9 @@
 // A lookup over many clients: the time the client lookup takes to open (the
-// statement wrapped, fetched and shown) and to run a "Contendo" search, each
-// against the engine alone running the same statement to its last row.
+// statement wrapped, its first rows fetched and shown) and to run a
+// "Contendo" search, each against the engine alone running the same
+// statement to its last row, the two sides alternating in rounds.
 //
-//   bench_lookup [clients]      (default 100000)
+//   bench_lookup [clients] [rounds]      (default 100000 9)
 #include <HostDb.h>
 
 #include <data/Query.h>
@@ -20,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -100,47 +103,89 @@ int main(int argc, char **argv) {
     module::DBSync(session->handle());
     framework::TF_PesquisaGlobal2 *d = framework::F_PesquisaGlobal2;
 
-    const int runs = 3;
-    for (int run = 1; run <= runs; ++run) {
+    // Rounds alternate the sides (the lookup first, then the engine first);
+    // the figures are the ratios within each round.
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    const QString openStatement =
+        QStringLiteral("SELECT * FROM (\n") + kStatement +
+        QStringLiteral("\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */");
+    std::vector<double> allTimes, allRatios, openRatios, searchRatios, openTimes, rawOpenTimes,
+        searchTimes, rawSearchTimes;
+    QString searchText; // the lookup's own, known once it has run (it runs first)
+    for (int round = 0; round < rounds; ++round) {
         QElapsedTimer t;
-        double openMs = 0, searchMs = 0;
+        double openMs = 0, allMs = 0, searchMs = 0;
         int openRows = 0, searchRows = 0;
         double storageMb = 0;
-        QString searchText;
-        QTimer::singleShot(0, [&] {
-            openMs = t.nsecsElapsed() / 1e6;
-            openRows = d->Query->rowCount();
-            storageMb = double(d->Query->storageBytes()) / (1024.0 * 1024.0);
-            d->ComboBox1->setCurrentText(QStringLiteral("RAZAO_SOCIAL"));
-            d->ComboBox2->setCurrentText(QStringLiteral("Contendo"));
-            d->RadioMaiuscula->setChecked(true);
-            d->Word_Search->setText(kWord);
-            QElapsedTimer s;
-            s.start();
-            d->B_Pesquisa->click();
-            searchMs = s.nsecsElapsed() / 1e6;
-            searchRows = d->Query->rowCount();
-            searchText = d->Query->sqlText();
-            d->B_Cancela->click();
-        });
-        t.start();
-        d->Open(kStatement, 1, 2, 1, framework::pgWordSearch);
-
+        const auto lookupSide = [&] {
+            QTimer::singleShot(0, [&] {
+                openMs = t.nsecsElapsed() / 1e6;
+                openRows = d->Query->fetchedRowCount();
+                storageMb = double(d->Query->storageBytes()) / (1024.0 * 1024.0);
+                // like for like: the rest read too, as the engine side reads it
+                d->Query->fetchAll();
+                allMs = t.nsecsElapsed() / 1e6;
+                d->ComboBox1->setCurrentText(QStringLiteral("RAZAO_SOCIAL"));
+                d->ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+                d->RadioMaiuscula->setChecked(true);
+                d->Word_Search->setText(kWord);
+                QElapsedTimer s;
+                s.start();
+                d->B_Pesquisa->click();
+                searchMs = s.nsecsElapsed() / 1e6;
+                searchRows = d->Query->fetchedRowCount();
+                searchText = d->Query->sqlText();
+                d->B_Cancela->click();
+            });
+            t.start();
+            d->Open(kStatement, 1, 2, 1, framework::pgWordSearch);
+        };
         int rawOpenRows = 0, rawSearchRows = 0;
-        const double rawOpen =
-            raw(*session,
-                QStringLiteral("SELECT * FROM (\n") + kStatement +
-                    QStringLiteral("\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */"),
-                {}, &rawOpenRows);
-        const double rawSearch =
-            raw(*session, searchText, {{QStringLiteral("PESQUISA"), u'%' + kWord.toUpper() + u'%'}},
-                &rawSearchRows);
-        std::printf("run %d: open %8.1f ms (%d rows; engine alone %8.1f ms, %d rows)\n", run,
-                    openMs, openRows, rawOpen, rawOpenRows);
-        std::printf("       Contendo \"%s\" %8.1f ms (%d rows; engine alone %8.1f ms, %d rows)\n",
-                    qPrintable(kWord), searchMs, searchRows, rawSearch, rawSearchRows);
-        std::printf("       rows held by the lookup after opening: %.1f MB\n", storageMb);
+        double rawOpen = 0, rawSearch = 0;
+        const auto engineSide = [&] {
+            rawOpen = raw(*session, openStatement, {}, &rawOpenRows);
+            rawSearch =
+                raw(*session, searchText,
+                    {{QStringLiteral("PESQUISA"), u'%' + kWord.toUpper() + u'%'}}, &rawSearchRows);
+        };
+        if (round % 2 == 0) {
+            lookupSide();
+            engineSide();
+        } else {
+            engineSide();
+            lookupSide();
+        }
+        if (round == 0)
+            std::printf("rows shown on opening %d (the engine reads all %d), after the search %d "
+                        "(of %d); rows held by the lookup after opening: %.1f MB\n",
+                        openRows, rawOpenRows, searchRows, rawSearchRows, storageMb);
+        openTimes.push_back(openMs);
+        rawOpenTimes.push_back(rawOpen);
+        openRatios.push_back(openMs / rawOpen);
+        allTimes.push_back(allMs);
+        allRatios.push_back(allMs / rawOpen);
+        searchTimes.push_back(searchMs);
+        rawSearchTimes.push_back(rawSearch);
+        searchRatios.push_back(searchMs / rawSearch);
     }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto figure = [&](const char *name, const std::vector<double> &lookupMs,
+                            const std::vector<double> &engineMs, std::vector<double> ratios,
+                            const char *goal) {
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("%-22s %10.1f %10.1f %6.2f %6.2f %6.2f %6s\n", name, median(lookupMs),
+                    median(engineMs), ratios.front(), ratios[ratios.size() / 2], ratios.back(),
+                    goal);
+    };
+    std::printf("\n%d rounds, medians of the times\n", rounds);
+    std::printf("%-22s %10s %10s %6s %6s %6s %6s\n", "lookup ÷ engine alone", "lookup ms",
+                "engine ms", "min", "median", "max", "goal");
+    figure("open", openTimes, rawOpenTimes, openRatios, "1.3");
+    figure("open, every row read", allTimes, rawOpenTimes, allRatios, "-");
+    figure("Contendo search", searchTimes, rawSearchTimes, searchRatios, "-");
     module::LibExit();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "ClassificacaoFiscalDetalheFCP.h"
 #include "ClassificacaoFiscalDetalheIPICFOP.h"
 #include "ClassificacaoFiscalDetalhePISCOFINSCFOP.h"
+#include "DetalheSql.h"
 #include "PisCofinsRegra.h"
 #include "Recusas.h"
 #include "ui_ClassificacaoFiscalDetalhe.h"
@@ -45,28 +46,6 @@ const QString kId = QStringLiteral("ID_CLASSIFICACAO_FISCAL");
 
 // ---- the child lists ------------------------------------------------------------
 
-const char *kIpiCfopSql = R"(SELECT /*PRG #1501*/ *
-  FROM (SELECT CF_CFOP.ID_CLASSIFICACAO_FISCAL_CFOP,
-               CF_CFOP.ID_CLASSIFICACAO_FISCAL,
-               CF_CFOP.CODIGO_NATUREZA_OPERACAO,
-               CF_CFOP.TIPO_TRIBUTACAO_IPI,
-               DECODE(CF_CFOP.TIPO_TRIBUTACAO_IPI, 1, '(1) Tributado', 2, '(2) Isento',
-                      3, '(3) Outros', '(2) Isento') DESCRICAO_TIPO_TRIBUTACAO_IPI,
-               CF_CFOP.ALIQUOTA_IPI,
-               SUBSTR(CF_CFOP.OBSERVACAO, 1, 200) OBSERVACAO,
-               CF_CFOP.CODIGO_SITUACAO_IPI,
-               NATUREZA.NOME DESCRICAO_CFOP,
-               SITUACAO.DESCRICAO DESCRICAO_SITUACAO_IPI
-          FROM BRAXO_FIS.CLASSIFICACAO_FISCAL_CFOP CF_CFOP
-          LEFT JOIN BRAXO_MAT.NATUREZA_OPERACAO NATUREZA
-            ON NATUREZA.CODIGO_NATUREZA_OPERACAO = CF_CFOP.CODIGO_NATUREZA_OPERACAO
-          LEFT JOIN BRAXO_FIS.SITUACAO_TRIBUTARIA_IPI SITUACAO
-            ON SITUACAO.CODIGO_SITUACAO_IPI = CF_CFOP.CODIGO_SITUACAO_IPI
-         WHERE CF_CFOP.ID_CLASSIFICACAO_FISCAL = :ID_CLASSIFICACAO_FISCAL) CF_CFOP
-/* Clausula WHERE */
-/* Clausula ORDER BY */
-ORDER BY CODIGO_NATUREZA_OPERACAO)";
-
 const char *kIpiCfopInsert = R"(INSERT /*PRG #1501*/ INTO BRAXO_FIS.CLASSIFICACAO_FISCAL_CFOP
   (ID_CLASSIFICACAO_FISCAL_CFOP, ID_CLASSIFICACAO_FISCAL, CODIGO_NATUREZA_OPERACAO,
    TIPO_TRIBUTACAO_IPI, ALIQUOTA_IPI, OBSERVACAO, CODIGO_SITUACAO_IPI)
@@ -97,12 +76,6 @@ const char *kClienteDuplicate = R"(select /*PRG #1501*/ 1
    and codigo_cliente = :codigo_cliente
    and id_cf_cliente <> :id_cf_cliente)";
 
-const char *kSuspensaoSql = R"(SELECT /*PRG #1501*/ S.*, C.RAZAO_SOCIAL
-  FROM BRAXO_FIS.CLASSIFICACAO_FIS_SEM_IPI S
-  JOIN BRAXO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE
- WHERE S.ID_CLASSIFICACAO_FISCAL = :ID_CLASSIFICACAO_FISCAL
- ORDER BY S.CODIGO_CLIENTE)";
-
 const char *kSuspensaoInsert = R"(INSERT /*PRG #1501*/ INTO BRAXO_FIS.CLASSIFICACAO_FIS_SEM_IPI
   (id_classificacao_fis_sem_ipi, CODIGO_CLIENTE, ID_CLASSIFICACAO_FISCAL)
 VALUES
@@ -114,34 +87,7 @@ where id_classificacao_fis_sem_ipi = :OLD_id_classificacao_fis_sem_ipi)";
 // The PIS/COFINS variations per CFOP; the natural-person list reads the twin
 // table with its own key.
 QString pisCofinsCfopSql(const QString &table, const QString &key) {
-    return QStringLiteral(R"(select /*PRG #1501*/ *
-  from (select cf.%2,
-               cf.id_classificacao_fiscal,
-               cf.codigo_natureza_operacao,
-               cf.codigo_situacao_pis_cofins,
-               nat.nome natureza_operacao,
-               st.descricao situacao_tributaria,
-               cf.aliquota_pis,
-               cf.aliquota_cofins,
-               cf.codigo_situacao_pis_cofins || ' - ' || st.descricao concat_situacao,
-               cf.id_natureza_receita_pis_cofins,
-               nrpc.codigo_natureza_receita,
-               nrpc.descricao desc_natureza_receita_pc,
-               nrpc.codigo_natureza_receita || ' - ' || nrpc.descricao concat_natureza_receita_pc,
-               cf.id_observacao_pis_cofins,
-               substr(obs.observacao, 1, 250) desc_observacao_pis_cofins
-          from braxo_fis.%1 cf
-          join braxo_mat.natureza_operacao nat
-            on nat.codigo_natureza_operacao = cf.codigo_natureza_operacao
-          left join braxo_fis.situacao_tributaria_pis_cofins st
-            on st.codigo_situacao_pis_cofins = cf.codigo_situacao_pis_cofins
-          left join braxo_fis.natureza_receita_pis_cofins nrpc
-            on nrpc.id_natureza_receita_pis_cofins = cf.id_natureza_receita_pis_cofins
-          left join braxo_fis.observacao_pis_cofins obs
-            on obs.id_observacao_pis_cofins = cf.id_observacao_pis_cofins
-         where cf.id_classificacao_fiscal = :id_classificacao_fiscal
-         order by cf.codigo_natureza_operacao))")
-        .arg(table, key);
+    return QString::fromUtf8(kPisCofinsCfopSql).arg(table, key);
 }
 
 void setPisCofinsCfopUpdates(data::UpdateSql &upd, const QString &table, const QString &key) {
@@ -169,23 +115,6 @@ where %2 = :OLD_%2)")
                          .split(u'\n'));
 }
 
-const char *kClientePisCofinsSql = R"(select /*PRG #1501*/ cfc.*,
-       cli.razao_social,
-       st.descricao desc_situacao_tributaria,
-       nrpc.codigo_natureza_receita,
-       substr(nrpc.observacao, 1, 250) obs_natureza_receita,
-       substr(obs.observacao, 1, 250) desc_observacao
-  from braxo_fis.classificacao_fiscal_cliente cfc
-  join braxo_fin.cliente cli
-    on cli.codigo_cliente = cfc.codigo_cliente
-  join braxo_fis.situacao_tributaria_pis_cofins st
-    on st.codigo_situacao_pis_cofins = cfc.codigo_situacao_pis_cofins
-  left join braxo_fis.natureza_receita_pis_cofins nrpc
-    on nrpc.id_natureza_receita_pis_cofins = cfc.id_natureza_receita_pis_cofins
-  left join braxo_fis.observacao_pis_cofins obs
-    on obs.id_observacao_pis_cofins = cfc.id_observacao_pis_cofins
- where cfc.id_classificacao_fiscal = :id_classificacao_fiscal)";
-
 const char *kClientePisCofinsInsert =
     R"(insert /*PRG #1501*/ into braxo_fis.classificacao_fiscal_cliente
   (id_cf_cliente, id_classificacao_fiscal, codigo_cliente, codigo_situacao_pis_cofins,
@@ -209,17 +138,6 @@ where id_cf_cliente = :OLD_id_cf_cliente)";
 const char *kClientePisCofinsDelete =
     R"(delete /*PRG #1501*/ from braxo_fis.classificacao_fiscal_cliente
 where id_cf_cliente = :OLD_id_cf_cliente)";
-
-const char *kFcpSql = R"(select /*PRG #1501*/ fcp.id_classificacao_fiscal_fcp,
-       fcp.id_classificacao_fiscal,
-       fcp.uf,
-       fcp.aliquota_fcp,
-       fcp.aliquota_icms,
-       est.Nome nome_estado
-  from braxo_fis.classificacao_fiscal_fcp fcp
-  join braxo_mat.estado est
-    on est.uf = fcp.uf
- where fcp.id_classificacao_fiscal = :id_classificacao_fiscal)";
 
 const char *kFcpInsert = R"(insert /*PRG #1501*/ into BRAXO_FIS.CLASSIFICACAO_FISCAL_FCP
   (ID_CLASSIFICACAO_FISCAL_FCP, ID_CLASSIFICACAO_FISCAL, UF, ALIQUOTA_FCP, ALIQUOTA_ICMS)

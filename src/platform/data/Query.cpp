@@ -210,12 +210,38 @@ bool Query::fetchUpTo(int rows) {
     sql::Statement &st = *prepared_;
     const int first = int(rows_.size());
     const int n = fieldCount();
-    std::vector<QVariant> values(static_cast<std::size_t>(n));
+    sql::Cell cell;
     try {
         while (fetching_ && int(rows_.size()) < rows) {
-            for (int i = 0; i < n; ++i)
-                values[std::size_t(i)] = st.value(i);
-            const auto ref = store_.append(values.data(), n);
+            // each cell goes once from the engine's value into the store
+            store_.beginRow();
+            for (int i = 0; i < n; ++i) {
+                st.cell(i, cell);
+                switch (cell.type) {
+                case sql::Cell::Type::Null:
+                    store_.addNull();
+                    break;
+                case sql::Cell::Type::Integer:
+                    store_.addInteger(cell.integer);
+                    break;
+                case sql::Cell::Type::Real:
+                    store_.addReal(cell.real);
+                    break;
+                case sql::Cell::Type::Text:
+                    store_.addText(cell.data, cell.size);
+                    break;
+                case sql::Cell::Type::Date:
+                    store_.addDate(cell.day, cell.msecs);
+                    break;
+                case sql::Cell::Type::Bytes:
+                    store_.addBytes(cell.data, cell.size);
+                    break;
+                case sql::Cell::Type::Value:
+                    store_.addValue(cell.value);
+                    break;
+                }
+            }
+            const auto ref = store_.endRow();
             rows_.push_back(Row{ref, ref, 0, UpdateStatus::Unmodified, false});
             fetching_ = st.next();
         }
@@ -256,8 +282,10 @@ void Query::clearRows() {
     if (fetching_ && prepared_)
         prepared_->reset();
     fetching_ = false;
+    // a short list keeps its row table for the next opening
     rows_.clear();
-    rows_.shrink_to_fit();
+    if (rows_.capacity() > 4096)
+        rows_.shrink_to_fit();
     deleted_.clear();
     store_.clear();
     fields_.clear();

@@ -11,8 +11,10 @@ namespace data::detail {
 
 namespace {
 
-enum Tag : quint8 { Null, Int32, Int64, Double, Text, DateTime, Bytes, Other, Latin1 };
+enum Tag : quint8 { Null, Int32, Int64, Double, Text, DateTime, Bytes, Other, Latin1, Utf8 };
 
+// Chunks grow from a few pages for a short list to ChunkSize for a long one.
+constexpr std::size_t FirstChunkSize = 16 * 1024;
 constexpr std::size_t ChunkSize = 256 * 1024;
 
 template <typename T> T load(const char *p) {
@@ -29,92 +31,9 @@ bool isLatin1(const QString &s) {
     return true;
 }
 
-// Appends the tagged cell of a value to out.
-class Encoder {
-public:
-    explicit Encoder(std::vector<char> &out)
-        : out_(out) {}
-
-    void cell(const QVariant &v) {
-        if (v.isNull()) {
-            tag(Null);
-            return;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::LongLong:
-        case QMetaType::Long:
-            integer(v.toLongLong());
-            return;
-        case QMetaType::ULongLong:
-        case QMetaType::ULong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            tag(Double);
-            put(v.toDouble());
-            return;
-        case QMetaType::QString:
-            text(*static_cast<const QString *>(v.constData()), true);
-            return;
-        case QMetaType::QDateTime:
-        case QMetaType::QDate: {
-            // A naive local date-time: julian day and milliseconds of the
-            // day, which avoids any time-zone arithmetic on the way in and out.
-            const QDateTime dt = v.toDateTime();
-            tag(DateTime);
-            put(qint32(dt.date().toJulianDay()));
-            put(qint32(dt.time().isValid() ? dt.time().msecsSinceStartOfDay() : 0));
-            return;
-        }
-        case QMetaType::QByteArray: {
-            const QByteArray &b = *static_cast<const QByteArray *>(v.constData());
-            tag(Bytes);
-            put(quint32(b.size()));
-            raw(b.constData(), std::size_t(b.size()));
-            return;
-        }
-        default:
-            text(v.toString(), false);
-            return;
-        }
-    }
-
-private:
-    void tag(Tag t) { out_.push_back(char(t)); }
-    template <typename T> void put(T v) { raw(reinterpret_cast<const char *>(&v), sizeof v); }
-    void raw(const char *p, std::size_t n) { out_.insert(out_.end(), p, p + n); }
-    void integer(qlonglong n) {
-        if (n >= INT32_MIN && n <= INT32_MAX) {
-            tag(Int32);
-            put(qint32(n));
-        } else {
-            tag(Int64);
-            put(qint64(n));
-        }
-    }
-    void text(const QString &s, bool plain) {
-        const std::size_t n = std::size_t(s.size());
-        if (plain && isLatin1(s)) {
-            // most texts take one byte a character
-            tag(Latin1);
-            put(quint32(n));
-            const std::size_t at = out_.size();
-            out_.resize(at + n);
-            const ushort *u = s.utf16();
-            for (std::size_t i = 0; i < n; ++i)
-                out_[at + i] = char(u[i]);
-            return;
-        }
-        tag(plain ? Text : Other);
-        put(quint32(n));
-        raw(reinterpret_cast<const char *>(s.utf16()), n * 2);
-    }
-
-    std::vector<char> &out_;
-};
+template <typename T> void store(char *p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 const char *skipCell(const char *p) {
     switch (Tag(quint8(*p))) {
@@ -131,6 +50,7 @@ const char *skipCell(const char *p) {
         return p + 5 + std::size_t(load<quint32>(p + 1)) * 2;
     case Bytes:
     case Latin1:
+    case Utf8:
         return p + 5 + load<quint32>(p + 1);
     }
     return p + 1;
@@ -139,34 +59,157 @@ const char *skipCell(const char *p) {
 } // namespace
 
 void RowStore::clear() {
-    chunks_.clear();
-    free_ = nullptr;
-    left_ = 0;
-    allocated_ = 0;
+    // The last chunk, the largest, stays for the rows of the next opening (a
+    // list opened again writes into memory it has already touched), unless
+    // it grew for one huge row.
+    if (!chunks_.empty() && lastChunk_ > ChunkSize)
+        chunks_.clear();
+    if (chunks_.size() > 1) {
+        auto last = std::move(chunks_.back());
+        chunks_.clear();
+        chunks_.push_back(std::move(last));
+    }
+    free_ = chunks_.empty() ? nullptr : chunks_.back().get();
+    left_ = allocated_ = chunks_.empty() ? 0 : lastChunk_;
+    building_ = 0;
 }
 
-char *RowStore::reserve(std::size_t size) {
-    if (size > left_) {
-        const std::size_t n = std::max(size, ChunkSize);
-        chunks_.push_back(std::make_unique_for_overwrite<char[]>(n));
-        allocated_ += n;
-        free_ = chunks_.back().get();
-        left_ = n;
+void RowStore::newChunk(std::size_t need) {
+    // the row built so far moves along to the new chunk
+    const std::size_t n = std::max(need, std::clamp(allocated_, FirstChunkSize, ChunkSize));
+    auto chunk = std::make_unique_for_overwrite<char[]>(n);
+    if (building_)
+        std::memcpy(chunk.get(), free_, building_);
+    free_ = chunk.get();
+    left_ = n;
+    allocated_ += n;
+    lastChunk_ = n;
+    chunks_.push_back(std::move(chunk));
+}
+
+void RowStore::addNull() {
+    *grow(1) = char(Null);
+}
+
+void RowStore::addInteger(qint64 n) {
+    if (n >= INT32_MIN && n <= INT32_MAX) {
+        char *p = grow(5);
+        *p = char(Int32);
+        store(p + 1, qint32(n));
+    } else {
+        char *p = grow(9);
+        *p = char(Int64);
+        store(p + 1, qint64(n));
     }
-    char *p = free_;
-    free_ += size;
-    left_ -= size;
-    return p;
+}
+
+void RowStore::addReal(double d) {
+    char *p = grow(9);
+    *p = char(Double);
+    store(p + 1, d);
+}
+
+void RowStore::addDate(qint32 day, qint32 msecs) {
+    // A naive local date-time: julian day and milliseconds of the day, which
+    // avoids any time-zone arithmetic on the way in and out.
+    char *p = grow(9);
+    *p = char(DateTime);
+    store(p + 1, day);
+    store(p + 5, msecs);
+}
+
+void RowStore::addBytes(const char *data, qsizetype size) {
+    char *p = grow(5 + std::size_t(size));
+    *p = char(Bytes);
+    store(p + 1, quint32(size));
+    if (size)
+        std::memcpy(p + 5, data, std::size_t(size));
+}
+
+void RowStore::addText(const char *utf8, qsizetype size) {
+    // kept as the engine holds it, read back as value() would give it
+    char *p = grow(5 + std::size_t(size));
+    *p = char(Utf8);
+    store(p + 1, quint32(size));
+    if (size)
+        std::memcpy(p + 5, utf8, std::size_t(size));
+}
+
+void RowStore::addUtf16(const QString &s, bool plain) {
+    const std::size_t n = std::size_t(s.size());
+    const ushort *u = s.utf16();
+    if (plain && isLatin1(s)) {
+        // most texts take one byte a character
+        char *p = grow(5 + n);
+        *p = char(Latin1);
+        store(p + 1, quint32(n));
+        for (std::size_t i = 0; i < n; ++i)
+            p[5 + i] = char(u[i]);
+        return;
+    }
+    char *p = grow(5 + n * 2);
+    *p = char(plain ? Text : Other);
+    store(p + 1, quint32(n));
+    if (n)
+        std::memcpy(p + 5, u, n * 2);
+}
+
+void RowStore::addValue(const QVariant &v) {
+    if (v.isNull()) {
+        addNull();
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+        addInteger(v.toLongLong());
+        return;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        addReal(v.toDouble());
+        return;
+    case QMetaType::QString:
+        addUtf16(*static_cast<const QString *>(v.constData()), true);
+        return;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        const QDateTime dt = v.toDateTime();
+        addDate(qint32(dt.date().toJulianDay()),
+                qint32(dt.time().isValid() ? dt.time().msecsSinceStartOfDay() : 0));
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray &b = *static_cast<const QByteArray *>(v.constData());
+        addBytes(b.constData(), b.size());
+        return;
+    }
+    default:
+        addUtf16(v.toString(), false);
+        return;
+    }
+}
+
+RowStore::Ref RowStore::endRow() {
+    if (building_ == 0)
+        grow(1); // a row without columns still has an address of its own
+    char *start = free_;
+    free_ += building_;
+    left_ -= building_;
+    building_ = 0;
+    return start;
 }
 
 RowStore::Ref RowStore::append(const QVariant *values, int count) {
-    scratch_.clear();
-    Encoder encoder(scratch_);
+    beginRow();
     for (int i = 0; i < count; ++i)
-        encoder.cell(values[i]);
-    char *start = reserve(std::max<std::size_t>(scratch_.size(), 1));
-    std::memcpy(start, scratch_.data(), scratch_.size());
-    return start;
+        addValue(values[i]);
+    return endRow();
 }
 
 QVariant RowStore::value(Ref row, int column) {
@@ -202,6 +245,8 @@ QVariant RowStore::value(Ref row, int column) {
     }
     case Latin1:
         return QString::fromLatin1(p + 5, qsizetype(load<quint32>(p + 1)));
+    case Utf8:
+        return QString::fromUtf8(p + 5, qsizetype(load<quint32>(p + 1)));
     }
     return {};
 }

@@ -1320,7 +1320,8 @@ public:
                 c.kind = ColumnKind::Bytes;
                 break;
             case SQLITE_TEXT:
-                c.kind = looksLikeDate(textAt(i)) ? ColumnKind::DateTime : ColumnKind::Text;
+                c.kind =
+                    parseStoredDate(textAt(i)).isValid() ? ColumnKind::DateTime : ColumnKind::Text;
                 break;
             default:
                 break;
@@ -1344,8 +1345,11 @@ public:
             case SQLITE_BLOB:
                 return blobAt(i);
             default: {
+                // text that reads as a date is one; a day that does not
+                // exist (2023-02-29) stays text, as in a date column
                 const QString s = textAt(i);
-                return looksLikeDate(s) ? QVariant(parseStoredDate(s)) : QVariant(s);
+                const QDateTime d = parseStoredDate(s);
+                return d.isValid() ? QVariant(d) : QVariant(s);
             }
             }
         }
@@ -1372,6 +1376,67 @@ public:
         }
         return {};
     }
+    // What value() gives, read straight from SQLite's value: numbers, text
+    // and bytes as they are held, stored dates as day numbers; the rare
+    // conversions (a number in a text column, text that is no valid date)
+    // go through value().
+    void cell(int i, Cell &out) const override {
+        out.type = Cell::Type::Null;
+        if (!onRow_ || i < 0 || i >= int(columns_.size()))
+            return;
+        const int t = sqlite3_column_type(st_, i);
+        if (t == SQLITE_NULL)
+            return;
+        const ColumnInfo &c = columns_[i];
+        // an undeclared column goes by the value: text may be a date
+        ColumnKind kind = c.kind;
+        if (!c.declared)
+            kind = t == SQLITE_BLOB   ? ColumnKind::Bytes
+                   : t == SQLITE_TEXT ? ColumnKind::DateTime
+                                      : ColumnKind::Number;
+        switch (kind) {
+        case ColumnKind::Number:
+            if (t == SQLITE_INTEGER) {
+                out.type = Cell::Type::Integer;
+                out.integer = sqlite3_column_int64(st_, i);
+                return;
+            }
+            if (t == SQLITE_FLOAT) {
+                out.type = Cell::Type::Real;
+                out.real = sqlite3_column_double(st_, i);
+                return;
+            }
+            textCell(i, out);
+            return;
+        case ColumnKind::Text:
+            if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+                break;
+            textCell(i, out);
+            return;
+        case ColumnKind::DateTime: {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st_, i));
+            const int size = sqlite3_column_bytes(st_, i);
+            if (detail::storedDateParts(text, size, &out.day, &out.msecs)) {
+                out.type = Cell::Type::Date;
+                return;
+            }
+            if (!c.declared) {
+                out.type = Cell::Type::Text;
+                out.data = text;
+                out.size = size;
+                return;
+            }
+            break;
+        }
+        case ColumnKind::Bytes:
+            out.type = Cell::Type::Bytes;
+            out.data = static_cast<const char *>(sqlite3_column_blob(st_, i));
+            out.size = sqlite3_column_bytes(st_, i);
+            return;
+        }
+        out.value = value(i);
+        out.type = out.value.isNull() ? Cell::Type::Null : Cell::Type::Value;
+    }
     int rowsAffected() const override { return affected_; }
 
 private:
@@ -1391,6 +1456,11 @@ private:
             }
             columns_.push_back(c);
         }
+    }
+    void textCell(int i, Cell &out) const {
+        out.type = Cell::Type::Text;
+        out.data = reinterpret_cast<const char *>(sqlite3_column_text(st_, i));
+        out.size = sqlite3_column_bytes(st_, i);
     }
     QString textAt(int i) const {
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st_, i)),

@@ -25,6 +25,11 @@ QString Error::text() const {
 
 Statement::~Statement() = default;
 
+void Statement::cell(int index, Cell &out) const {
+    out.value = value(index);
+    out.type = out.value.isNull() ? Cell::Type::Null : Cell::Type::Value;
+}
+
 Session::Session() {
     std::lock_guard lock(liveMutex);
     liveSessions().insert(this);

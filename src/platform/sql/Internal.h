@@ -67,6 +67,10 @@ extern const QString kDateFormat;
 bool looksLikeDate(const QString &text);
 QString dateText(const QDateTime &dt);
 QDateTime parseStoredDate(const QString &text);
+// The julian day and milliseconds of the day of stored date text (UTF-8),
+// without a time zone; false when parseStoredDate would not give a valid
+// date-time.
+bool storedDateParts(const char *text, qsizetype size, qint32 *day, qint32 *msecs);
 
 // Oracle's text form of a number (0.5 -> ".5").
 QString oracleNumberText(const QVariant &number);

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -55,6 +56,35 @@ QDateTime parseStoredDate(const QString &t) {
         return {};
     static const QTimeZone zone = QTimeZone::systemTimeZone();
     return QDateTime(date, time, zone);
+}
+
+bool storedDateParts(const char *t, qsizetype size, qint32 *day, qint32 *msecs) {
+    static const char pattern[] = "9999-99-99 99:99:99";
+    if (size != 19 && size != 10)
+        return false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = t[i];
+        if (pattern[i] == '9' ? !(c >= '0' && c <= '9') : c != pattern[i])
+            return false;
+    }
+    const auto num = [&](int from, int len) {
+        int v = 0;
+        for (int i = from; i < from + len; ++i)
+            v = v * 10 + (t[i] - '0');
+        return v;
+    };
+    const QDate date(num(0, 4), num(5, 2), num(8, 2));
+    int h = 0, m = 0, s = 0;
+    if (size == 19) {
+        h = num(11, 2);
+        m = num(14, 2);
+        s = num(17, 2);
+    }
+    if (!date.isValid() || h > 23 || m > 59 || s > 59)
+        return false;
+    *day = qint32(date.toJulianDay());
+    *msecs = ((h * 60 + m) * 60 + s) * 1000;
+    return true;
 }
 
 QString oracleNumberText(const QVariant &v) {
@@ -301,6 +331,10 @@ SessionCore *core(sqlite3_context *ctx) {
 // Compares two values as Oracle does for DECODE, GREATEST and LEAST:
 // numbers as numbers, otherwise as text.
 int compareValues(sqlite3_value *a, sqlite3_value *b) {
+    if (sqlite3_value_type(a) == SQLITE_INTEGER && sqlite3_value_type(b) == SQLITE_INTEGER) {
+        const sqlite3_int64 x = sqlite3_value_int64(a), y = sqlite3_value_int64(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     if (isNumber(a) || isNumber(b)) {
         bool oka = false, okb = false;
         const Decimal x = numberOf(a, &oka), y = numberOf(b, &okb);
@@ -999,6 +1033,57 @@ void resultDate(sqlite3_context *ctx, const QDateTime &dt) {
 
 // ---- the functions ------------------------------------------------------------
 
+// The length in UTF-16 units of text that QString::fromUtf8 reads as it
+// stands (valid UTF-8, no byte order mark in front); -1 for any other.
+qsizetype plainUtf8Units(const unsigned char *p, qsizetype n) {
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return -1;
+    qsizetype units = 0, i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            if (!(w & 0x8080808080808080ULL)) {
+                i += 8;
+                units += 8;
+                continue;
+            }
+        }
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            ++units;
+            continue;
+        }
+        int len = 0;
+        unsigned min = 0, cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2, min = 0x80, cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3, min = 0x800, cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4, min = 0x10000, cp = c & 0x07;
+        } else {
+            return -1;
+        }
+        if (i + len > n)
+            return -1;
+        for (int k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return -1;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return -1;
+        i += len;
+        units += len == 4 ? 2 : 1;
+    }
+    return units;
+}
+
+// The text built in UTF-8 straight from the arguments: texts by their bytes,
+// integers by their digits, anything else (and text that is not plain
+// UTF-8) as textOf gives it.
 void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     qint64 bytes = 0;
     // Only ASCII texts and whole numbers: their bytes are the result.
@@ -1047,13 +1132,42 @@ void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         return sqlite3_result_text(ctx, out, zero ? int(bytes) : -1,
                                    onStack ? SQLITE_TRANSIENT : sqlite3_free);
     }
-    if (bytes > core(ctx)->textLimit() * 4LL)
+    const qint64 limit = core(ctx)->textLimit();
+    if (bytes > limit * 4LL)
         textTooLong();
-    QString out;
-    for (int k = 0; k < argc; ++k)
-        if (!isNull(argv[k]))
-            out += textOf(argv[k]);
-    resultBuilt(ctx, out);
+    QByteArray out;
+    out.reserve(qsizetype(bytes) + 1);
+    for (int k = 0; k < argc; ++k) {
+        sqlite3_value *v = argv[k];
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_TEXT: {
+            const auto *p = sqlite3_value_text(v);
+            const int n = sqlite3_value_bytes(v);
+            if (plainUtf8Units(p, n) >= 0)
+                out.append(reinterpret_cast<const char *>(p), n);
+            else
+                out.append(textOf(v).toUtf8());
+            break;
+        }
+        case SQLITE_INTEGER: {
+            char digits[24];
+            const int n = std::snprintf(digits, sizeof digits, "%lld",
+                                        static_cast<long long>(sqlite3_value_int64(v)));
+            out.append(digits, n);
+            break;
+        }
+        default:
+            out.append(textOf(v).toUtf8());
+            break;
+        }
+        if (out.size() > limit)
+            textTooLong();
+    }
+    if (out.isEmpty())
+        return sqlite3_result_null(ctx);
+    resultUtf8(ctx, out.constData(), out.size());
 }
 
 void fnNvl(sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -1161,8 +1275,10 @@ void fnLower(sqlite3_context *ctx, int, sqlite3_value **argv) {
 // A whole number argument (positions, lengths, counts), clamped to what a
 // text can hold.
 qint64 countArg(sqlite3_value *v) {
-    const Decimal d = truncDecimal(numberArg(v), 0);
     const qint64 limit = 1000000000000LL;
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return std::clamp<qint64>(sqlite3_value_int64(v), -limit, limit);
+    const Decimal d = truncDecimal(numberArg(v), 0);
     if (d > decimalOf(limit))
         return limit;
     if (d < decimalOf(-limit))
@@ -1170,13 +1286,46 @@ qint64 countArg(sqlite3_value *v) {
     return exactInteger(d).value_or(0);
 }
 
+// The byte offset of a UTF-16 position in plain UTF-8 text; -1 when the
+// position falls inside a character of two units.
+qsizetype utf8Offset(const unsigned char *p, qsizetype n, qsizetype units) {
+    qsizetype i = 0;
+    for (qsizetype u = 0; u < units; ++u) {
+        if (i >= n)
+            return n;
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+        } else if (c < 0xE0) {
+            i += 2;
+        } else if (c < 0xF0) {
+            i += 3;
+        } else {
+            if (u + 1 == units)
+                return -1;
+            i += 4;
+            ++u;
+        }
+    }
+    return i;
+}
+
 void fnSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     for (int k = 0; k < argc; ++k)
         if (isNull(argv[k]))
             return sqlite3_result_null(ctx);
-    const QString s = textOf(argv[0]);
+    // plain UTF-8 text is cut where it stands; the positions count UTF-16
+    // units, as QString does
+    const unsigned char *bytes = nullptr;
+    qsizetype size = 0, units = -1;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        bytes = sqlite3_value_text(argv[0]);
+        size = sqlite3_value_bytes(argv[0]);
+        units = plainUtf8Units(bytes, size);
+    }
+    const QString s = units < 0 ? textOf(argv[0]) : QString();
     qint64 pos = countArg(argv[1]);
-    const qint64 n = s.size();
+    const qint64 n = units < 0 ? s.size() : units;
     if (pos == 0)
         pos = 1;
     else if (pos < 0)
@@ -1188,6 +1337,20 @@ void fnSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         len = countArg(argv[2]);
         if (len < 1)
             return sqlite3_result_null(ctx);
+    }
+    if (units >= 0) {
+        const qsizetype from = utf8Offset(bytes, size, qsizetype(pos - 1));
+        const qsizetype to =
+            utf8Offset(bytes, size, qsizetype(pos - 1 + std::min(len, n - pos + 1)));
+        if (from >= 0 && to >= 0) {
+            if (to == from)
+                return sqlite3_result_null(ctx);
+            return sqlite3_result_text(ctx, reinterpret_cast<const char *>(bytes) + from,
+                                       int(to - from), SQLITE_TRANSIENT);
+        }
+        // a cut inside a character of two units: as QString cuts it
+        return resultText(ctx, QString::fromUtf8(reinterpret_cast<const char *>(bytes), size)
+                                   .mid(pos - 1, std::min(len, n)));
     }
     resultText(ctx, s.mid(pos - 1, std::min(len, n)));
 }

@@ -8,6 +8,8 @@
 
 #include <Embedded.h>
 
+#include <sqlite3.h>
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +43,7 @@ private slots:
     void transactionGuard();
     void withoutCachedUpdatesPostWritesAtOnce();
     void rowsAreReadAsNeeded();
+    void cellsArriveAsTheEngineGivesThem();
 
 private:
     QVariant scalar(const QString &sql) { return sql::scalar(*session_, sql); }
@@ -719,6 +722,102 @@ void TestQuery::rowsAreReadAsNeeded() {
     QCOMPARE(q.fieldByName(QStringLiteral("ID")).value().toInt(), data::Query::kFirstFetch + 1);
     q.cancelUpdates();
     QCOMPARE(q.rowCount(), 1001);
+}
+
+namespace {
+// Same type and same value, to the bit for numbers and the zone for dates.
+bool sameCell(const QVariant &a, const QVariant &b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.typeId() != b.typeId())
+        return false;
+    switch (a.typeId()) {
+    case QMetaType::Double:
+        return a.toDouble() == b.toDouble();
+    case QMetaType::QDateTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x.date() == y.date() && x.time() == y.time() && x.timeSpec() == y.timeSpec() &&
+               x.timeZone() == y.timeZone();
+    }
+    default:
+        return a == b;
+    }
+}
+} // namespace
+
+// The dataset reads SQLite's cells straight into its rows: every kind of
+// stored value must arrive as the engine's value() gives it.  The rows are
+// written as an older version or another program may have left them, without
+// the column checks: text in a number column, days that do not exist, bytes
+// that are no valid UTF-8.
+void TestQuery::cellsArriveAsTheEngineGivesThem() {
+    sql::exec(*session_, QStringLiteral("CREATE TABLE TESTE.CELULA (ID NUMBER(10) PRIMARY KEY, "
+                                        "N NUMBER(15,4), I NUMBER(18), T VARCHAR2(100), D DATE, "
+                                        "B BLOB, C CLOB)"));
+    sqlite3 *raw = nullptr;
+    QCOMPARE(sqlite3_open(dir_->filePath(QStringLiteral("t.db")).toUtf8().constData(), &raw),
+             SQLITE_OK);
+    const char *rows = R"(PRAGMA ignore_check_constraints = ON;
+INSERT INTO "TESTE.CELULA" VALUES
+ (1, 1.65, 12345678901, 'ação e preço', '2024-01-02 13:45:30', x'00ff10', 'memo ç'),
+ (2, -0.5, -2147483649, 'plain ascii text, longer than a word', '2024-02-29', x'', ''),
+ (3, 0, 2147483647, '€ 10 😀 Ñandú ÿ', '2023-02-29 00:00:00', NULL, NULL),
+ (4, 'abc', 7, CAST(x'C328' AS TEXT), 20240102, NULL, 'x'),
+ (5, NULL, NULL, NULL, NULL, NULL, NULL),
+ (6, 0.0001, 0, CAST(x'41C0AF42C3' AS TEXT), 'não é data', x'41', CAST(x'C2A0C380C3BF' AS TEXT)),
+ (7, 123456789.1234, -1, '2024-03-01 10:00:00', '0000-01-01', NULL, NULL);)";
+    char *error = nullptr;
+    const int rc = sqlite3_exec(raw, rows, nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error);
+    sqlite3_free(error);
+    sqlite3_close(raw);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+
+    // declared columns, then computed ones (no declared type)
+    const QString select = QStringLiteral(
+        "SELECT ID, N, I, T, D, B, C, NVL(N, 0) N2, NVL(T, '-') T2, NVL(D, SYSDATE) D2, "
+        "SUBSTR(T, 1, 19) T3, NVL(I, 1) I2 FROM TESTE.CELULA ORDER BY ID");
+    data::Query q(QStringLiteral("Data_Base"));
+    q.setSqlText(select);
+    q.open();
+    QCOMPARE(q.rowCount(), 7);
+    auto st = session_->prepare(select);
+    for (int r = 0; r < 7; ++r) {
+        QVERIFY(st->next());
+        q.moveTo(r);
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const QVariant engine = st->value(c), read = q.field(c).value();
+            QVERIFY2(sameCell(read, engine),
+                     qPrintable(QStringLiteral("row %1, %2: %3 (%4), engine %5 (%6)")
+                                    .arg(r + 1)
+                                    .arg(q.field(c).name(), read.toString(),
+                                         QString::fromLatin1(read.typeName()), engine.toString(),
+                                         QString::fromLatin1(engine.typeName()))));
+        }
+    }
+    QVERIFY(!st->next());
+
+    // and what value() gives is what a clerk expects
+    const auto at = [&](int row, const char *field) {
+        q.moveTo(row - 1);
+        return q.fieldByName(QLatin1String(field)).value();
+    };
+    QCOMPARE(at(1, "N"), QVariant(1.65));
+    QCOMPARE(at(1, "I"), QVariant(qlonglong(12345678901)));
+    QCOMPARE(at(2, "I"), QVariant(qlonglong(-2147483649)));
+    QCOMPARE(at(1, "T"), QVariant(QStringLiteral("ação e preço")));
+    QCOMPARE(at(3, "T"), QVariant(QStringLiteral("€ 10 😀 Ñandú ÿ")));
+    QCOMPARE(at(1, "D").toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(13, 45, 30)));
+    QCOMPARE(at(2, "D").toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    QCOMPARE(at(1, "D2").toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(13, 45, 30)));
+    QCOMPARE(at(3, "D"), QVariant(QStringLiteral("2023-02-29 00:00:00")));
+    QCOMPARE(at(3, "D2"), QVariant(QStringLiteral("2023-02-29 00:00:00")));
+    QCOMPARE(at(7, "T3").toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+    QCOMPARE(at(4, "N"), QVariant(QStringLiteral("abc")));
+    QCOMPARE(at(4, "T"), QVariant(QString::fromUtf8("\xC3\x28")));
+    QCOMPARE(at(6, "C"), QVariant(QStringLiteral("\u00A0\u00C0\u00FF")));
+    QCOMPARE(at(1, "B"), QVariant(QByteArray("\x00\xff\x10", 3)));
+    QVERIFY(at(5, "N").isNull() && at(5, "T").isNull() && at(5, "D").isNull());
 }
 
 QTEST_GUILESS_MAIN(TestQuery)

@@ -309,6 +309,15 @@ private slots:
             "def|de");
         row("substr out of range",
             "select substr('abc', 5), substr('abc', 2, 0), substr('abc', -9) from dual", "||");
+        row("substr counts characters",
+            "select substr('ação€é', 2, 3), substr('ação€é', 5, 2), substr('ação€é', -1), "
+            "substr('x😀y', 2), substr(12345, 2, 3) from dual",
+            "ção|€é|é|😀y|234");
+        row("concat of texts and numbers",
+            "select 'ação' || 12345678901 || 'é' || 0.25 || -7 || null || '😀' from dual",
+            "ação12345678901é.25-7😀");
+        row("decode integers", "select decode(2, 1, 'a', 2, 'b'), decode(3, 2, 'a') from dual",
+            "b|");
         row("like case-sensitive", "select count(*) from dual where 'Abc' like 'a%'", "0");
         row("like matches", "select count(*) from dual where 'Abc' like 'A_c'", "1");
         row("concat null", "select 'a' || null || 'b', null || null from dual", "ab|");

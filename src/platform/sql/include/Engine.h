@@ -45,6 +45,29 @@ struct ColumnInfo {
     int scale = 0;         // NUMBER(p,s): s
 };
 
+// A cell of the current row as the engine holds it, for a reader that keeps
+// values in a form of its own and need not build a QVariant for each.  Text
+// and bytes point into the statement: valid until it moves or is reset.
+struct Cell {
+    enum class Type : unsigned char {
+        Null,
+        Integer, // integer: what value() gives as qlonglong
+        Real,    // real: as double
+        Text,    // data/size: UTF-8, as QString
+        Date,    // day/msecs: julian day and milliseconds of the day, wall clock
+        Bytes,   // data/size: as QByteArray
+        Value,   // value: anything else, exactly as value() gives it
+    };
+    Type type = Type::Null;
+    qint64 integer = 0;
+    double real = 0;
+    qint32 day = 0;
+    qint32 msecs = 0;
+    const char *data = nullptr;
+    qsizetype size = 0;
+    QVariant value;
+};
+
 // One prepared statement or anonymous block.  Parameters are named (":name",
 // ":1"), case-insensitive, and a name may appear several times.
 class FISCAL_SQL_API Statement {
@@ -75,6 +98,9 @@ public:
     // The value of a column in the current row: QVariant() for null,
     // qlonglong or double for numbers, QString, QDateTime, QByteArray.
     virtual QVariant value(int index) const = 0;
+    // The same value as a Cell; what value() gives unless an engine reads
+    // its cells more cheaply.
+    virtual void cell(int index, Cell &out) const;
     virtual int rowsAffected() const = 0;
 };
 
