@@ -39,11 +39,13 @@ const Case kCases[] = {
      "select nome || ' - ' || codigo from \"BRAXO_FIS.PAI\" where id = ?1", 20000, false, 1.15},
     {"function in package", "select braxo.pkg_bench.get_empresa from dual where :id > 0",
      "select 1 from dual where ?1 > 0", 20000, false, 1.15},
+    // Oracle's order puts nulls last; SQLite's own puts them first, so its
+    // side asks for Oracle's order to give the same rows in the same order.
     {"scan and sort",
      "select id, nome from braxo_fis.pai where codigo between 100 and 600 and :id > 0 order by "
      "nome",
      "select id, nome from \"BRAXO_FIS.PAI\" where codigo between 100 and 600 and ?1 > 0 order by "
-     "nome",
+     "nome nulls last",
      50, false, 1.15},
     {"join",
      "select p.id, f.nome from braxo_fis.pai p left join braxo_fis.filho f on f.id_pai = p.id "

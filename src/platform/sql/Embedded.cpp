@@ -685,14 +685,14 @@ public:
                                                   "environment specified"));
             // The language names its default sort, as in Oracle.
             if (name == QLatin1String("NLS_LANGUAGE"))
-                textSort_ = dateLanguage_ == QLatin1String("ENGLISH") ? kSortBinary
-                                                                      : sortOfName(dateLanguage_);
+                setTextSort(dateLanguage_ == QLatin1String("ENGLISH") ? kSortBinary
+                                                                      : sortOfName(dateLanguage_));
         } else if (name == QLatin1String("NLS_SORT")) {
             const int sort = sortOfName(v);
             if (sort < 0)
                 throw Error(12705, QStringLiteral("Cannot access NLS data files or invalid "
                                                   "environment specified"));
-            textSort_ = sort;
+            setTextSort(sort);
         } else if (name == QLatin1String("NLS_NUMERIC_CHARACTERS")) {
             if (value.size() != 2 || value[0] == value[1] || value[0].isDigit() ||
                 value[1].isDigit() || value[0] == u'+' || value[0] == u'-')
@@ -743,6 +743,14 @@ public:
         return r;
     }
 
+    bool sortsTextAsBytes() const override { return textSort_ == kSortBinary; }
+    // Translations of ORDER BY depend on the sort (a binary one needs no
+    // collation of its own).
+    void setTextSort(int sort) {
+        if (sort != textSort_)
+            forgetTranslations();
+        textSort_ = sort;
+    }
     bool isNotNullNumber(const QString &table, const QString &column) const override {
         sqlite3_stmt *st = nullptr;
         bool yes = false;
@@ -1271,10 +1279,11 @@ public:
                 ownTxn_ = true;
             }
         }
+        const bool first = !onRow_;
         const int rc = sqlite3_step(st_);
-        // A schema change compiles the statement again, and its columns
-        // may have changed with it.
-        if (sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_REPREPARE, 0) != compilations_)
+        // A schema change compiles the statement again as it starts, and
+        // its columns may have changed with it.
+        if (first && sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_REPREPARE, 0) != compilations_)
             readColumns();
         if (rc == SQLITE_ROW) {
             onRow_ = true;

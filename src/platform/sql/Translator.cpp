@@ -871,7 +871,8 @@ private:
             auto finishTerm = [&](size_t termEnd) {
                 if (termEnd == termStart || orderedAsStored(level, termStart, termEnd))
                     return size_t(0);
-                const size_t collated = collateTerm(level, termStart, termEnd);
+                const size_t collated =
+                    names_.sortsTextAsBytes() ? 0 : collateTerm(level, termStart, termEnd);
                 termEnd += collated;
                 const Node &last = level[termEnd - 1];
                 if (termEnd - termStart >= 2 && level[termEnd - 2].isWord("NULLS"))

@@ -25,6 +25,9 @@ public:
         Q_UNUSED(table);
         return -1;
     }
+    // Whether the session sorts text by its bytes (NLS_SORT=BINARY): SQLite's
+    // own order, with no collation of the engine's.
+    virtual bool sortsTextAsBytes() const { return false; }
     // Whether a column holds only numbers and never null (a NUMBER ... NOT
     // NULL column): the session's text sort and the place of nulls do not
     // change its order, so an index on it can give the order.

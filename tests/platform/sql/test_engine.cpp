@@ -941,10 +941,13 @@ private slots:
         for (const char *w : {"Paraná", "Wafer", "Óleo", "Pará", "arroz", "Paraíba", "Água"})
             sql::exec(*s, QStringLiteral("insert into braxo_fis.palavra values (:p)"),
                       {{QStringLiteral("p"), QString::fromUtf8(w)}});
+        // the same statement run first under the default sort: the setting
+        // changes its order
+        const QString byWord = QStringLiteral("select p from braxo_fis.palavra order by p");
+        query(*s, byWord);
         if (!setting.isEmpty())
             sql::exec(*s, QStringLiteral("ALTER SESSION SET ") + setting);
-        const QString sorted =
-            query(*s, QStringLiteral("select p from braxo_fis.palavra order by p"));
+        const QString sorted = query(*s, byWord);
         sql::exec(*s, QStringLiteral("DROP TABLE braxo_fis.palavra"));
         QCOMPARE(sorted, expected);
     }
@@ -965,6 +968,9 @@ private slots:
         sql::exec(*s, QStringLiteral("ALTER SESSION SET NLS_SORT = SPANISH"));
         QCOMPARE(query(*s, words + QStringLiteral("order by 1")),
                  QStringLiteral("10;a b;e;E;é;É;ez;nz;ñu;o"));
+        sql::exec(*s, QStringLiteral("ALTER SESSION SET NLS_SORT = BINARY"));
+        QCOMPARE(query(*s, words + QStringLiteral("order by 1")),
+                 QStringLiteral("10;E;a b;e;ez;nz;o;É;é;ñu"));
         // Equality and keys stay binary.
         QCOMPARE(
             query(*s, QStringLiteral("select count(*) from dual where 'e' = 'É' or 'e' = 'E'")),
