@@ -7,6 +7,8 @@
 //   bench_cest_ncm [rounds]   (default 9)
 #include <HostDb.h>
 
+#include <classification/DetalheSql.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,25 +21,6 @@
 #include <vector>
 
 namespace {
-
-// The lookup as the detail form runs it; %1 is the NCM as a text literal.
-const char *kEngineLookup = R"(select /*PRG #1501*/ c.codigo_cest "Código CEST",
-       substr(c.descricao, 1, 60) "Descrição CEST",
-       cnp.codigo_ncm "NCM"
-  from braxo_fis.cest c
-  join braxo_fis.cest_ncm_permitido cnp
-    on cnp.id_cest = c.id_cest
- where nvl(cnp.ncm_iniciado_por, 0) = 0
-   and braxo.so_numero(cnp.codigo_ncm) = braxo.so_numero(%1)
-union
-select substr(c.codigo_cest, 1, 9),
-       substr(c.descricao, 1, 60),
-       cnp.codigo_ncm
-  from braxo_fis.cest c
-  join braxo_fis.cest_ncm_permitido cnp
-    on cnp.id_cest = c.id_cest
- where braxo.so_numero(%1) like braxo.so_numero(cnp.codigo_ncm) || '%'
-   and nvl(cnp.ncm_iniciado_por, 0) = 1)";
 
 // The same lookup written for SQLite.
 const char *kNativeLookup = R"(select c.codigo_cest, substr(c.descricao, 1, 60), cnp.codigo_ncm
@@ -196,7 +179,8 @@ int main(int argc, char **argv) {
         QElapsedTimer t;
         t.start();
         for (const QString &ncm : ncms) {
-            auto st = s->prepare(QString::fromUtf8(kEngineLookup).arg(literal(ncm)));
+            auto st =
+                s->prepare(QString::fromUtf8(classification::kCestLookupSql).arg(literal(ncm)));
             while (st->next()) {
                 for (int c = 0; c < 3; ++c)
                     st->value(c);

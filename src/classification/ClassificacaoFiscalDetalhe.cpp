@@ -191,25 +191,6 @@ const char *kClientesLookup =
 
 // ---- the CEST lookup: the CESTs permitted for the record's NCM ----------------------------
 
-// %1 is the NCM as a quoted text literal.
-const char *kCestLookup = R"(select /*PRG #1501*/ c.codigo_cest "Código CEST",
-       substr(c.descricao, 1, 60) "Descrição CEST",
-       cnp.codigo_ncm "NCM"
-  from braxo_fis.cest c
-  join braxo_fis.cest_ncm_permitido cnp
-    on cnp.id_cest = c.id_cest
- where nvl(cnp.ncm_iniciado_por, 0) = 0
-   and braxo.so_numero(cnp.codigo_ncm) = braxo.so_numero(%1)
-union
-select substr(c.codigo_cest, 1, 9),
-       substr(c.descricao, 1, 60),
-       cnp.codigo_ncm
-  from braxo_fis.cest c
-  join braxo_fis.cest_ncm_permitido cnp
-    on cnp.id_cest = c.id_cest
- where braxo.so_numero(%1) like braxo.so_numero(cnp.codigo_ncm) || '%'
-   and nvl(cnp.ncm_iniciado_por, 0) = 1)";
-
 // A text as an SQL text literal: single quotes around it, any inside doubled.
 QString quotedLiteral(const QString &text) {
     QString quoted = text;
@@ -865,7 +846,7 @@ void TF_Classificacao_Fiscal_Detalhe::btnCestClick() {
     if (!q || !q->isActive())
         return;
     const QString ncm = quotedLiteral(q->fieldByName(QStringLiteral("CODIGO_NCM")).text());
-    const QString sql = QString::fromUtf8(kCestLookup).arg(ncm);
+    const QString sql = QString::fromUtf8(kCestLookupSql).arg(ncm);
     const QVariant chosen =
         framework::F_PesquisaGlobal2
             ? framework::F_PesquisaGlobal2->Open(sql, 1, 2, 1, framework::pgWordSearch)

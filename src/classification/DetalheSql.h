@@ -1,6 +1,6 @@
-// The detail form's child lists, shared by the form and the benchmark that
-// reads them against SQLite directly.  Each takes the classification as
-// :ID_CLASSIFICACAO_FISCAL.
+// The detail form's child lists and its CEST lookup, shared by the form and
+// the benchmarks that read them against SQLite directly.  Each child list
+// takes the classification as :ID_CLASSIFICACAO_FISCAL.
 #pragma once
 
 namespace classification {
@@ -94,5 +94,25 @@ inline constexpr char kFcpSql[] = R"(select /*PRG #1501*/ fcp.id_classificacao_f
   join braxo_mat.estado est
     on est.uf = fcp.uf
  where fcp.id_classificacao_fiscal = :id_classificacao_fiscal)";
+
+// The CEST lookup: the CESTs permitted for the record's NCM; %1 is the NCM
+// as a quoted text literal.
+inline constexpr char kCestLookupSql[] = R"(select /*PRG #1501*/ c.codigo_cest "Código CEST",
+       substr(c.descricao, 1, 60) "Descrição CEST",
+       cnp.codigo_ncm "NCM"
+  from braxo_fis.cest c
+  join braxo_fis.cest_ncm_permitido cnp
+    on cnp.id_cest = c.id_cest
+ where nvl(cnp.ncm_iniciado_por, 0) = 0
+   and braxo.so_numero(cnp.codigo_ncm) = braxo.so_numero(%1)
+union
+select substr(c.codigo_cest, 1, 9),
+       substr(c.descricao, 1, 60),
+       cnp.codigo_ncm
+  from braxo_fis.cest c
+  join braxo_fis.cest_ncm_permitido cnp
+    on cnp.id_cest = c.id_cest
+ where braxo.so_numero(%1) like braxo.so_numero(cnp.codigo_ncm) || '%'
+   and nvl(cnp.ncm_iniciado_por, 0) = 1)";
 
 } // namespace classification

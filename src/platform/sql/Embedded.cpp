@@ -1120,14 +1120,8 @@ void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) noexcept 
         for (int i = 0; i < argc; ++i)
             args << valueOf(argv[i]);
         setResult(ctx, b->entry->fn(*b->session, args));
-    } catch (const Error &e) {
-        setError(ctx, e.code(), e.message());
-    } catch (const std::bad_alloc &) {
-        sqlite3_result_error_nomem(ctx);
-    } catch (const std::exception &e) {
-        setError(ctx, 600, QString::fromUtf8(e.what()));
     } catch (...) {
-        setError(ctx, 600, QStringLiteral("internal error code, arguments: [unknown]"));
+        setCurrentError(ctx);
     }
 }
 
@@ -1153,14 +1147,8 @@ void callTextRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) noexc
             terminated = terminated && c != 0;
         sqlite3_result_text(ctx, b->result.c_str(), terminated ? -1 : int(b->result.size()),
                             SQLITE_TRANSIENT);
-    } catch (const Error &e) {
-        setError(ctx, e.code(), e.message());
-    } catch (const std::bad_alloc &) {
-        sqlite3_result_error_nomem(ctx);
-    } catch (const std::exception &e) {
-        setError(ctx, 600, QString::fromUtf8(e.what()));
     } catch (...) {
-        setError(ctx, 600, QStringLiteral("internal error code, arguments: [unknown]"));
+        setCurrentError(ctx);
     }
 }
 

@@ -79,5 +79,8 @@ QVariant valueOf(sqlite3_value *v);
 void setResult(sqlite3_context *ctx, const QVariant &value);
 void bindValue(sqlite3_stmt *st, int index, const QVariant &value);
 void setError(sqlite3_context *ctx, int code, const QString &message) noexcept;
+// Inside a catch block: the exception in flight as the function's error
+// (an engine error with its code, anything else as ORA-00600).
+void setCurrentError(sqlite3_context *ctx) noexcept;
 
 } // namespace sql::detail

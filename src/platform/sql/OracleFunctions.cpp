@@ -223,6 +223,20 @@ void setError(sqlite3_context *ctx, int code, const QString &message) noexcept {
     }
 }
 
+void setCurrentError(sqlite3_context *ctx) noexcept {
+    try {
+        throw;
+    } catch (const Error &e) {
+        setError(ctx, e.code(), e.message());
+    } catch (const std::bad_alloc &) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (const std::exception &e) {
+        setError(ctx, 600, QString::fromUtf8(e.what()));
+    } catch (...) {
+        setError(ctx, 600, QStringLiteral("internal error code, arguments: [unknown]"));
+    }
+}
+
 namespace {
 
 bool isNull(sqlite3_value *v) {
@@ -1795,26 +1809,16 @@ using FinalFn = void (*)(sqlite3_context *);
 template <Fn F> void guardedCall(sqlite3_context *ctx, int argc, sqlite3_value **argv) noexcept {
     try {
         F(ctx, argc, argv);
-    } catch (const Error &e) {
-        setError(ctx, e.code(), e.message());
-    } catch (const std::bad_alloc &) {
-        sqlite3_result_error_nomem(ctx);
-    } catch (const std::exception &e) {
-        setError(ctx, 600, QString::fromUtf8(e.what()));
     } catch (...) {
-        setError(ctx, 600, QStringLiteral("internal error code, arguments: [unknown]"));
+        setCurrentError(ctx);
     }
 }
 
 template <FinalFn F> void guardedFinal(sqlite3_context *ctx) noexcept {
     try {
         F(ctx);
-    } catch (const Error &e) {
-        setError(ctx, e.code(), e.message());
-    } catch (const std::bad_alloc &) {
-        sqlite3_result_error_nomem(ctx);
     } catch (...) {
-        setError(ctx, 600, QStringLiteral("internal error code, arguments: [unknown]"));
+        setCurrentError(ctx);
     }
 }
 
