@@ -9,6 +9,8 @@
 // Every block commits, so with the default durability (synchronous=FULL)
 // both sides mostly wait for the disk; "normal" (the host's
 // database/synchronous=NORMAL setting) shows the work around the commits.
+#include "HostBench.h"
+
 #include <HostDb.h>
 
 #include <classification/ClassificacaoFiscalCEST.h>
@@ -150,21 +152,13 @@ int main(int argc, char **argv) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("host.db"));
-    const QString settings = dir.filePath(QStringLiteral("modulo.ini"));
-    qputenv("BRAXO_SETTINGS_FILE", settings.toUtf8());
     const bool normal = argc > 3 && QByteArray(argv[3]) == "normal";
-    auto routines = hostdb::makeRoutines();
-    sql::setDefaultRoutines(routines);
-    hostdb::DatabaseOptions options;
-    options.rolePassword = hostdb::demoRolePassword();
-    qputenv("BRAXO_ROLE_PASSWORD", options.rolePassword.toUtf8());
-    hostdb::createDatabase(file, routines, options);
+    bench::HostDatabase host = bench::makeHostDatabase(dir, false);
     if (normal) {
-        QSettings ini(settings, QSettings::IniFormat);
+        QSettings ini(host.settings, QSettings::IniFormat);
         ini.setValue(QStringLiteral("database/synchronous"), QStringLiteral("NORMAL"));
     }
-    auto session = hostdb::openHostSession(file, routines, QStringLiteral("FISCAL"), 1);
+    auto session = hostdb::openHostSession(host.file, host.routines, QStringLiteral("FISCAL"), 1);
     fill(*session, rows);
 
     module::loadHooks().createLookups = &framework::createLookupDialogs;

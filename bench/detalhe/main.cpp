@@ -5,6 +5,8 @@
 // and which goes first; the figure is the ratio within each round.
 //
 //   bench_detalhe_listas [rounds]      (default 9)
+#include "HostBench.h"
+
 #include <HostDb.h>
 
 #include <classification/DetalheSql.h>
@@ -297,14 +299,8 @@ int main(int argc, char **argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("host.db"));
-    qputenv("BRAXO_SETTINGS_FILE", dir.filePath(QStringLiteral("modulo.ini")).toUtf8());
-    auto routines = hostdb::makeRoutines();
-    sql::setDefaultRoutines(routines);
-    hostdb::DatabaseOptions options;
-    options.rolePassword = hostdb::demoRolePassword();
-    hostdb::createDatabase(file, routines, options);
-    auto session = hostdb::openHostSession(file, routines, QStringLiteral("FISCAL"), 1);
+    bench::HostDatabase host = bench::makeHostDatabase(dir);
+    auto &session = host.session;
     fill(*session);
 
     const List lists[] = {
@@ -334,9 +330,9 @@ int main(int argc, char **argv) {
         queries.back()->setSqlText(l.engine);
     }
     sqlite3 *native = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &native, SQLITE_OPEN_READONLY, nullptr) !=
+    if (sqlite3_open_v2(host.file.toUtf8().constData(), &native, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: cannot open %s\n", qPrintable(file));
+        std::fprintf(stderr, "sqlite: cannot open %s\n", qPrintable(host.file));
         return 1;
     }
 

@@ -5,6 +5,8 @@
 //   bench_geracao_fcp [classifications] [runs]      (default 10000, 3)
 #include "Figures.h"
 
+#include "HostBench.h"
+
 #include <HostDb.h>
 
 #include <classification/ClassificacaoFiscalDetalheGeracaoFCP.h>
@@ -123,15 +125,8 @@ int main(int argc, char **argv) {
     const int last = kFirstCode + classifications - 1;
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("host.db"));
-    qputenv("BRAXO_SETTINGS_FILE", dir.filePath(QStringLiteral("modulo.ini")).toUtf8());
-    auto routines = hostdb::makeRoutines();
-    sql::setDefaultRoutines(routines);
-    hostdb::DatabaseOptions options;
-    options.rolePassword = hostdb::demoRolePassword();
-    qputenv("BRAXO_ROLE_PASSWORD", options.rolePassword.toUtf8());
-    hostdb::createDatabase(file, routines, options);
-    auto session = hostdb::openHostSession(file, routines, QStringLiteral("FISCAL"), 1);
+    bench::HostDatabase host = bench::makeHostDatabase(dir);
+    auto &session = host.session;
     fill(*session, classifications);
 
     module::loadHooks().createLookups = &framework::createLookupDialogs;

@@ -4,6 +4,8 @@
 // statement to its last row, the two sides alternating in rounds.
 //
 //   bench_lookup [clients] [rounds]      (default 100000 9)
+#include "HostBench.h"
+
 #include <HostDb.h>
 
 #include <data/Query.h>
@@ -83,15 +85,8 @@ int main(int argc, char **argv) {
     const int clients = argc > 1 ? std::atoi(argv[1]) : 100000;
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("host.db"));
-    qputenv("BRAXO_SETTINGS_FILE", dir.filePath(QStringLiteral("modulo.ini")).toUtf8());
-    auto routines = hostdb::makeRoutines();
-    sql::setDefaultRoutines(routines);
-    hostdb::DatabaseOptions options;
-    options.rolePassword = hostdb::demoRolePassword();
-    qputenv("BRAXO_ROLE_PASSWORD", options.rolePassword.toUtf8());
-    hostdb::createDatabase(file, routines, options);
-    auto session = hostdb::openHostSession(file, routines, QStringLiteral("FISCAL"), 1);
+    bench::HostDatabase host = bench::makeHostDatabase(dir);
+    auto &session = host.session;
     QElapsedTimer fillTime;
     fillTime.start();
     fill(*session, clients);

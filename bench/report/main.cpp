@@ -7,6 +7,8 @@
 //   bench_listagem [classifications] [runs]      (default 50000, 3)
 #include "Figures.h"
 
+#include "HostBench.h"
+
 #include <HostDb.h>
 
 #include <classification/ClassificacaoFiscal.h>
@@ -113,15 +115,8 @@ int main(int argc, char **argv) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("host.db"));
-    qputenv("BRAXO_SETTINGS_FILE", dir.filePath(QStringLiteral("modulo.ini")).toUtf8());
-    auto routines = hostdb::makeRoutines();
-    sql::setDefaultRoutines(routines);
-    hostdb::DatabaseOptions options;
-    options.rolePassword = hostdb::demoRolePassword();
-    qputenv("BRAXO_ROLE_PASSWORD", options.rolePassword.toUtf8());
-    hostdb::createDatabase(file, routines, options);
-    auto session = hostdb::openHostSession(file, routines, QStringLiteral("FISCAL"), 1);
+    bench::HostDatabase host = bench::makeHostDatabase(dir);
+    auto &session = host.session;
     fill(*session, classifications);
 
     module::loadHooks().createLookups = &framework::createLookupDialogs;
