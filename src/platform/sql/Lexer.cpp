@@ -15,6 +15,26 @@ bool isIdentPart(QChar c) {
 
 } // namespace
 
+bool skipBlank(const QString &s, int &i) {
+    const int n = int(s.size());
+    const QChar c = s[i];
+    if (c.isSpace()) {
+        ++i;
+        return true;
+    }
+    if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+        while (i < n && s[i] != u'\n')
+            ++i;
+        return true;
+    }
+    if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+        const int close = int(s.indexOf(QLatin1String("*/"), i + 2));
+        i = close < 0 ? n : close + 2;
+        return true;
+    }
+    return false;
+}
+
 std::vector<Token> lex(const QString &s) {
     std::vector<Token> out;
     const int n = int(s.size());
@@ -27,20 +47,8 @@ std::vector<Token> lex(const QString &s) {
         throw Error(911, QStringLiteral("invalid character (a NUL byte in the statement)"));
     while (i < n) {
         const QChar c = s[i];
-        if (c.isSpace()) {
-            ++i;
+        if (skipBlank(s, i))
             continue;
-        }
-        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            while (i < n && s[i] != u'\n')
-                ++i;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            const int close = int(s.indexOf(QLatin1String("*/"), i + 2));
-            i = close < 0 ? n : close + 2;
-            continue;
-        }
         const int start = i;
         if (c == u'\'' || c == u'"') {
             // 'text' or "name": the quote doubled stands for itself

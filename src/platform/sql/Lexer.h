@@ -35,6 +35,10 @@ struct Token {
     bool isOp(const char *op) const { return type == Tok::Op && text == QLatin1String(op); }
 };
 
+// Steps `i` past the blank or the comment (-- to the end of the line, /* to
+// */) that starts there; false when none starts there.
+bool skipBlank(const QString &s, int &i);
+
 // Splits a statement into tokens, dropping blanks and comments.  Throws
 // sql::Error for an unterminated string or quoted name, or a stray character.
 std::vector<Token> lex(const QString &text);

@@ -1,5 +1,7 @@
 #include "Shapes.h"
 
+#include "Lexer.h"
+
 #include <algorithm>
 
 namespace sql::detail {
@@ -98,20 +100,8 @@ Shape shapeOf(const QString &s) {
     int i = 0;
     while (i < n) {
         const QChar c = s[i];
-        if (c.isSpace()) {
-            ++i;
+        if (skipBlank(s, i))
             continue;
-        }
-        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            while (i < n && s[i] != u'\n')
-                ++i;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            const int close = int(s.indexOf(QLatin1String("*/"), i + 2));
-            i = close < 0 ? n : close + 2;
-            continue;
-        }
         const int start = i;
         if (c == u'\'' || c == u'"') {
             ++i;
