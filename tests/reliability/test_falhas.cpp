@@ -285,23 +285,6 @@ void geraFcp(Tentativa &t) {
     QTest::mouseClick(botao(list.get(), "B_FundoCombatePobreza"), Qt::LeftButton);
 }
 
-// Clicks the check box of a grid row's cell.
-void clicaMarca(dataui::Grid *grid, int row, const char *field) {
-    const QModelIndex i =
-        grid->model()->index(row, grid->findColumn(QLatin1String(field))->index());
-    grid->scrollTo(i);
-    QStyleOptionViewItem opt;
-    opt.initFrom(grid);
-    opt.rect = grid->visualRect(i);
-    opt.features = QStyleOptionViewItem::HasCheckIndicator;
-    const QVariant align = i.data(Qt::TextAlignmentRole);
-    if (align.isValid())
-        opt.displayAlignment = Qt::Alignment(align.toInt());
-    const QRect box =
-        grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, grid);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
-}
-
 int linhaDe(data::Query *q, const char *field, const QVariant &value) {
     const int col = q->fieldByName(QLatin1String(field)).index();
     for (int r = 0; r < q->rowCount(); ++r)
@@ -403,9 +386,11 @@ void atualizaNcm(Tentativa &t, int page) {
             QTRY_VERIFY(lista1->isActive() && lista2->isActive());
             if (page == 1) {
                 auto *grid = achar<dataui::Grid>(&dialog, "grdNCMDivergente");
-                clicaMarca(grid, linhaDe(lista1, "NCM_FORMATADO", QStringLiteral("0402.21.10")),
-                           "APLICAR");
-                clicaMarca(grid, linhaDe(lista1, "ID_CLASSIFICACAO_FISCAL", 29), "APLICAR");
+                formdriving::clickCheckBox(
+                    grid, linhaDe(lista1, "NCM_FORMATADO", QStringLiteral("0402.21.10")),
+                    "APLICAR");
+                formdriving::clickCheckBox(grid, linhaDe(lista1, "ID_CLASSIFICACAO_FISCAL", 29),
+                                           "APLICAR");
                 t.grava([&] {
                     QVERIFY(paginas->requestPage(0));
                     QTest::mouseClick(botao(&dialog, "btnAtualizar"), Qt::LeftButton);
@@ -428,7 +413,7 @@ void atualizaNcm(Tentativa &t, int page) {
                                     .index())
                         .toInt(),
                     15);
-                clicaMarca(grid, row, "APLICAR");
+                formdriving::clickCheckBox(grid, row, "APLICAR");
                 t.grava([&] {
                     QVERIFY(paginas->requestPage(1));
                     QTest::mouseClick(botao(&dialog, "btnAtualizar"), Qt::LeftButton);

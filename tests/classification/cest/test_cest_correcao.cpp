@@ -57,20 +57,7 @@ struct Partes {
     }
     int coluna(const char *campo) const { return grid->findColumn(QLatin1String(campo))->index(); }
     // Clicks the check box of a row's "Aplicar" cell.
-    void clicaMarca(int row) {
-        const QModelIndex i = grid->model()->index(row, coluna("ATUALIZA"));
-        grid->scrollTo(i);
-        QStyleOptionViewItem opt;
-        opt.initFrom(grid);
-        opt.rect = grid->visualRect(i);
-        opt.features = QStyleOptionViewItem::HasCheckIndicator;
-        const QVariant align = i.data(Qt::TextAlignmentRole);
-        if (align.isValid())
-            opt.displayAlignment = Qt::Alignment(align.toInt());
-        const QRect box =
-            grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, grid);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
-    }
+    void clicaMarca(int row) { formdriving::clickCheckBox(grid, row, "ATUALIZA"); }
     // Clicks the button at the right end of a row's suggestion cell.
     void clicaBotaoSugestao(int row) {
         const QModelIndex i = grid->model()->index(row, coluna("CODIGO_CEST_SUGERIDO"));

@@ -58,21 +58,7 @@ struct Partes {
         grid()->scrollTo(i);
         return grid()->visualRect(i);
     }
-    void clicaMarca(int row) {
-        const QModelIndex i =
-            grid()->model()->index(row, grid()->findColumn(QStringLiteral("APLICAR"))->index());
-        grid()->scrollTo(i);
-        QStyleOptionViewItem opt;
-        opt.initFrom(grid());
-        opt.rect = grid()->visualRect(i);
-        opt.features = QStyleOptionViewItem::HasCheckIndicator;
-        const QVariant align = i.data(Qt::TextAlignmentRole);
-        if (align.isValid())
-            opt.displayAlignment = Qt::Alignment(align.toInt());
-        const QRect box =
-            grid()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, grid());
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, box.center());
-    }
+    void clicaMarca(int row) { formdriving::clickCheckBox(grid(), row, "APLICAR"); }
     void clicaBotaoSugestao(int row) {
         const QRect cell = celula(row, "ID_CLASSIFICACAO_SUGERIDO");
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
