@@ -35,6 +35,30 @@ bool skipBlank(const QString &s, int &i) {
     return false;
 }
 
+int numberEnd(const QString &s, int i, bool *exponent) {
+    const int n = int(s.size());
+    while (i < n && s[i].isDigit())
+        ++i;
+    if (i < n && s[i] == u'.' && !(i + 1 < n && s[i + 1] == u'.')) {
+        ++i;
+        while (i < n && s[i].isDigit())
+            ++i;
+    }
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        int j = i + 1;
+        if (j < n && (s[j] == u'+' || s[j] == u'-'))
+            ++j;
+        if (j < n && s[j].isDigit()) {
+            if (exponent)
+                *exponent = true;
+            i = j;
+            while (i < n && s[i].isDigit())
+                ++i;
+        }
+    }
+    return i;
+}
+
 std::vector<Token> lex(const QString &s) {
     std::vector<Token> out;
     const int n = int(s.size());
@@ -80,23 +104,7 @@ std::vector<Token> lex(const QString &s) {
             continue;
         }
         if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
-            while (i < n && s[i].isDigit())
-                ++i;
-            if (i < n && s[i] == u'.' && !(i + 1 < n && s[i + 1] == u'.')) {
-                ++i;
-                while (i < n && s[i].isDigit())
-                    ++i;
-            }
-            if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-                int j = i + 1;
-                if (j < n && (s[j] == u'+' || s[j] == u'-'))
-                    ++j;
-                if (j < n && s[j].isDigit()) {
-                    i = j;
-                    while (i < n && s[i].isDigit())
-                        ++i;
-                }
-            }
+            i = numberEnd(s, i);
             push(Tok::Number, s.mid(start, i - start), start, i);
             continue;
         }

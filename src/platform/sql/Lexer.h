@@ -39,6 +39,10 @@ struct Token {
 // */) that starts there; false when none starts there.
 bool skipBlank(const QString &s, int &i);
 
+// The end of the number that starts at `i` (12, 1.5, .5, 12., 1e3; "1..2"
+// is 1 and a range); *exponent tells whether it has one.
+int numberEnd(const QString &s, int i, bool *exponent = nullptr);
+
 // Splits a statement into tokens, dropping blanks and comments.  Throws
 // sql::Error for an unterminated string or quoted name, or a stray character.
 std::vector<Token> lex(const QString &text);

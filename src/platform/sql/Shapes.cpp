@@ -127,25 +127,8 @@ Shape shapeOf(const QString &s) {
             continue;
         }
         if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
-            while (i < n && s[i].isDigit())
-                ++i;
-            if (i < n && s[i] == u'.' && !(i + 1 < n && s[i + 1] == u'.')) {
-                ++i;
-                while (i < n && s[i].isDigit())
-                    ++i;
-            }
             bool exponent = false;
-            if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-                int j = i + 1;
-                if (j < n && (s[j] == u'+' || s[j] == u'-'))
-                    ++j;
-                if (j < n && s[j].isDigit()) {
-                    exponent = true;
-                    i = j;
-                    while (i < n && s[i].isDigit())
-                        ++i;
-                }
-            }
+            i = numberEnd(s, i, &exponent);
             // Plain decimals only: 12, 12.5, 12.
             bool plain =
                 !exponent && isAsciiDigit(c) && i - start <= 30 && !typedLiteralWord(lastWord);
