@@ -1,6 +1,7 @@
 // The detail form bases and the code field, on a real host database: test
 // forms of each base edit a test table through a cached query, as the
 // register's forms edit theirs.
+#include "FormDriving.h"
 #include "TestHost.h"
 
 #include <framework/CodeField.h>
@@ -270,30 +271,6 @@ class TestDetailForms : public QObject {
     }
     static bool inTransaction() { return data::Database::find(module::kDataBase)->inTransaction(); }
 
-    // Runs step as soon as form is the active modal window (never blocks: a
-    // form still open after a few seconds is hidden, which ends its run).
-    void whenModal(QWidget *form, std::function<void()> step, int attempts = 0) {
-        QTimer::singleShot(attempts == 0 ? 0 : 10, this, [=, this] {
-            if (QApplication::activeModalWidget() != form) {
-                if (attempts > 500) {
-                    QTest::qFail("the form never showed", __FILE__, __LINE__);
-                    form->hide();
-                    return;
-                }
-                whenModal(form, step, attempts + 1);
-                return;
-            }
-            form->activateWindow();
-            if (!QTest::qWaitForWindowActive(form))
-                QApplication::setActiveWindow(form);
-            step();
-            if (form->isVisible()) {
-                QTest::qFail("the form was left open", __FILE__, __LINE__);
-                form->hide();
-            }
-        });
-    }
-
     template <class Form> void runMode(const char *mode, Form &form, Lista &lista) {
         if (qstrcmp(mode, "novo") == 0)
             form.NovoRegistro(lista.query);
@@ -320,7 +297,7 @@ class TestDetailForms : public QObject {
                      QStringLiteral("Dados alterados. Deseja gravar o registro?"), answer);
         if (answer == ui::Answer::Cancel)
             boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
-        whenModal(&form, [&] {
+        formdriving::whenModal(&form, [&] {
             QCOMPARE(QApplication::focusWidget(), form.dbeNome);
             type(form.dbeNome, QStringLiteral("Digitado"));
             type(form.dbeCodigo, QStringLiteral("DIG"));
@@ -347,7 +324,7 @@ class TestDetailForms : public QObject {
         Form form(&lista.ds);
         const int rows = lista.query.rowCount();
         ui::ScriptedPrompts boxes;
-        whenModal(&form, [&] {
+        formdriving::whenModal(&form, [&] {
             type(form.dbeNome, QStringLiteral("Repetido"));
             type(form.dbeCodigo, QStringLiteral("A1")); // taken by row 1
             form.B_Novo->click();
@@ -381,7 +358,7 @@ class TestDetailForms : public QObject {
         Lista lista;
         Form form(&lista.ds);
         ui::ScriptedPrompts boxes;
-        whenModal(&form, [&] {
+        formdriving::whenModal(&form, [&] {
             // outside a grid Enter moves on as Tab
             form.dbeNome->setFocus();
             QTest::keyClick(form.dbeNome, Qt::Key_Return);
@@ -429,7 +406,7 @@ class TestDetailForms : public QObject {
         auto *subButton = new ui::SpeedButton(subEditor);
         setUser(QStringLiteral("SEMALTERA"));
         ui::ScriptedPrompts boxes; // nothing may be asked
-        whenModal(&form, [&] {
+        formdriving::whenModal(&form, [&] {
             QVERIFY(form.NO_Update);
             QVERIFY(!form.B_Novo->isEnabled());
             QVERIFY(!form.B_Grava->isEnabled());
@@ -455,7 +432,7 @@ class TestDetailForms : public QObject {
         QCOMPARE(form.shows, 1);
         // a second lock-down in a row: the show handler is put back first, and
         // the controls' original states are what the table keeps
-        whenModal(&form, [&] {
+        formdriving::whenModal(&form, [&] {
             QVERIFY(!form.B_Grava->isEnabled());
             QCOMPARE(form.savedObject(2).Enabled, true);
             form.B_Sair->click();
@@ -472,7 +449,7 @@ class TestDetailForms : public QObject {
 
         // the next new record gets its controls back
         boxes.expect(ui::PromptKind::YesNoCancel, {}, ui::Answer::No);
-        whenModal(&form, [&] {
+        formdriving::whenModal(&form, [&] {
             QVERIFY(!form.NO_Update);
             QVERIFY(form.B_Novo->isEnabled());
             QVERIFY(form.B_Grava->isEnabled());
@@ -497,7 +474,7 @@ class TestDetailForms : public QObject {
         boxes.expect(ui::PromptKind::Error, QStringLiteral("Estado não cadastrado!"));
         bool committed = false;
         form.OnCommit = [&](bool) { committed = true; };
-        whenModal(&form, [&] {
+        formdriving::whenModal(&form, [&] {
             type(form.dbeNome, QStringLiteral("Com estado"));
             form.dbeUF->setFocus();
             form.dbeUF->selectAll();
@@ -747,7 +724,7 @@ private slots:
         const QString refused = QStringLiteral("Estado não cadastrado!");
         bool committed = false;
         form.OnCommit = [&](bool) { committed = true; };
-        whenModal(&form, [&] {
+        formdriving::whenModal(&form, [&] {
             QTabBar *tabs = form.pgcDetalhe->tabBar();
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
             QCOMPARE(form.pgcDetalhe->currentIndex(), 1);
@@ -798,7 +775,7 @@ private slots:
         int adds = 0, news = 0;
         QObject::connect(form.AdicionaEstado1, &QAction::triggered, [&] { ++adds; });
         QObject::connect(form.B_Novo, &QToolButton::clicked, [&] { ++news; });
-        whenModal(&form, [&] {
+        formdriving::whenModal(&form, [&] {
             form.pgcDetalhe->setCurrentIndex(1);
             form.grdEstados->setFocus();
             QTest::keyClick(form.grdEstados, Qt::Key_Insert);
@@ -855,7 +832,7 @@ private slots:
             PlainForm5 form(&lista.ds, focusCodigo);
             QVERIFY(!form.FirstTabField);
             QWidget *expected = focusCodigo ? form.dbeCodigo : form.dbeNome;
-            whenModal(&form, [&] {
+            formdriving::whenModal(&form, [&] {
                 QCOMPARE(form.FirstTabField.data(), expected);
                 QCOMPARE(QApplication::focusWidget(), expected);
                 form.B_Sair->click();
@@ -870,7 +847,7 @@ private slots:
         Form5 form(&lista.ds);
         form.Novo1->setEnabled(false); // remembered and given to both new-record commands
         ui::ScriptedPrompts boxes;
-        whenModal(&form, [&] {
+        formdriving::whenModal(&form, [&] {
             QVERIFY(!form.B_Grava->isEnabled());
             QVERIFY(!form.Grava1->isEnabled());
             QCOMPARE(lista.query.state(), data::DataSetState::Browse);
@@ -882,7 +859,7 @@ private slots:
 
         Form2 form2(&lista.ds);
         form2.Novo1->setEnabled(false);
-        whenModal(&form2, [&] {
+        formdriving::whenModal(&form2, [&] {
             QVERIFY(!form2.B_Novo->isEnabled());
             form2.B_Sair->click();
         });
@@ -960,7 +937,7 @@ private slots:
         form5.setWindowTitle(QStringLiteral("TF_DetailGrid5"));
         for (framework::DetailForm *form : {static_cast<framework::DetailForm *>(&form2),
                                             static_cast<framework::DetailForm *>(&form5)}) {
-            whenModal(form, [=] {
+            formdriving::whenModal(form, [=] {
                 QVERIFY(
                     form->grab().save(dir + u'/' + form->objectName() + QStringLiteral(".png")));
                 form->B_Sair->click();
